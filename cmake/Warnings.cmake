@@ -1,0 +1,22 @@
+# Project-wide compile options, applied to every target through cooking_options.
+add_library(cooking_options INTERFACE)
+target_compile_options(cooking_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+if(COOKING_WERROR)
+  target_compile_options(cooking_options INTERFACE -Werror)
+endif()
+if(COOKING_SANITIZE)
+  target_compile_options(cooking_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(cooking_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds one test binary made of the given sources, linked to the given libraries, with every
+# GoogleTest case registered in ctest.
+function(cooking_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main
+    cooking_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

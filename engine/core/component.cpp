@@ -1,0 +1,150 @@
+#include "engine/core/component.h"
+
+#include "engine/core/gameobject.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
+
+std::string Component::name() const { return go_ ? go_->name() : Object::name(); }
+
+void Component::set_name(std::string n) {
+  if (go_) go_->set_name(std::move(n));
+}
+
+const std::string& Component::tag() const {
+  static const std::string untagged = "Untagged";
+  return go_ ? go_->tag() : untagged;
+}
+
+bool Component::CompareTag(std::string_view t) const { return tag() == t; }
+
+bool Component::isActiveAndEnabled() const { return go_ && go_->activeInHierarchy() && enabledSelf(); }
+
+void Component::RegisterMessage(std::string name, std::function<void(const MessageArgs&)> handler) {
+  handlers_.push_back({std::move(name), std::move(handler)});
+}
+
+bool Component::AnswersMessage(std::string_view name) const {
+  for (auto& h : handlers_)
+    if (h.name == name) return true;
+  return false;
+}
+
+bool Component::HandleMessage(std::string_view name, const MessageArgs& args) {
+  // Copy: a handler may register more names.
+  std::function<void(const MessageArgs&)> fn;
+  for (auto& h : handlers_) {
+    if (h.name == name) {
+      fn = h.fn;
+      break;
+    }
+  }
+  if (!fn) return false;
+  fn(args);
+  return true;
+}
+
+void Component::SendMessage(std::string_view name, const MessageArgs& args) const {
+  if (go_) go_->SendMessage(name, args);
+}
+
+// --- Behaviour ----------------------------------------------------------------------------
+
+void Behaviour::set_enabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (Runtime* rt = Runtime::Current()) rt->EnableChanged(this);
+}
+
+Coroutine Behaviour::StartCoroutine(Routine r) {
+  if (!r) return {};
+  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    log::Warning("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
+    return {};
+  }
+  return Coroutine(r.StartOn(this));
+}
+
+void Behaviour::StopCoroutine(const Coroutine& c) {
+  auto f = c.frame();
+  if (f && f->owner.get() == this) detail::StopFrame(f.get());
+}
+
+void Behaviour::StopAllCoroutines() {
+  auto frames = std::move(frames_);
+  frames_.clear();
+  for (auto& w : frames)
+    if (auto f = w.lock()) detail::StopFrame(f.get());
+}
+
+void Behaviour::TrackFrame(const std::shared_ptr<detail::Frame>& f) {
+  frames_.push_back(f);
+  if (frames_.size() > pruneAt_) {
+    std::erase_if(frames_, [](const std::weak_ptr<detail::Frame>& w) {
+      auto f = w.lock();
+      return !f || f->done || f->stopped;
+    });
+    pruneAt_ = std::max<size_t>(16, frames_.size() * 2);
+  }
+}
+
+void Behaviour::InvokeNamed(std::string name, float seconds) {
+  auto& rt = Runtime::Get();
+  rt.state().scheduler.named.push_back(
+      {Ref<Behaviour>(this), std::move(name), Time::time() + (seconds > 0 ? seconds : 0.0), rt.state().time.tick});
+}
+
+void Behaviour::CancelInvoke() {
+  auto& named = Runtime::Get().state().scheduler.named;
+  std::erase_if(named, [this](auto& n) { return n.target.get() == this; });
+}
+
+void Behaviour::CancelInvoke(std::string_view name) {
+  auto& named = Runtime::Get().state().scheduler.named;
+  std::erase_if(named, [this, name](auto& n) { return n.target.get() == this && n.name == name; });
+}
+
+bool Behaviour::IsInvoking() const {
+  for (auto& n : Runtime::Get().state().scheduler.named)
+    if (n.target.get() == this) return true;
+  return false;
+}
+
+bool Behaviour::IsInvoking(std::string_view name) const {
+  for (auto& n : Runtime::Get().state().scheduler.named)
+    if (n.target.get() == this && n.name == name) return true;
+  return false;
+}
+
+namespace {
+Routine InvokeAfter(std::function<void()> action, float delay, bool realtime) {
+  if (realtime)
+    co_await WaitForSecondsRealtime{delay};
+  else
+    co_await WaitForSeconds{delay};
+  action();
+}
+
+Routine InvokeWhen(std::function<bool()> predicate, std::function<void()> action) {
+  co_await WaitUntil{std::move(predicate)};
+  action();
+}
+}  // namespace
+
+Coroutine Invoke(Behaviour* owner, std::function<void()> action, float delay, bool realtime) {
+  if (!owner || !action) return {};
+  return owner->StartCoroutine(InvokeAfter(std::move(action), delay, realtime));
+}
+
+Coroutine WaitUntilAndInvoke(Behaviour* owner, std::function<bool()> predicate, std::function<void()> action) {
+  if (!owner || !predicate || !action) return {};
+  return owner->StartCoroutine(InvokeWhen(std::move(predicate), std::move(action)));
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Saved preferences: a JSON file under the persistent data path. Writes go to a temporary file
+// that is then renamed, so a crash never leaves a half-written file; a corrupt file is set
+// aside with a log line and the app starts with empty preferences.
+#include <string>
+#include <string_view>
+
+namespace engine::PlayerPrefs {
+void SetInt(std::string_view key, int value);
+int GetInt(std::string_view key, int defaultValue = 0);
+void SetFloat(std::string_view key, float value);
+float GetFloat(std::string_view key, float defaultValue = 0.0f);
+void SetString(std::string_view key, std::string_view value);
+std::string GetString(std::string_view key, std::string_view defaultValue = "");
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+void DeleteAll();
+// Writes now. Unsaved changes are also written at the end of the frame and on quit.
+bool Save();
+// Forgets what is in memory and reads the file again (after the data path changed).
+void Reload();
+bool dirty();
+// The file in use.
+std::string FilePath();
+}  // namespace engine::PlayerPrefs

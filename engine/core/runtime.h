@@ -1,0 +1,114 @@
+#pragma once
+// The running engine: one per process (tests make a fresh one per case). Owns the scenes, the
+// clocks, the routine scheduler and the systems of the other modules, and runs the frame.
+//
+// Frame order (Tick):
+//  1 main-thread queue  2 poll (systems)  3 fixed steps: Starts, FixedUpdate, physics step,
+//  physics callbacks, fixed-update waits  4 Starts  5 event system  6 Update  7 routines, then
+//  named delayed calls  8 tweens  9 animators  10 LateUpdate  11 deferred destroys, then scene
+//  loads and unloads  12 render  13 end-of-frame waits  14 end of frame (prefs flush, frame count)
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// A module's per-frame work, called at its stage of the frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Poll() {}           // 2
+  virtual void FixedStep() {}      // 3: sync moved transforms, step
+  virtual void FixedDispatch() {}  // 3: deliver queued callbacks
+  virtual void EventSystem() {}    // 5
+  virtual void Tweens() {}         // 8
+  virtual void Animate() {}        // 9
+  virtual void Render() {}         // 12
+  virtual void EndFrame() {}       // 14
+};
+
+// Registers a function run whenever a Runtime starts (before any scene): statics reset here.
+bool RegisterProgramLoad(std::function<void()> fn);
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Get();
+  static Runtime* Current();
+
+  // Runs one frame that took `realDeltaSeconds` of real time.
+  void Tick(double realDeltaSeconds);
+
+  // Systems run in ascending `order`, then in the order added. One per type.
+  template <class T>
+  T* GetSystem() const {
+    return static_cast<T*>(FindSystem(typeid(T)));
+  }
+  template <class T, class... A>
+  T& GetOrAddSystem(int order, A&&... args) {
+    if (T* t = GetSystem<T>()) return *t;
+    auto sys = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *sys;
+    AddSystem(typeid(T), std::move(sys), order);
+    return ref;
+  }
+
+  struct State;
+  State& state() { return *s_; }
+
+  // --- internals of the object model (core only) ---
+  void OnComponentAttached(Component* c);
+  void Wake(Component* c);
+  void UpdateActive(GameObject* go);
+  void EnableChanged(Behaviour* b);
+  void RequestDestroy(Object* o, float delay);
+  void DestroyNow(Object* o);
+  void ParentChanged(GameObject* go);
+  Scene* CreationScene();
+  void OpenBuildScope();
+  void CloseBuildScope();
+  void BroadcastAppMessage(const std::function<void(Component*)>& fn);
+
+ private:
+  System* FindSystem(std::type_index t) const;
+  void AddSystem(std::type_index t, std::unique_ptr<System> s, int order);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunDestroys();
+  void RunSceneOps();
+  void DestroyGameObjectNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void TearDown();
+  template <class F>
+  void ForSystems(F&& f);
+  std::unique_ptr<State> s_;
+};
+
+// Logs the exception being handled, naming the call (`where`) and the object it was made on.
+void LogCallbackException(const char* where, const Object* who);
+// The text of the exception being handled.
+std::string CurrentExceptionText();
+
+// The boundary of every engine-to-game call: an exception is logged and the frame goes on.
+template <class F>
+void Guard(const char* where, const Object* who, F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    LogCallbackException(where, who);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,327 @@
+#include "engine/core/scene.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime_state.h"
+
+namespace engine {
+
+namespace {
+struct Registered {
+  std::string name;
+  int buildIndex;
+  SceneBuilder builder;
+};
+std::vector<Registered>& Registry() {
+  static std::vector<Registered> r;
+  return r;
+}
+const Registered* FindRegistered(std::string_view name) {
+  for (auto& r : Registry())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+const Registered* FindRegistered(int index) {
+  for (auto& r : Registry())
+    if (r.buildIndex == index) return &r;
+  return nullptr;
+}
+Runtime::State& S() { return Runtime::Get().state(); }
+}  // namespace
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(roots_.size());
+  for (auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+namespace detail {
+std::vector<Scene*> LoadedScenesWithPersistent() {
+  auto& s = S();
+  std::vector<Scene*> out;
+  for (auto& sc : s.scenes) out.push_back(sc.get());
+  if (s.persistent) out.push_back(s.persistent.get());
+  return out;
+}
+}  // namespace detail
+
+namespace SceneManager {
+
+void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+  auto& reg = Registry();
+  std::erase_if(reg, [&](const Registered& r) { return r.name == name; });
+  reg.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+bool IsRegistered(std::string_view name) { return FindRegistered(name) != nullptr; }
+
+std::string GetSceneNameByBuildIndex(int buildIndex) {
+  const Registered* r = FindRegistered(buildIndex);
+  return r ? r->name : "";
+}
+
+int GetBuildIndexByName(std::string_view name) {
+  const Registered* r = FindRegistered(name);
+  return r ? r->buildIndex : -1;
+}
+
+int sceneCountInBuildSettings() {
+  int n = 0;
+  for (auto& r : Registry())
+    if (r.buildIndex >= 0) ++n;
+  return n;
+}
+
+namespace {
+std::shared_ptr<AsyncOperation> Queue(const Registered* r, std::string_view asked, LoadSceneMode mode) {
+  if (!r) {
+    log::Error("Scene '" + std::string(asked) +
+               "' couldn't be loaded because it has not been registered; the current scene stays");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  Runtime::State::SceneOp sop;
+  sop.op = op;
+  sop.name = r->name;
+  sop.buildIndex = r->buildIndex;
+  sop.mode = mode;
+  S().sceneOps.push_back(std::move(sop));
+  return op;
+}
+}  // namespace
+
+bool LoadScene(std::string_view name, LoadSceneMode mode) {
+  return Queue(FindRegistered(name), name, mode) != nullptr;
+}
+bool LoadScene(int buildIndex, LoadSceneMode mode) {
+  return Queue(FindRegistered(buildIndex), "#" + std::to_string(buildIndex), mode) != nullptr;
+}
+std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  return Queue(FindRegistered(name), name, mode);
+}
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  return Queue(FindRegistered(buildIndex), "#" + std::to_string(buildIndex), mode);
+}
+
+std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene) {
+  auto& s = S();
+  bool found = false;
+  for (auto& sc : s.scenes)
+    if (sc.get() == scene) found = true;
+  if (!scene || !found) {
+    log::Error("UnloadSceneAsync: the scene is not loaded");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  Runtime::State::SceneOp sop;
+  sop.op = op;
+  sop.unload = true;
+  sop.target = scene;
+  sop.name = scene->name();
+  s.sceneOps.push_back(std::move(sop));
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name) {
+  Scene* sc = GetSceneByName(name);
+  if (!sc) {
+    log::Error("UnloadSceneAsync: no loaded scene named '" + std::string(name) + "'");
+    return nullptr;
+  }
+  return UnloadSceneAsync(sc);
+}
+
+Scene* GetActiveScene() { return S().active; }
+
+bool SetActiveScene(Scene* scene) {
+  auto& s = S();
+  for (auto& sc : s.scenes) {
+    if (sc.get() == scene) {
+      if (s.active != scene) {
+        Scene* old = s.active;
+        s.active = scene;
+        s.activeSceneChanged.Invoke(old, scene);
+      }
+      return true;
+    }
+  }
+  log::Error("SetActiveScene: the scene is not loaded");
+  return false;
+}
+
+Scene* GetSceneByName(std::string_view name) {
+  for (auto& sc : S().scenes)
+    if (sc->name() == name) return sc.get();
+  return nullptr;
+}
+
+int sceneCount() { return static_cast<int>(S().scenes.size()); }
+
+Scene* GetSceneAt(int index) {
+  auto& s = S();
+  if (index < 0 || index >= static_cast<int>(s.scenes.size())) return nullptr;
+  return s.scenes[index].get();
+}
+
+Signal<Scene*, LoadSceneMode>& sceneLoaded() { return S().sceneLoaded; }
+Signal<Scene*>& sceneUnloaded() { return S().sceneUnloaded; }
+Signal<Scene*, Scene*>& activeSceneChanged() { return S().activeSceneChanged; }
+
+}  // namespace SceneManager
+
+void DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  if (obj->transform()->parent()) {
+    log::Warning("DontDestroyOnLoad only works for root objects; '" + obj->name() + "' has a parent");
+    return;
+  }
+  auto& s = S();
+  if (!s.persistent) {
+    s.persistent = std::make_unique<Scene>();
+    s.persistent->name_ = "DontDestroyOnLoad";
+    s.persistent->loaded_ = true;
+    s.persistent->handle_ = s.nextSceneHandle++;
+  }
+  Scene* from = obj->scene();
+  if (from == s.persistent.get()) return;
+  auto& roots = from->roots_;
+  for (auto it = roots.begin(); it != roots.end(); ++it) {
+    if (it->get() == obj) {
+      s.persistent->roots_.push_back(std::move(*it));
+      roots.erase(it);
+      break;
+    }
+  }
+  std::function<void(GameObject*)> mark = [&](GameObject* g) {
+    g->scene_ = s.persistent.get();
+    for (int i = 0; i < g->transform()->childCount(); ++i) mark(g->transform()->GetChild(i)->gameObject());
+  };
+  mark(obj);
+}
+
+BuildScope::BuildScope() { Runtime::Get().OpenBuildScope(); }
+BuildScope::~BuildScope() { Runtime::Get().CloseBuildScope(); }
+
+GameObject* InstantiateImpl(const Prefab& prefab, Transform* parent, bool worldPositionStays,
+                            const Vector3* position, const Quaternion* rotation) {
+  if (!prefab) {
+    log::Error("Instantiate: the template '" + prefab.name() + "' is empty");
+    return nullptr;
+  }
+  Ref<GameObject> root;
+  {
+    BuildScope scope;
+    GameObject* built = nullptr;
+    try {
+      built = prefab.build_();
+    } catch (...) {
+      LogCallbackException(("template builder '" + prefab.name() + "'").c_str(), nullptr);
+    }
+    if (!built) {
+      log::Error("Instantiate: the template '" + prefab.name() + "' made no object");
+      return nullptr;
+    }
+    root = built;
+    built->set_name((prefab.name().empty() ? built->name() : prefab.name()) + "(Clone)");
+    if (parent) built->transform()->SetParent(parent, worldPositionStays);
+    if (position) built->transform()->set_position(*position);
+    if (rotation) built->transform()->set_rotation(*rotation);
+  }
+  return root.get();
+}
+
+// --- scene loading, at the end of the frame -------------------------------------------------
+
+void Runtime::RunSceneOps() {
+  auto& s = *s_;
+  // Only what was asked before this pass: a scene that loads another in Awake waits a frame.
+  size_t n = s.sceneOps.size();
+  for (size_t i = 0; i < n && !s.sceneOps.empty(); ++i) {
+    if (!s.sceneOps.front().unload && !s.sceneOps.front().op->allowSceneActivation) {
+      s.sceneOps.front().op->progress_ = 0.9f;
+      break;
+    }
+    State::SceneOp op = std::move(s.sceneOps.front());
+    s.sceneOps.pop_front();
+
+    auto unloadScene = [&](Scene* sc) {
+      std::vector<Ref<GameObject>> roots;
+      for (auto& r : sc->roots_) roots.emplace_back(r.get());
+      for (auto& r : roots)
+        if (GameObject* g = r.get()) DestroyGameObjectNow(g);
+      sc->loaded_ = false;
+    };
+    auto retire = [&](Scene* sc) {
+      for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it) {
+        if (it->get() == sc) {
+          s.retiredScenes.push_back(std::move(*it));
+          s.scenes.erase(it);
+          return;
+        }
+      }
+    };
+
+    if (op.unload) {
+      bool loaded = false;
+      for (auto& sc : s.scenes)
+        if (sc.get() == op.target) loaded = true;
+      if (!loaded) {
+        log::Error("UnloadSceneAsync: '" + op.name + "' is no longer loaded");
+      } else if (s.scenes.size() <= 1) {
+        log::Error("Unloading the last loaded scene '" + op.name + "' is not supported");
+      } else {
+        unloadScene(op.target);
+        retire(op.target);
+        Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(op.target); });
+        if (s.active == op.target) {
+          Scene* old = s.active;
+          s.active = s.scenes.front().get();
+          Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(old, s.active); });
+        }
+      }
+    } else {
+      const Registered* reg = FindRegistered(op.name);
+      if (!reg) {
+        log::Error("Scene '" + op.name + "' is no longer registered");
+      } else {
+        Scene* oldActive = s.active;
+        if (op.mode == LoadSceneMode::Single) {
+          std::vector<Scene*> old;
+          for (auto& sc : s.scenes) old.push_back(sc.get());
+          for (Scene* sc : old) unloadScene(sc);
+          for (Scene* sc : old) {
+            retire(sc);
+            Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(sc); });
+          }
+        }
+        auto sc = std::make_unique<Scene>();
+        sc->name_ = reg->name;
+        sc->buildIndex_ = reg->buildIndex;
+        sc->loaded_ = true;
+        sc->handle_ = s.nextSceneHandle++;
+        Scene* sp = sc.get();
+        s.scenes.push_back(std::move(sc));
+        if (op.mode == LoadSceneMode::Single) s.active = sp;
+        s.buildTargets.push_back(sp);
+        OpenBuildScope();
+        try {
+          reg->builder(*sp);
+        } catch (...) {
+          LogCallbackException(("scene builder '" + reg->name + "'").c_str(), nullptr);
+        }
+        CloseBuildScope();
+        s.buildTargets.pop_back();
+        if (op.mode == LoadSceneMode::Single)
+          Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(oldActive, sp); });
+        Guard("sceneLoaded listener", nullptr, [&] { s.sceneLoaded.Invoke(sp, op.mode); });
+      }
+    }
+    op.op->progress_ = 1.0f;
+    op.op->done_ = true;
+    Guard("scene operation listener", nullptr, [&] { op.op->completed.Invoke(op.op.get()); });
+  }
+}
+
+}  // namespace engine

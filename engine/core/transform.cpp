@@ -1,0 +1,317 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+// Divides by a scale without blowing up on a zero component (that axis maps to 0).
+Vector3 SafeDivide(Vector3 v, Vector3 s) {
+  return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
+}
+}  // namespace
+
+void Transform::Changed() {
+  hasChanged = true;
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (auto& ch : go->children_) ch->transform()->Changed();
+}
+
+void Transform::set_localPosition(Vector3 p) {
+  localPosition_ = p;
+  Changed();
+}
+void Transform::set_localRotation(Quaternion q) {
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
+void Transform::set_localScale(Vector3 s) {
+  localScale_ = s;
+  Changed();
+}
+Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
+void Transform::set_localEulerAngles(Vector3 e) { set_localRotation(Quat::Euler(e)); }
+
+Transform* Transform::parent() const {
+  GameObject* go = gameObject();
+  return go && go->parent_ ? go->parent_->transform() : nullptr;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  for (const Transform* t = this; t; t = t->parent())
+    p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
+  return p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform* t = *it;
+    p = SafeDivide(glm::inverse(t->localRotation_) * (p - t->localPosition_), t->localScale_);
+  }
+  return p;
+}
+
+Vector3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::set_position(Vector3 p) {
+  Transform* par = parent();
+  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  Changed();
+}
+
+Quaternion Transform::rotation() const {
+  Quaternion q = localRotation_;
+  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
+  return q;
+}
+
+void Transform::set_rotation(Quaternion q) {
+  Transform* par = parent();
+  localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+  Changed();
+}
+
+Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
+void Transform::set_eulerAngles(Vector3 e) { set_rotation(Quat::Euler(e)); }
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* t = parent(); t; t = t->parent()) s *= t->localScale_;
+  return s;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  set_position(p);
+  set_rotation(q);
+}
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
+
+Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+void Transform::set_right(Vector3 v) { set_rotation(Quat::FromToRotation({1, 0, 0}, v)); }
+void Transform::set_up(Vector3 v) { set_rotation(Quat::FromToRotation({0, 1, 0}, v)); }
+void Transform::set_forward(Vector3 v) { set_rotation(Quat::LookRotation(v)); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 m(1.0f);
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform* t = *it;
+    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), t->localPosition_) * glm::mat4_cast(t->localRotation_) *
+                      glm::scale(Matrix4x4(1.0f), t->localScale_);
+    m = m * local;
+  }
+  return m;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+  for (const Transform* t = this; t; t = t->parent()) v = t->localRotation_ * (t->localScale_ * v);
+  return v;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    v = SafeDivide(glm::inverse((*it)->localRotation_) * v, (*it)->localScale_);
+  return v;
+}
+
+void Transform::Translate(Vector3 t, Space relativeTo) {
+  if (relativeTo == Space::World)
+    set_position(position() + t);
+  else
+    set_position(position() + TransformDirection(t));
+}
+
+void Transform::Translate(Vector3 t, const Transform* relativeTo) {
+  if (relativeTo)
+    set_position(position() + relativeTo->TransformDirection(t));
+  else
+    set_position(position() + t);
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+  Quaternion q = Quat::Euler(eulers);
+  if (relativeTo == Space::Self)
+    set_localRotation(localRotation_ * q);
+  else
+    set_rotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+  if (relativeTo == Space::Self)
+    set_localRotation(localRotation_ * Quat::AngleAxis(angle, axis));
+  else
+    set_rotation(Quat::AngleAxis(angle, axis) * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+  Quaternion q = Quat::AngleAxis(angle, axis);
+  set_position(point + q * (position() - point));
+  set_rotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+  Vector3 f = worldPosition - position();
+  if (glm::length(f) < 1e-6f) return;
+  set_rotation(Quat::LookRotation(f, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp) {
+  if (target) LookAt(target->position(), worldUp);
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (Transform* p = t->parent()) t = p;
+  return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const {
+  GameObject* go = gameObject();
+  return go ? static_cast<int>(go->children_.size()) : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+  GameObject* go = gameObject();
+  if (!go || index < 0 || index >= static_cast<int>(go->children_.size())) {
+    log::Error("Transform child out of bounds");
+    return nullptr;
+  }
+  return go->children_[index]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const Transform* next = nullptr;
+    for (auto& ch : cur->gameObject()->children_) {
+      if (ch->name() == part) {
+        next = ch->transform();
+        break;
+      }
+    }
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  GameObject* go = gameObject();
+  auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == go) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  GameObject* go = gameObject();
+  auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
+  int cur = GetSiblingIndex();
+  int n = static_cast<int>(list.size());
+  index = std::clamp(index, 0, n - 1);
+  if (index == cur) return;
+  auto self = std::move(list[cur]);
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, std::move(self));
+  if (go->parent_) {
+    for (auto& c : go->parent_->components_)
+      if (c->awoken_) Guard("OnTransformChildrenChanged", c.get(), [&] { c->OnTransformChildrenChanged(); });
+  }
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* p) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == p) return true;
+  return false;
+}
+
+void Transform::DetachChildren() {
+  while (childCount() > 0) GetChild(0)->SetParent(nullptr, true);
+}
+
+std::string Transform::HierarchyPath() const {
+  std::string path = name();
+  for (const Transform* t = parent(); t; t = t->parent()) path = t->name() + "/" + path;
+  return path;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject* go = gameObject();
+  GameObject* np = newParent ? newParent->gameObject() : nullptr;
+  if (np == go->parent_) return;
+  if (np && newParent->IsChildOf(this)) {
+    log::Error("Cannot make '" + go->name() + "' a child of itself or of one of its children");
+    return;
+  }
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+
+  auto& from = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
+  std::unique_ptr<GameObject> self;
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    if (it->get() == go) {
+      self = std::move(*it);
+      from.erase(it);
+      break;
+    }
+  }
+  if (!self) return;
+  GameObject* oldParent = go->parent_;
+  if (np) {
+    np->children_.push_back(std::move(self));
+  } else {
+    go->scene_->roots_.push_back(std::move(self));
+  }
+  go->parent_ = np;
+
+  if (worldPositionStays) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(wp) : wp;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * wr : wr);
+    localScale_ = p ? SafeDivide(ws, p->lossyScale()) : ws;
+  }
+  Changed();
+  Runtime::Get().ParentChanged(go);
+  if (oldParent) {
+    for (auto& c : oldParent->components_)
+      if (c->awoken_) Guard("OnTransformChildrenChanged", c.get(), [&] { c->OnTransformChildrenChanged(); });
+  }
+  if (np) {
+    for (auto& c : np->components_)
+      if (c->awoken_) Guard("OnTransformChildrenChanged", c.get(), [&] { c->OnTransformChildrenChanged(); });
+  }
+}
+
+}  // namespace engine

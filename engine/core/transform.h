@@ -1,0 +1,90 @@
+#pragma once
+// Position, rotation and scale in a hierarchy. World values are derived from the parent chain
+// on demand. Angles are degrees; Euler angles apply z, then x, then y.
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  // Local pose.
+  Vector3 localPosition() const { return localPosition_; }
+  void set_localPosition(Vector3 p);
+  Quaternion localRotation() const { return localRotation_; }
+  void set_localRotation(Quaternion q);
+  Vector3 localScale() const { return localScale_; }
+  void set_localScale(Vector3 s);
+  Vector3 localEulerAngles() const;
+  void set_localEulerAngles(Vector3 e);
+
+  // World pose.
+  Vector3 position() const;
+  void set_position(Vector3 p);
+  Quaternion rotation() const;
+  void set_rotation(Quaternion q);
+  Vector3 eulerAngles() const;
+  void set_eulerAngles(Vector3 e);
+  // World scale as the product of the local scales up the chain.
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 right() const;
+  Vector3 up() const;
+  Vector3 forward() const;
+  void set_right(Vector3 v);
+  void set_up(Vector3 v);
+  void set_forward(Vector3 v);
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const;
+  Vector3 InverseTransformDirection(Vector3 d) const;
+  Vector3 TransformVector(Vector3 v) const;
+  Vector3 InverseTransformVector(Vector3 v) const;
+
+  void Translate(Vector3 t, Space relativeTo = Space::Self);
+  void Translate(Vector3 t, const Transform* relativeTo);
+  void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+  void Rotate(Vector3 axis, float angle, Space relativeTo = Space::Self);
+  void RotateAround(Vector3 point, Vector3 axis, float angle);
+  void LookAt(Vector3 worldPosition, Vector3 worldUp = {0, 1, 0});
+  void LookAt(const Transform* target, Vector3 worldUp = {0, 1, 0});
+
+  // Hierarchy.
+  Transform* parent() const;
+  // Keeps the world pose when `worldPositionStays`, else keeps the local values.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  void set_parent(Transform* p) { SetParent(p, true); }
+  Transform* root() const;
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // Child by name, or by path "a/b/c"; inactive children included.
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* parent) const;
+  void DetachChildren();
+  // "root/.../self"
+  std::string HierarchyPath() const;
+
+  // Set whenever this transform or one above it moves; cleared by whoever reads it.
+  bool hasChanged = true;
+
+ private:
+  void Changed();
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/harness.h"
+#include "recorder.h"
+
+using namespace engine;
+using coretest::Entries;
+using coretest::Journal;
+using coretest::Recorder;
+using Strings = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  test::Harness h;
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>();
+  EXPECT_EQ(Journal(), (Strings{"a.Awake", "a.OnEnable"}));
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesAtFirstActivation) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>();
+  h.Step();
+  EXPECT_TRUE(Journal().empty());
+  go->SetActive(true);
+  EXPECT_EQ(Journal(), (Strings{"a.Awake", "a.OnEnable"}));
+  h.Step();
+  EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(Lifecycle, ActivationCascadesThroughChildrenButStopsAtInactiveOnes) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root->transform());
+  auto* leaf = GameObject::Create("leaf", mid->transform());
+  auto* off = GameObject::Create("off", root->transform());
+  off->SetActive(false);
+  for (auto* g : {root, mid, leaf, off}) g->AddComponent<Recorder>();
+  Journal().clear();
+  root->SetActive(false);
+  EXPECT_EQ(Entries(), (Strings{"root.OnDisable", "mid.OnDisable", "leaf.OnDisable"}));
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(leaf->activeSelf());
+  Journal().clear();
+  root->SetActive(true);
+  EXPECT_EQ(Entries(), (Strings{"root.OnEnable", "mid.OnEnable", "leaf.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledBehaviourWakesButNeitherEnablesNorStartsUntilEnabled) {
+  auto* go = GameObject::Create("a");
+  Recorder* r;
+  {
+    BuildScope scope;
+    r = go->AddComponent<Recorder>();
+    r->set_enabled(false);
+  }
+  EXPECT_EQ(Journal(), (Strings{"a.Awake"}));
+  h.Step(3);
+  EXPECT_EQ(r->updates, 0);
+  r->set_enabled(true);
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, BuildScopeSetsFieldsBeforeWakeInCreationOrder) {
+  int seenInAwake = -1;
+  {
+    BuildScope scope;
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+    auto* b = GameObject::Create("b")->AddComponent<Recorder>();
+    b->onAwake = [&](Recorder& self) { seenInAwake = self.updates; };
+    b->updates = 42;  // a field set by the builder after AddComponent
+    a->updates = 0;
+    EXPECT_TRUE(Journal().empty());
+  }
+  EXPECT_EQ(seenInAwake, 42);
+  EXPECT_EQ(Journal(), (Strings{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(Lifecycle, UpdateRunsInCreationOrderAndObjectsMadeDuringUpdateStartNextFrame) {
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+  GameObject::Create("b")->AddComponent<Recorder>();
+  Recorder* spawned = nullptr;
+  a->onUpdate = [&](Recorder&) {
+    if (!spawned) spawned = GameObject::Create("c")->AddComponent<Recorder>();
+  };
+  h.Step();
+  EXPECT_EQ(Entries(""),
+            (Strings{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "c.Awake",
+                     "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Entries(""), (Strings{"c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                  "c.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+  auto* go = GameObject::Create("a");
+  auto* r = go->AddComponent<Recorder>();
+  Ref<GameObject> ref(go);
+  Ref<Recorder> rref(r);
+  auto* child = GameObject::Create("child", go->transform());
+  Ref<GameObject> childRef(child);
+  r->onUpdate = [&](Recorder& self) {
+    Destroy(self.gameObject());
+    // Still alive, findable and counted until the frame ends.
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(GameObject::Find("a"), go);
+    EXPECT_EQ(go->transform()->childCount(), 1);
+  };
+  h.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(Entries("a.L"), (Strings{"a.LateUpdate"}));
+  auto tail = Entries("a.On");
+  EXPECT_EQ(tail.back(), "a.OnDestroy");
+}
+
+TEST_F(Lifecycle, DestroyImmediateAndTimedDestroy) {
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Recorder>();
+  Ref<GameObject> ra(a);
+  DestroyImmediate(a);
+  EXPECT_FALSE(ra);
+  EXPECT_EQ(Entries("a.OnD"), (Strings{"a.OnDisable", "a.OnDestroy"}));
+
+  auto* b = GameObject::Create("b");
+  Ref<GameObject> rb(b);
+  Destroy(b, 0.5f);
+  Destroy(b, 0.5f);  // repeat-tolerant
+  h.Advance(0.4);
+  EXPECT_TRUE(rb);
+  h.Advance(0.2);
+  EXPECT_FALSE(rb);
+}
+
+TEST_F(Lifecycle, ObjectsCreatedAndDestroyedInsideCallbacks) {
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+  Ref<GameObject> made;
+  a->onStart = [&](Recorder&) {
+    auto* g = GameObject::Create("tmp");
+    g->AddComponent<Recorder>()->onAwake = nullptr;
+    made = g;
+    Destroy(g);
+  };
+  auto* doomed = GameObject::Create("doomed")->AddComponent<Recorder>();
+  doomed->onDestroy = [&](Recorder&) {
+    // Destroying more from OnDestroy happens in the same pass.
+    Destroy(GameObject::Find("victim"));
+  };
+  Ref<GameObject> victim(GameObject::Create("victim"));
+  h.Step();
+  EXPECT_FALSE(made);
+  Destroy(doomed->gameObject());
+  h.Step();
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(Entries("tmp."), (Strings{"tmp.Awake", "tmp.OnEnable", "tmp.OnDisable", "tmp.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
+  auto* go = GameObject::Create("a");
+  auto* r = go->AddComponent<Recorder>();
+  Ref<Recorder> rr(r);
+  Destroy(r);
+  EXPECT_TRUE(rr);
+  h.Step();
+  EXPECT_FALSE(rr);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(go->componentCount(), 1);
+}
+
+TEST_F(Lifecycle, ThrowingUpdateIsLoggedAndTheFrameGoesOn) {
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>();
+  auto* b = GameObject::Create("b")->AddComponent<Recorder>();
+  a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  h.Step(2);
+  EXPECT_EQ(b->updates, 2);
+  EXPECT_EQ(a->updates, 2);
+  EXPECT_EQ(h.LogCount("boom"), 2);
+  EXPECT_TRUE(h.LogContains("Exception in Update of coretest::Recorder on 'a'"));
+}
+
+TEST_F(Lifecycle, FixedUpdateRunsAtTheFixedStep) {
+  auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+  h.Advance(1.0);
+  EXPECT_NEAR(r->fixedUpdates, 50, 1);
+  Time::set_timeScale(0);
+  int before = r->fixedUpdates;
+  h.Advance(1.0);
+  EXPECT_EQ(r->fixedUpdates, before);
+}
+
+struct Plain : Component {};
+struct OnlyUpdate : Behaviour {
+  int n = 0;
+  void Update() override { ++n; }
+};
+struct Derived : OnlyUpdate {};
+
+TEST_F(Lifecycle, LookupsByTypeInterfaceAndHierarchy) {
+  auto* root = GameObject::Create("root");
+  auto* child = GameObject::Create("child", root->transform());
+  auto* hidden = GameObject::Create("hidden", child->transform());
+  hidden->SetActive(false);
+  auto* d = hidden->AddComponent<Derived>();
+  child->AddComponent<Plain>();
+  EXPECT_EQ(root->GetComponentInChildren<OnlyUpdate>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<OnlyUpdate>(true), d);
+  EXPECT_EQ(hidden->GetComponentInParent<Plain>(true), child->GetComponent<Plain>());
+  EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 5u);  // 3 transforms + 2
+  EXPECT_EQ(FindObjectsOfType<OnlyUpdate>().size(), 0u);
+  EXPECT_EQ(FindObjectsOfType<OnlyUpdate>(true).size(), 1u);
+  EXPECT_EQ(root->transform()->Find("child/hidden"), hidden->transform());
+  EXPECT_EQ(GameObject::Find("root/child"), child);
+  EXPECT_EQ(GameObject::Find("hidden"), nullptr);
+  child->set_tag("Sticker");
+  EXPECT_EQ(GameObject::FindWithTag("Sticker"), child);
+}
+
+TEST_F(Lifecycle, InheritedUpdateIsCalled) {
+  auto* d = GameObject::Create("a")->AddComponent<Derived>();
+  h.Step(3);
+  EXPECT_EQ(d->n, 3);
+}
+
+TEST_F(Lifecycle, NamedMessagesReachEveryComponentThatAnswers) {
+  struct A : Behaviour {
+    std::vector<std::string>* out;
+    explicit A(std::vector<std::string>* o) : out(o) {
+      RegisterMessage("Ping", &A::Ping);
+      RegisterMessage("Count", &A::Count);
+    }
+    void Ping() { out->push_back("ping"); }
+    void Count(int n) { out->push_back("count" + std::to_string(n)); }
+  };
+  std::vector<std::string> out;
+  auto* go = GameObject::Create("a");
+  go->AddComponent<A>(&out);
+  go->AddComponent<A>(&out);
+  go->SendMessage("Ping");
+  go->SendMessage("Count", MessageArgs::Int(3));
+  go->SendMessage("Nobody");
+  go->SendMessage("Nobody");
+  EXPECT_EQ(out, (Strings{"ping", "ping", "count3", "count3"}));
+  EXPECT_EQ(h.LogCount("SendMessage Nobody has no receiver"), 1);
+}
+
+TEST_F(Lifecycle, InstantiateNamesTheCopyAndWakesItBeforeReturning) {
+  Prefab p("Coin", [] {
+    auto* g = GameObject::Create("Coin");
+    g->AddComponent<Recorder>();
+    GameObject::Create("Shine", g->transform())->AddComponent<Recorder>();
+    return g;
+  });
+  auto* parent = GameObject::Create("parent");
+  parent->transform()->set_position({10, 0, 0});
+  GameObject* copy = Instantiate(p, {1, 2, 0}, Quat::identity(), parent->transform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Coin(Clone)");
+  EXPECT_EQ(copy->transform()->parent(), parent->transform());
+  EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 0));
+  EXPECT_EQ(Entries(), (Strings{"Coin(Clone).Awake", "Coin(Clone).OnEnable", "Shine.Awake", "Shine.OnEnable"}));
+  GameObject* second = Instantiate(p);
+  EXPECT_NE(second, copy);
+  EXPECT_EQ(Instantiate(Prefab()), nullptr);
+  EXPECT_TRUE(h.LogContains("Instantiate"));
+}
