@@ -35,6 +35,20 @@ class System {
   virtual void EndFrame() {}       // 14
 };
 
+// Where each module's system sits among the systems of the same stage.
+namespace SystemOrder {
+inline constexpr int Input = 100;
+inline constexpr int Physics2D = 200;
+inline constexpr int Physics3D = 210;
+inline constexpr int EventSystem = 300;
+inline constexpr int Tween = 400;
+inline constexpr int Animation = 500;
+inline constexpr int Video = 550;
+inline constexpr int Render = 600;
+inline constexpr int Audio = 700;
+inline constexpr int Network = 800;
+}  // namespace SystemOrder
+
 // Registers a function run whenever a Runtime starts (before any scene): statics reset here.
 bool RegisterProgramLoad(std::function<void()> fn);
 
