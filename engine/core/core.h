@@ -14,6 +14,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/singleton.h"
 #include "engine/core/strings.h"
 #include "engine/core/threading.h"
 #include "engine/core/time.h"
