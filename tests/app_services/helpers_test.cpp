@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Library/Extensions/BehaviourExtensions.h"
+#include "Library/Extensions/CollectionsExtension.h"
+#include "Library/Extensions/CustomExtensions.h"
+#include "Library/Extensions/TransformExtension.h"
+#include "Utilities/CollectionsExtension.h"
+#include "Utilities/CustomExtensions.h"
+#include "Utilities/TransformExtension.h"
+#include "engine/testing/harness.h"
+
+using namespace engine;
+namespace X = game::Library::Extensions;
+
+namespace {
+struct Host : Behaviour {};
+struct Mark : Behaviour {};
+}  // namespace
+
+TEST(BehaviourExtensions, InvokeRunsLaterAndDiesWithTheObject) {
+  test::Harness h;
+  auto* host = GameObject::Create("h")->AddComponent<Host>();
+  int calls = 0;
+  X::BehaviourExtensions::Invoke(host, [&] { ++calls; }, 0);
+  EXPECT_EQ(calls, 0) << "never inside Invoke";
+  h.Step();
+  EXPECT_EQ(calls, 1);
+
+  X::BehaviourExtensions::Invoke(host, [&] { ++calls; }, 0.5f);
+  h.Advance(0.2);
+  host->gameObject()->SetActive(false);
+  host->gameObject()->SetActive(true);
+  h.Advance(1.0);
+  EXPECT_EQ(calls, 1) << "deactivated before the delay ended: never called";
+
+  X::BehaviourExtensions::Invoke(host, nullptr, 0);  // no action: nothing happens
+  bool flag = true;
+  auto c = X::BehaviourExtensions::WaitUntilAndInvoke(host, [&] { return flag; }, [&] { ++calls; });
+  EXPECT_TRUE(c);
+  EXPECT_EQ(calls, 1);
+  h.Step(3);
+  EXPECT_EQ(calls, 2) << "an already true predicate calls once, at the first test";
+}
+
+TEST(CollectionHelpers, RandomPicksAndShuffle) {
+  test::Harness h;
+  std::vector<int> v{1, 2, 3};
+  std::map<int, int> seen;
+  for (int i = 0; i < 300; ++i) ++seen[X::CollectionsExtension::GetRandomElement(v)];
+  EXPECT_EQ(seen.size(), 3u);
+  std::vector<int> empty;
+  EXPECT_EQ(X::CollectionsExtension::GetRandomElement(empty), 0);
+  EXPECT_EQ(game::Orbly::GameUtils::CollectionsExtension::GetRandomElement(empty), 0);
+  EXPECT_EQ(h.LogCount("empty"), 2);
+
+  int swapped = 0;
+  for (int i = 0; i < 1000; ++i) {
+    std::vector<int> two{1, 2};
+    game::CustomExtensions::Shuffle(two);
+    swapped += two[0] == 2;
+  }
+  EXPECT_NEAR(swapped, 500, 80);
+  std::vector<int> one{7};
+  game::CustomExtensions::Shuffle(one);
+  EXPECT_EQ(one[0], 7);
+}
+
+TEST(ObjectHelpers, ChildrenComponentsAndExceptions) {
+  test::Harness h;
+  auto* p = GameObject::Create("p");
+  auto* c = GameObject::Create("c", p->transform());
+  auto* g = GameObject::Create("g", c->transform());
+  auto* off = GameObject::Create("off", p->transform());
+  off->SetActive(false);
+  for (auto* o : {p, c, g}) o->AddComponent<Mark>();
+  EXPECT_EQ(X::CustomExtensions::GetChildObjects(p), (std::vector<GameObject*>{c, off}));
+  EXPECT_EQ(game::Orbly::GameUtils::TransformExtension::GetChildren(p->transform(), false).size(), 1u);
+  std::vector<Mark*> found;
+  EXPECT_TRUE(X::TransformExtension::GetAllComponentsInDeepChildren(p->transform(), found, true));
+  EXPECT_EQ(found.size(), 3u);
+  EXPECT_TRUE(X::TransformExtension::GetAllComponentsInDeepChildren(p->transform(), found, false));
+  EXPECT_EQ(found.size(), 2u);
+
+  int inits = 0;
+  auto* m = X::CustomExtensions::GetOrAddComponent<Host>(p, [&](Host*) { ++inits; });
+  EXPECT_EQ(X::CustomExtensions::GetOrAddComponent<Host>(p, [&](Host*) { ++inits; }), m);
+  EXPECT_EQ(inits, 1);
+
+  try {
+    X::CustomExtensions::ThrowException(g, "Undefined Food Type");
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Undefined Food Type at p/c/g => helpers_test => TestBody");
+  }
+  EXPECT_EQ(X::CustomExtensions::MemberName("void game::Pie::Bake(int) const"), "Bake");
+}
