@@ -109,8 +109,11 @@ Runtime::Runtime() : s_(std::make_unique<State>()) {
 }
 
 Runtime::~Runtime() {
+  // Tear down as the current runtime: destructors and OnDestroy may ask for it.
+  Runtime* previous = g_current == this ? nullptr : g_current;
+  g_current = this;
   TearDown();
-  if (g_current == this) g_current = nullptr;
+  g_current = previous;
 }
 
 Runtime& Runtime::Get() {
