@@ -19,13 +19,14 @@ void AudioSource::Play() {
   if (AudioClip* c = clip.get()) AudioSystem::Get().StartVoice(this, c, false, 1.0f);
 }
 
-void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
-  if (!oneShotClip) return;
+void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShotClip, float volumeScale) {
+  AudioClip* c = oneShotClip.get();
+  if (!c) return;
   if (!isActiveAndEnabled()) {
     log::Warning("AudioSource on '" + name() + "': cannot play while the source is disabled or its object inactive");
     return;
   }
-  AudioSystem::Get().StartVoice(this, oneShotClip, true, volumeScale);
+  AudioSystem::Get().StartVoice(this, c, true, volumeScale);
 }
 
 void AudioSource::Pause() {

@@ -26,7 +26,7 @@ class AudioSource : public Behaviour {
   // Stops the clip and every one-shot of this source.
   void Stop();
   // Plays `clip` once over whatever else plays, at volume × volumeScale; never loops.
-  void PlayOneShot(AudioClip* oneShotClip, float volumeScale = 1.0f);
+  void PlayOneShot(const Ref<AudioClip>& oneShotClip, float volumeScale = 1.0f);
 
   // True while the clip or a one-shot plays (not while held by Pause).
   bool isPlaying() const;
