@@ -23,7 +23,10 @@ int ChannelOf(char c) {
 }
 
 void WarnUnknown(const CurveBinding& b) {
+  // Once per name and engine run.
   static std::set<std::string> warned;
+  static const bool resets = RegisterProgramLoad([] { warned.clear(); });
+  (void)resets;
   std::string key = std::string(b.type.name()) + "|" + b.propertyName;
   if (warned.insert(key).second)
     log::Warning("Animation: nothing animatable named '" + b.propertyName + "' on " + b.type.name());
