@@ -1,0 +1,248 @@
+#include "engine/render/cpu_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine::cpu {
+namespace {
+constexpr float kMinW = 1e-5f;
+
+// Keeps the part of a polygon with w >= kMinW (in front of the eye).
+std::vector<Vertex> ClipNear(const Vertex* in, int n) {
+  std::vector<Vertex> out;
+  for (int i = 0; i < n; ++i) {
+    const Vertex& a = in[i];
+    const Vertex& b = in[(i + 1) % n];
+    bool ain = a.clip.w >= kMinW, bin = b.clip.w >= kMinW;
+    if (ain) out.push_back(a);
+    if (ain != bin) {
+      float t = (kMinW - a.clip.w) / (b.clip.w - a.clip.w);
+      Vertex v;
+      v.clip = a.clip + (b.clip - a.clip) * t;
+      v.uv = a.uv + (b.uv - a.uv) * t;
+      v.color = Color::LerpUnclamped(a.color, b.color, t);
+      out.push_back(v);
+    }
+  }
+  return out;
+}
+
+struct ScreenVertex {
+  float x, y, invW;
+  Vector2 uvw;  // uv / w
+  Color cw;     // colour / w
+};
+
+inline float Edge(const ScreenVertex& a, const ScreenVertex& b, float px, float py) {
+  return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// Antisymmetric: of two triangles sharing an edge exactly one owns pixels lying on it.
+inline bool OwnsEdge(const ScreenVertex& a, const ScreenVertex& b) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  return dy > 0 || (dy == 0 && dx < 0);
+}
+
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Target::Target(RenderTexture& rt) : rt_(&rt), px_(rt.pixelsForWriting()) {
+  width_ = rt.width();
+  height_ = rt.height();
+  bpp_ = rt.bytesPerPixel();
+  if (static_cast<size_t>(width_) * height_ * bpp_ > rt.dataSize()) px_ = nullptr;
+}
+
+void Target::Clear(const Color& c, const RectInt& area) {
+  if (!px_) return;
+  RectInt r = area.Intersect({0, 0, width_, height_});
+  uint8_t k[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (int y = r.y; y < r.yMax(); ++y)
+    for (int x = r.x; x < r.xMax(); ++x) {
+      uint8_t* p = px_ + (static_cast<size_t>(y) * width_ + x) * bpp_;
+      for (int i = 0; i < bpp_; ++i) p[i] = k[i];
+    }
+  touched_ = touched_.Union(r);
+}
+
+template <class F>
+void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F&& shade) const {
+  RectInt clipRect = viewport.Intersect({0, 0, width_, height_});
+  if (clipRect.empty()) return;
+  for (size_t t = 0; t + 2 < verts.size(); t += 3) {
+    std::vector<Vertex> poly = ClipNear(&verts[t], 3);
+    if (poly.size() < 3) continue;
+    std::vector<ScreenVertex> sv(poly.size());
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vertex& v = poly[i];
+      float iw = 1.0f / v.clip.w;
+      sv[i].x = viewport.x + (v.clip.x * iw * 0.5f + 0.5f) * viewport.width;
+      sv[i].y = viewport.y + (v.clip.y * iw * 0.5f + 0.5f) * viewport.height;
+      sv[i].invW = iw;
+      sv[i].uvw = v.uv * iw;
+      sv[i].cw = v.color * iw;
+    }
+    // The clipped polygon is convex: a fan of triangles.
+    for (size_t k = 1; k + 1 < sv.size(); ++k) {
+      ScreenVertex a = sv[0], b = sv[k], c = sv[k + 1];
+      float area = Edge(a, b, c.x, c.y);
+      if (!(std::fabs(area) > 0) || !std::isfinite(area)) continue;
+      if (area < 0) {
+        std::swap(b, c);
+        area = -area;
+      }
+      float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+      float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+      if (!(maxX >= clipRect.x) || !(minX <= clipRect.xMax()) || !(maxY >= clipRect.y) || !(minY <= clipRect.yMax()))
+        continue;
+      // Clamped as floats first: far-off vertices must not overflow the int conversion.
+      auto clampTo = [](float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); };
+      int x0 = clampTo(std::floor(minX - 0.5f), clipRect.x, clipRect.xMax() - 1);
+      int x1 = clampTo(std::ceil(maxX), clipRect.x, clipRect.xMax() - 1);
+      int y0 = clampTo(std::floor(minY - 0.5f), clipRect.y, clipRect.yMax() - 1);
+      int y1 = clampTo(std::ceil(maxY), clipRect.y, clipRect.yMax() - 1);
+      bool ownA = OwnsEdge(b, c), ownB = OwnsEdge(c, a), ownC = OwnsEdge(a, b);
+      float inv = 1.0f / area;
+      for (int y = y0; y <= y1; ++y) {
+        float py = y + 0.5f;
+        for (int x = x0; x <= x1; ++x) {
+          float px = x + 0.5f;
+          float w0 = Edge(b, c, px, py), w1 = Edge(c, a, px, py), w2 = Edge(a, b, px, py);
+          if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+          if ((w0 == 0 && !ownA) || (w1 == 0 && !ownB) || (w2 == 0 && !ownC)) continue;
+          float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+          float iw = l0 * a.invW + l1 * b.invW + l2 * c.invW;
+          float wz = iw != 0 ? 1.0f / iw : 0.0f;
+          Vector2 uv = (a.uvw * l0 + b.uvw * l1 + c.uvw * l2) * wz;
+          Color col = (a.cw * l0 + b.cw * l1 + c.cw * l2) * wz;
+          shade(x, y, uv, col);
+        }
+      }
+    }
+  }
+}
+
+void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
+                           const Color& tint, const std::vector<uint8_t>* mask, bool inside) {
+  if (!px_) return;
+  bool useTex = texture && texture->width() > 0 && texture->height() > 0 && texture->dataSize() > 0;
+  int minX = width_, minY = height_, maxX = -1, maxY = -1;
+  Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
+    size_t i = static_cast<size_t>(y) * width_ + x;
+    if (mask && ((*mask)[i] != 0) != inside) return;
+    Color s = col * tint;
+    if (useTex) s = s * texture->Sample(uv.x, uv.y);
+    float a = std::clamp(s.a, 0.0f, 1.0f);
+    uint8_t* p = px_ + i * bpp_;
+    if (bpp_ == 1) {
+      p[0] = ToByte(s.r * a + p[0] / 255.0f * (1 - a));
+    } else {
+      p[0] = ToByte(s.r * a + p[0] / 255.0f * (1 - a));
+      p[1] = ToByte(s.g * a + p[1] / 255.0f * (1 - a));
+      p[2] = ToByte(s.b * a + p[2] / 255.0f * (1 - a));
+      p[3] = ToByte(a + p[3] / 255.0f * (1 - a));
+    }
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  });
+  if (maxX >= 0) touched_ = touched_.Union({minX, minY, maxX - minX + 1, maxY - minY + 1});
+}
+
+void Target::MaskTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
+                           float cutoff, std::vector<uint8_t>& mask) const {
+  bool useTex = texture && texture->width() > 0 && texture->height() > 0 && texture->dataSize() > 0;
+  mask.resize(static_cast<size_t>(width_) * height_, 0);
+  Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color) {
+    float a = useTex ? texture->Sample(uv.x, uv.y).a : 1.0f;
+    if (a > cutoff) mask[static_cast<size_t>(y) * width_ + x] = 1;
+  });
+}
+
+void Target::Finish() {
+  if (!touched_.empty()) rt_->MarkWritten(touched_);
+  touched_ = {};
+}
+
+// --- camera passes ------------------------------------------------------------------------
+
+namespace {
+void FrameTriangles(const RenderFrame& f, uint32_t first, uint32_t count, const Matrix4x4& vp,
+                    std::vector<Vertex>& out) {
+  out.clear();
+  uint32_t end = std::min<uint32_t>(first + count, static_cast<uint32_t>(f.indices.size()));
+  for (uint32_t i = first; i < end; ++i) {
+    uint32_t vi = f.indices[i];
+    if (vi >= f.vertices.size()) {
+      out.push_back({});
+      continue;
+    }
+    const RenderVertex& v = f.vertices[vi];
+    out.push_back({vp * Vector4(v.position, 1.0f), v.uv, v.color});
+  }
+}
+
+void MeshTriangles(const Mesh& m, int subMesh, const Matrix4x4& mvp, std::vector<Vertex>& out) {
+  out.clear();
+  const auto& idx = m.indices(subMesh);
+  const auto& pos = m.vertices();
+  bool hasUv = m.uv().size() >= pos.size(), hasCol = m.colors().size() >= pos.size();
+  for (uint32_t i : idx) {
+    if (i >= pos.size()) {
+      out.push_back({});
+      continue;
+    }
+    out.push_back({mvp * Vector4(pos[i], 1.0f), hasUv ? m.uv()[i] : Vector2(0.0f),
+                   hasCol ? m.colors()[i] : Color::white()});
+  }
+}
+}  // namespace
+
+void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& rt) {
+  Target t(rt);
+  if (!t.valid()) return;
+  RectInt vp{static_cast<int>(std::lround(pass.pixelRect.x)), static_cast<int>(std::lround(pass.pixelRect.y)),
+             static_cast<int>(std::lround(pass.pixelRect.width)), static_cast<int>(std::lround(pass.pixelRect.height))};
+  if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox)
+    t.Clear(pass.background, vp);
+  Matrix4x4 viewProj = pass.projection * pass.view;
+  std::vector<std::vector<uint8_t>> masks(frame.maskSets.size());
+  std::vector<bool> maskBuilt(frame.maskSets.size(), false);
+  std::vector<Vertex> tri;
+  for (const DrawItem& item : pass.items) {
+    const std::vector<uint8_t>* mask = nullptr;
+    bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+    if (item.maskInteraction != SpriteMaskInteraction::None) {
+      if (item.maskSet >= 0 && static_cast<size_t>(item.maskSet) < masks.size()) {
+        size_t s = static_cast<size_t>(item.maskSet);
+        if (!maskBuilt[s]) {
+          masks[s].assign(static_cast<size_t>(t.width()) * t.height(), 0);
+          for (int mi : frame.maskSets[s]) {
+            const MaskShape& ms = frame.masks[static_cast<size_t>(mi)];
+            FrameTriangles(frame, ms.firstIndex, ms.indexCount, viewProj, tri);
+            t.MaskTriangles(vp, tri, ms.texture, ms.alphaCutoff, masks[s]);
+          }
+          maskBuilt[s] = true;
+        }
+        mask = &masks[s];
+      } else if (inside) {
+        continue;  // no mask at all: nothing shows inside one
+      }
+    }
+    Color tint = item.material ? item.material->color() : Color::white();
+    if (item.kind == DrawKind::Mesh) {
+      if (!item.mesh) continue;
+      MeshTriangles(*item.mesh, item.subMesh, viewProj * item.matrix, tri);
+    } else {
+      FrameTriangles(frame, item.firstIndex, item.indexCount, viewProj, tri);
+    }
+    t.DrawTriangles(vp, tri, item.texture, tint, mask, inside);
+  }
+  t.Finish();
+}
+
+}  // namespace engine::cpu

@@ -1,0 +1,112 @@
+#pragma once
+// The render stage. Every frame it steps particle systems and trails, then builds the render
+// frame: for each enabled camera (ascending depth) the renderers on its culling layers whose
+// bounds touch its view, sorted by sorting layer, order, then distance (farther first), plus what
+// contributors add (UI canvases). Cameras with a render texture are drawn by the CPU rasterizer;
+// the others, and the screen overlay, by the backend (the null backend draws nothing). Last, it
+// sends OnBecameVisible / OnBecameInvisible to the objects whose renderers changed state.
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class SortingGroup;
+class SpriteMask;
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual const char* name() const = 0;
+  virtual void BeginFrame(const RenderFrame& frame) {}
+  // A camera drawing to the screen.
+  virtual void DrawPass(const RenderFrame& frame, const CameraPass& pass) {}
+  // Screen-space items after every camera.
+  virtual void DrawOverlay(const RenderFrame& frame) {}
+  virtual void EndFrame(const RenderFrame& frame) {}
+  // The screen's pixels in `area` (bottom row first); `out` gets area.width * area.height colours.
+  virtual void ReadScreen(const RectInt& area, std::vector<Color32>& out);
+};
+
+// Draws nothing; reading the screen gives cleared (transparent black) pixels.
+class NullRenderBackend : public RenderBackend {
+ public:
+  const char* name() const override { return "null"; }
+};
+
+// Adds items that are not renderers (canvases) to the frame. Items for a camera are sorted with
+// the renderers by their key; overlay items stay in the order added, in screen pixels.
+class RenderContributor {
+ public:
+  virtual ~RenderContributor() = default;
+  virtual void AddCameraItems(const Camera& camera, RenderFrame& frame, std::vector<DrawItem>& items) {}
+  virtual void AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) {}
+};
+
+class RenderSystem : public System {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+  // The running engine's render system, made on first use; null without a running engine.
+  static RenderSystem* Get();
+
+  void Render() override;
+
+  // The frame built at the last Render stage. Its pointers stay valid until game code runs again.
+  const RenderFrame& frame() const { return frame_; }
+  RenderBackend& backend() { return *backend_; }
+  // Null puts the null backend back.
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  void AddContributor(RenderContributor* c);
+  void RemoveContributor(RenderContributor* c);
+
+  // Every camera and renderer that exists, in creation order for cameras.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+  // --- registry (renderers and cameras call these) ---
+  void Register(Renderer* r);
+  void Unregister(Renderer* r);
+  void AddStepper(Renderer* r);
+  void Register(Camera* c);
+  void Unregister(Camera* c);
+
+ private:
+  friend class SortingGroup;
+  friend class Renderer;
+  struct Entry {
+    Renderer* r = nullptr;
+    bool active = false;
+    bool visible = false;
+    bool built = false;
+    int layer = 0;
+    int maskSet = -1;
+    size_t cacheBegin = 0, cacheCount = 0;
+    Bounds bounds;
+  };
+  void StepRenderers(float dt);
+  void BuildMasks();
+  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> steppers_;
+  std::vector<Camera*> cameras_;
+  std::vector<RenderContributor*> contributors_;
+  std::unique_ptr<RenderBackend> backend_;
+  RenderFrame frame_;
+  std::vector<Entry> entries_;
+  std::vector<DrawItem> cache_;
+  std::vector<const SpriteMask*> maskOwners_;
+  int sortingGroups_ = 0;
+};
+
+namespace detail {
+// Size of what ReadPixels reads without an active render texture.
+Vector2Int ScreenReadSize();
+void ReadScreenPixels(const RectInt& area, std::vector<Color32>& out);
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Sprites in the world, and sprite masks.
+#include <memory>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+ public:
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void set_sprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  // Tint, multiplied with the texture (alpha included).
+  Color color() const { return color_; }
+  void set_color(const Color& c) { color_ = c; }
+  // Mirror the picture about the pivot.
+  bool flipX = false;
+  bool flipY = false;
+
+  Bounds bounds() const override;
+  bool HasGeometry() const override;
+  void BuildDrawItems(DrawContext& ctx) const override;
+  // The four world-space corners as drawn (lower-left, lower-right, upper-right, upper-left).
+  std::array<Vector3, 4> WorldCorners() const;
+
+ private:
+  std::shared_ptr<Sprite> sprite_;
+  Color color_ = Color::white();
+};
+
+// Lets masked sprites through where its sprite's alpha is above the cutoff. Without a custom
+// range it acts on every masked renderer (of its own sorting group when it sits in one); with
+// one, on those whose layer and order lie above the back and up to the front.
+class SpriteMask : public Renderer {
+ public:
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void set_sprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  float alphaCutoff = 0.2f;
+  bool isCustomRangeActive = false;
+  std::string frontSortingLayerName = "Default";
+  int frontSortingOrder = 0;
+  std::string backSortingLayerName = "Default";
+  int backSortingOrder = 0;
+
+  Bounds bounds() const override;
+  bool HasGeometry() const override;
+  bool IsMask() const override { return true; }
+  void BuildDrawItems(DrawContext&) const override {}
+  // Adds the mask's quad to `frame`; false when there is nothing to mask with.
+  bool BuildMask(RenderFrame& frame, MaskShape& out) const;
+  // Whether this mask acts on a renderer at `layer`/`order` inside `group` (innermost, may be null).
+  bool Affects(int layer, int order, const SortingGroup* group) const;
+
+ private:
+  std::shared_ptr<Sprite> sprite_;
+};
+
+}  // namespace engine
