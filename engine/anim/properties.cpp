@@ -1,8 +1,13 @@
 #include "engine/anim/properties.h"
 
 #include <deque>
+#include <vector>
 
 #include "engine/core/transform.h"
+
+namespace engine::anim_detail {
+std::vector<AnimatableProperty> RenderProperties();  // render_properties.cpp
+}
 
 namespace engine::AnimatableProperties {
 namespace {
@@ -77,6 +82,7 @@ void AddBuiltins(Registry& r) {
     if (g->activeSelf() != on) g->SetActive(on);
   };
   Put(r, std::move(active));
+  for (auto& p : anim_detail::RenderProperties()) Put(r, std::move(p));
 }
 
 Registry& Get() {

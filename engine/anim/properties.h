@@ -1,10 +1,12 @@
 #pragma once
 // What clip curves can animate: a registry of properties by component type and name. The anim
-// module registers the Transform and GameObject ones; other modules and game code add theirs.
+// module registers the Transform, GameObject and SpriteRenderer ones; other modules and game code
+// add theirs.
 //
 //  Transform   "localPosition" (x y z), "localScale" (x y z), "localEulerAngles" (x y z, degrees),
 //              "localRotation" (x y z w)
 //  GameObject  "active" (on above 0.5)
+//  SpriteRenderer  "sprite" (object keys: a Sprite), "color" (r g b a; "color.a" is the alpha)
 //
 // A curve names one channel: "localPosition.x", "color.a", or a scalar property by its name.
 #include <array>
