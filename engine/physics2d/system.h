@@ -1,0 +1,143 @@
+#pragma once
+// Private to engine/physics2d: the Box2D world, the registered bodies and colliders, the
+// contact bookkeeping behind the messages, and the queries.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/runtime.h"
+#include "engine/physics2d/geometry.h"
+#include "engine/physics2d/physics2d.h"
+
+namespace engine {
+
+class Physics2DSystem final : public System,
+                              private b2ContactListener,
+                              private b2ContactFilter,
+                              private b2DestructionListener {
+ public:
+  Physics2DSystem();
+  ~Physics2DSystem() override;
+  // The running engine's world (made on first use).
+  static Physics2DSystem& Get();
+
+  void FixedStep() override;
+  void FixedDispatch() override;
+
+  b2World& world() { return *world_; }
+  b2Body* Ground();
+
+  // Transforms moved since the last look → bodies; changed scales and layers → shapes, filters.
+  void Sync();
+  void SyncBody(Rigidbody2D* rb);
+
+  // Colliders.
+  void Enable(Collider2D* c);
+  // Exit for its live contacts (delivered now when `deliver`), then out of the world.
+  void Disable(Collider2D* c, bool deliver);
+  // The nearest body may have changed: move the shapes there.
+  void Reattach(Collider2D* c);
+  void Rebuild(Collider2D* c);
+  void SetSensor(Collider2D* c);
+
+  // Bodies (a body is registered from when its Box2D body is made until it is destroyed).
+  void Register(Rigidbody2D* rb);
+  void Unregister(Rigidbody2D* rb);
+  void RequestMove(Rigidbody2D* rb);
+  void HierarchyChanged() { orderDirty_ = true; }
+  // Writes the body's pose to its transform now.
+  void WriteBack(Rigidbody2D* rb);
+
+  void Register(Joint2D* j);
+  void Unregister(Joint2D* j);
+
+  bool LayersCollide(int a, int b) const;
+  void SetLayersCollide(int a, int b, bool collide);
+
+  // Queries (callers sync first).
+  void OverlapPoint(Vector2 p, const ContactFilter2D& f, std::vector<Collider2D*>& out);
+  void OverlapShape(const b2Shape& shape, const ContactFilter2D& f, std::vector<Collider2D*>& out);
+  void OverlapCollider(const Collider2D* c, const ContactFilter2D& f, std::vector<Collider2D*>& out);
+  void Raycast(Vector2 origin, Vector2 dir, float distance, const ContactFilter2D& f, std::vector<RaycastHit2D>& out);
+  bool Overlaps(const Collider2D* a, const Collider2D* b);
+  bool TouchingLayers(const Collider2D* c, int mask);
+  bool ContainsPoint(const Collider2D* c, Vector2 p) const;
+
+  static Rigidbody2D* NearestBody(const Collider2D* c);
+
+ private:
+  enum class Phase { Enter, Stay, Exit };
+  struct Event {
+    Phase phase;
+    bool trigger;
+    Ref<Collider2D> a, b;  // a was created first
+    uint64_t key;
+    uint64_t orderA, orderB;
+    Vector2 relativeVelocity;  // b's body minus a's
+    std::vector<ContactPoint2D> contacts;  // normals from a towards b
+  };
+  struct Pair {
+    Ref<Collider2D> a, b;
+    Collider2D* ra = nullptr;
+    Collider2D* rb = nullptr;
+    uint32_t stamp = 0;
+    bool trigger = false;
+    int event = -1;  // this step's queued event, if any
+  };
+  struct Begun {
+    uint64_t key;
+    Vector2 relativeVelocity;
+  };
+
+  // Box2D callbacks (inside Step: they only record).
+  void BeginContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture* fixture) override;
+
+  void Attach(Collider2D* c);
+  void Detach(Collider2D* c);
+  void BuildFixtures(Collider2D* c);
+  void DestroyFixtures(Collider2D* c);
+  phys2d::Affine2 ShapeMatrix(const Collider2D* c) const;
+  void SyncCollider(Collider2D* c);
+  void WriteBackAll();
+  void UpdatePairs();
+  void KinematicPairs();
+  void Touch(Collider2D* x, Collider2D* y, b2Contact* contact);
+  int Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, bool force);
+  Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b) const;
+  void Deliver(const Event& e);
+  void DeliverSide(const Event& e, bool toA);
+  bool HasReceivers(Collider2D* c);
+  static std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* c);
+  static uint64_t KeyOf(const Collider2D* a, const Collider2D* b);
+  void RefilterAll();
+
+  std::unique_ptr<b2World> world_;
+  b2Body* ground_ = nullptr;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Rigidbody2D*> writeOrder_;  // bodies, outer ones first
+  bool orderDirty_ = false;
+  std::vector<Joint2D*> joints_;
+  struct Move {
+    Ref<Rigidbody2D> rb;
+    b2Vec2 v;
+    float w;
+  };
+  std::vector<Move> moves_;
+
+  std::unordered_map<uint64_t, Pair> pairs_;
+  uint32_t stamp_ = 0;
+  std::vector<Begun> begun_;
+  std::vector<Event> queue_;
+  uint32_t matrix_[32];
+  uint32_t queryMark_ = 0;
+  std::vector<phys2d::Piece> pieces_;  // scratch
+};
+
+}  // namespace engine
