@@ -1,0 +1,8 @@
+#include "engine/audio/audio_tween.h"
+
+namespace engine::tween {
+Tween Fade(AudioSource* source, float to, float duration) {
+  // The tween calls these only while the source lives.
+  return To<float>(source, [source] { return source->volume; }, [source](float v) { source->volume = v; }, to, duration);
+}
+}  // namespace engine::tween

@@ -1,0 +1,10 @@
+#pragma once
+// Volume fades of audio sources on the tween library.
+#include "engine/audio/audio_source.h"
+#include "engine/tween/tween.h"
+
+namespace engine::tween {
+// Fades `source->volume` to `to` over `duration` (the tween's target is the source). An earlier
+// fade on the same source is not killed: both run, and the newer one writes last each frame.
+Tween Fade(AudioSource* source, float to, float duration);
+}  // namespace engine::tween
