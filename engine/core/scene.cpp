@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime_state.h"
+#include "engine/core/strings.h"
 
 namespace engine {
 
@@ -95,14 +96,17 @@ std::shared_ptr<AsyncOperation> Queue(const Registered* r, std::string_view aske
 bool LoadScene(std::string_view name, LoadSceneMode mode) {
   return Queue(FindRegistered(name), name, mode) != nullptr;
 }
+// "#3" for a build index (formatted, not concatenated: GCC 12 warns falsely at -O3 otherwise).
+std::string IndexName(int buildIndex) { return Format("#{0}", buildIndex); }
+
 bool LoadScene(int buildIndex, LoadSceneMode mode) {
-  return Queue(FindRegistered(buildIndex), "#" + std::to_string(buildIndex), mode) != nullptr;
+  return Queue(FindRegistered(buildIndex), IndexName(buildIndex), mode) != nullptr;
 }
 std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   return Queue(FindRegistered(name), name, mode);
 }
 std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-  return Queue(FindRegistered(buildIndex), "#" + std::to_string(buildIndex), mode);
+  return Queue(FindRegistered(buildIndex), IndexName(buildIndex), mode);
 }
 
 std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene) {
