@@ -119,20 +119,21 @@ Ray Camera::ViewportPointToRay(Vector3 p) const {
 
 Ray Camera::ScreenPointToRay(Vector3 p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
 
-bool Camera::CanSee(const Bounds& b) const {
-  Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
-  // Planes from the rows of the clip matrix (-w <= x, y, z <= w); a box is out when it lies
-  // wholly behind one of them.
-  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+Frustum Frustum::FromMatrix(const Matrix4x4& m) {
+  // Rows of the clip matrix: -w <= x, y, z <= w.
+  Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return Frustum{{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2}};
+}
+
+bool Frustum::Intersects(const Bounds& b) const {
   for (const auto& p : planes) {
     Vector3 n(p);
     float r = glm::dot(b.extents, glm::abs(n));
     float s = glm::dot(n, b.center) + p.w;
-    // A small slack keeps boxes lying exactly on an edge in view.
+    // A little slack keeps boxes lying exactly on an edge in view.
     float slack = 1e-5f * (glm::length(n) + std::fabs(p.w));
     if (s + r < -slack) return false;
   }

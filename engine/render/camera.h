@@ -12,6 +12,13 @@
 
 namespace engine {
 
+// The six planes of a view volume; a box is outside when it lies wholly behind one of them.
+struct Frustum {
+  Vector4 planes[6];
+  static Frustum FromMatrix(const Matrix4x4& viewProjection);
+  bool Intersects(const Bounds& worldBounds) const;
+};
+
 class Camera : public Behaviour {
  public:
   Camera();
@@ -52,7 +59,8 @@ class Camera : public Behaviour {
   Ray ViewportPointToRay(Vector3 viewport) const;
 
   // Whether world bounds touch the view volume.
-  bool CanSee(const Bounds& worldBounds) const;
+  bool CanSee(const Bounds& worldBounds) const { return frustum().Intersects(worldBounds); }
+  Frustum frustum() const { return Frustum::FromMatrix(projectionMatrix() * worldToCameraMatrix()); }
   // Whether the camera draws objects on `layer`.
   bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
 

@@ -46,7 +46,64 @@ inline bool OwnsEdge(const ScreenVertex& a, const ScreenVertex& b) {
   return dy > 0 || (dy == 0 && dx < 0);
 }
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Round to nearest (halves up): the same bytes as Color32's conversion for values in 0..1.
+inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct ByteToFloat {
+  float v[256];
+  ByteToFloat() {
+    for (int i = 0; i < 256; ++i) v[i] = i / 255.0f;
+  }
+};
+const ByteToFloat kUnit;
+
+inline int FloorClamped(float v) {
+  if (!(v > -1e8f)) return -100000000;
+  if (v > 1e8f) return 100000000;
+  int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
+}
+
+// Texture reads for the inner loop: the same results as Texture::Sample, without the calls.
+class Sampler {
+ public:
+  explicit Sampler(const Texture* t) {
+    if (!t || t->width() <= 0 || t->height() <= 0 || t->dataSize() < static_cast<size_t>(t->width()) * t->height() * t->bytesPerPixel())
+      return;
+    px_ = t->data();
+    w_ = t->width();
+    h_ = t->height();
+    bpp_ = t->bytesPerPixel();
+    wrap_ = t->wrapMode;
+    point_ = t->filterMode == FilterMode::Point;
+  }
+  bool valid() const { return px_ != nullptr; }
+
+  Color Sample(float u, float v) const {
+    if (point_) return Fetch(FloorClamped(u * w_), FloorClamped(v * h_));
+    float fx = u * w_ - 0.5f, fy = v * h_ - 0.5f;
+    int x0 = FloorClamped(fx), y0 = FloorClamped(fy);
+    float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    if (!(tx >= 0 && tx <= 1)) tx = 0;
+    if (!(ty >= 0 && ty <= 1)) ty = 0;
+    Color a = Fetch(x0, y0), b = Fetch(x0 + 1, y0), c = Fetch(x0, y0 + 1), d = Fetch(x0 + 1, y0 + 1);
+    Color top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+  }
+
+ private:
+  Color Fetch(int x, int y) const {
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_)) x = detail::WrapTexel(x, w_, wrap_);
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(h_)) y = detail::WrapTexel(y, h_, wrap_);
+    const uint8_t* p = px_ + (static_cast<size_t>(y) * w_ + x) * bpp_;
+    if (bpp_ == 1) return {kUnit.v[p[0]], 0.0f, 0.0f, 1.0f};
+    return {kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]};
+  }
+  const uint8_t* px_ = nullptr;
+  int w_ = 0, h_ = 0, bpp_ = 4;
+  TextureWrapMode wrap_ = TextureWrapMode::Clamp;
+  bool point_ = false;
+};
 }  // namespace
 
 Target::Target(RenderTexture& rt) : rt_(&rt), px_(rt.pixelsForWriting()) {
@@ -128,37 +185,37 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
 void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
                            const Color& tint, const std::vector<uint8_t>* mask, bool inside) {
   if (!px_) return;
-  bool useTex = texture && texture->width() > 0 && texture->height() > 0 && texture->dataSize() > 0;
+  Sampler tex(texture);
   int minX = width_, minY = height_, maxX = -1, maxY = -1;
+  const int w = width_, bpp = bpp_;
+  uint8_t* const base = px_;
   Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
-    size_t i = static_cast<size_t>(y) * width_ + x;
+    size_t i = static_cast<size_t>(y) * w + x;
     if (mask && ((*mask)[i] != 0) != inside) return;
     Color s = col * tint;
-    if (useTex) s = s * texture->Sample(uv.x, uv.y);
-    float a = std::clamp(s.a, 0.0f, 1.0f);
-    uint8_t* p = px_ + i * bpp_;
-    if (bpp_ == 1) {
-      p[0] = ToByte(s.r * a + p[0] / 255.0f * (1 - a));
-    } else {
-      p[0] = ToByte(s.r * a + p[0] / 255.0f * (1 - a));
-      p[1] = ToByte(s.g * a + p[1] / 255.0f * (1 - a));
-      p[2] = ToByte(s.b * a + p[2] / 255.0f * (1 - a));
-      p[3] = ToByte(a + p[3] / 255.0f * (1 - a));
+    if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+    float a = std::clamp(s.a, 0.0f, 1.0f), k = 1.0f - a;
+    uint8_t* p = base + i * bpp;
+    p[0] = ToByte(s.r * a + kUnit.v[p[0]] * k);
+    if (bpp == 4) {
+      p[1] = ToByte(s.g * a + kUnit.v[p[1]] * k);
+      p[2] = ToByte(s.b * a + kUnit.v[p[2]] * k);
+      p[3] = ToByte(a + kUnit.v[p[3]] * k);
     }
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
   });
   if (maxX >= 0) touched_ = touched_.Union({minX, minY, maxX - minX + 1, maxY - minY + 1});
 }
 
 void Target::MaskTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
                            float cutoff, std::vector<uint8_t>& mask) const {
-  bool useTex = texture && texture->width() > 0 && texture->height() > 0 && texture->dataSize() > 0;
+  Sampler tex(texture);
   mask.resize(static_cast<size_t>(width_) * height_, 0);
   Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color) {
-    float a = useTex ? texture->Sample(uv.x, uv.y).a : 1.0f;
+    float a = tex.valid() ? tex.Sample(uv.x, uv.y).a : 1.0f;
     if (a > cutoff) mask[static_cast<size_t>(y) * width_ + x] = 1;
   });
 }

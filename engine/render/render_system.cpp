@@ -153,8 +153,9 @@ void RenderSystem::Render() {
     pass.pixelRect = cam->pixelRect();
     pass.clearFlags = cam->clearFlags;
     pass.background = cam->backgroundColor;
+    Frustum frustum = Frustum::FromMatrix(pass.projection * pass.view);
     for (auto& e : entries_) {
-      if (!e.active || !cam->DrawsLayer(e.layer) || !cam->CanSee(e.bounds)) continue;
+      if (!e.active || !cam->DrawsLayer(e.layer) || !frustum.Intersects(e.bounds)) continue;
       e.visible = true;
       Renderer* r = e.r;
       if (r->IsMask()) continue;
@@ -178,7 +179,7 @@ void RenderSystem::Render() {
         count = e.cacheCount;
       }
       if (count == 0) continue;
-      SortKey key = r->sortKey(cam);
+      SortKey key = r->SortKeyAt(cam, e.bounds.center);
       for (size_t i = 0; i < count; ++i) {
         DrawItem d = begin[i];
         d.key = key;
@@ -195,7 +196,7 @@ void RenderSystem::Render() {
 
   backend_->BeginFrame(frame_);
   for (const CameraPass& pass : frame_.passes) {
-    if (pass.target)
+    if (pass.target && !backend_->DrawsTargetPasses())
       cpu::DrawPass(frame_, pass, *pass.target);
     else
       backend_->DrawPass(frame_, pass);

@@ -24,8 +24,11 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   virtual void BeginFrame(const RenderFrame& frame) {}
-  // A camera drawing to the screen.
+  // A camera drawing to the screen (and, when DrawsTargetPasses, to a render texture).
   virtual void DrawPass(const RenderFrame& frame, const CameraPass& pass) {}
+  // Cameras with a render texture are drawn by the CPU rasterizer unless the backend draws them
+  // itself; one that does must leave the texture's CPU pixels current for ReadPixels.
+  virtual bool DrawsTargetPasses() const { return false; }
   // Screen-space items after every camera.
   virtual void DrawOverlay(const RenderFrame& frame) {}
   virtual void EndFrame(const RenderFrame& frame) {}

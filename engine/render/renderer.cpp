@@ -191,7 +191,9 @@ void GroupsAround(const GameObject* go, std::vector<const SortingGroup*>& out) {
 }
 }  // namespace
 
-SortKey Renderer::sortKey(const Camera* camera) const {
+SortKey Renderer::sortKey(const Camera* camera) const { return SortKeyAt(camera, bounds().center); }
+
+SortKey Renderer::SortKeyAt(const Camera* camera, Vector3 ownPoint) const {
   SortKey k;
   std::vector<const SortingGroup*> groups;
   if (gameObject() && (!system_ || system_->sortingGroups_ > 0)) GroupsAround(gameObject(), groups);
@@ -208,7 +210,7 @@ SortKey Renderer::sortKey(const Camera* camera) const {
   SortLevel& own = k.levels[k.count++];
   own.layer = layerValue_;
   own.order = sortingOrder;
-  own.distance = detail::SortDistance(camera, bounds().center);
+  own.distance = detail::SortDistance(camera, ownPoint);
   own.tie = creationOrder();
   return k;
 }

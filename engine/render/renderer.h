@@ -101,6 +101,8 @@ class Renderer : public Behaviour {
  protected:
   // Call from the constructor to get RenderStep every frame.
   void WantRenderStep();
+  // sortKey with this renderer's own point given (its bounds' centre).
+  SortKey SortKeyAt(const Camera* camera, Vector3 ownPoint) const;
   // A draw item with this renderer's material, texture from the material, and mask use set.
   DrawItem MakeItem(const Material* m) const;
 

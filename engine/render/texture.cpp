@@ -26,9 +26,10 @@ RectInt RectInt::Intersect(const RectInt& o) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-namespace {
-int Wrap(int v, int n, TextureWrapMode m) {
+namespace detail {
+int WrapTexel(int v, int n, TextureWrapMode m) {
   if (n <= 0) return 0;
+  if (v >= 0 && v < n) return v;
   switch (m) {
     case TextureWrapMode::Repeat: {
       int r = v % n;
@@ -48,6 +49,10 @@ int Wrap(int v, int n, TextureWrapMode m) {
       return std::clamp(v, 0, n - 1);
   }
 }
+}  // namespace detail
+
+namespace {
+using detail::WrapTexel;
 
 Color ToColor(const uint8_t* p, TextureFormat f) {
   if (f == TextureFormat::R8) return {p[0] / 255.0f, 0.0f, 0.0f, 1.0f};
@@ -113,7 +118,7 @@ void Texture::OnObjectDestroyed() {
 
 Color Texture::Texel(int x, int y) const {
   if (width_ <= 0 || height_ <= 0 || pixels_.empty()) return Color::clear();
-  int tx = Wrap(x, width_, wrapMode), ty = Wrap(y, height_, wrapMode);
+  int tx = WrapTexel(x, width_, wrapMode), ty = WrapTexel(y, height_, wrapMode);
   return ToColor(pixels_.data() + (static_cast<size_t>(ty) * width_ + tx) * bytesPerPixel(), format_);
 }
 
@@ -137,13 +142,14 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
-  static std::shared_ptr<Texture2D> white = [] {
-    auto t = std::make_shared<Texture2D>(4, 4);
-    t->set_name("white");
-    t->Fill(Color::white());
-    t->Apply();
-    return t;
-  }();
+  static std::shared_ptr<Texture2D> white;
+  // Made again if someone destroyed it.
+  if (!white || !IsAlive(white)) {
+    white = std::make_shared<Texture2D>(4, 4);
+    white->set_name("white");
+    white->Fill(Color::white());
+    white->Apply();
+  }
   return white;
 }
 
@@ -246,6 +252,11 @@ void Texture2D::Fill(const Color& c) {
 
 std::span<uint8_t> Texture2D::GetRawTextureData() {
   rawTouched_ = true;
+  return {pixels_.data(), pixels_.size()};
+}
+
+std::span<uint8_t> Texture2D::EditRawTextureData(const RectInt& area) {
+  Touch(area.Intersect({0, 0, width_, height_}));
   return {pixels_.data(), pixels_.size()};
 }
 

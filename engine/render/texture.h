@@ -108,6 +108,8 @@ class Texture2D : public Texture {
 
   // Direct access to the bytes (RGBA32: 4 per pixel; R8: 1). Apply then uploads everything.
   std::span<uint8_t> GetRawTextureData();
+  // The same bytes for a writer that changes only `area`: Apply uploads just that part.
+  std::span<uint8_t> EditRawTextureData(const RectInt& area);
   // Hands the pixels set since the last Apply to the backend (their bounding rectangle).
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
   // The rectangle SetPixel* touched since the last Apply (empty when none).
@@ -172,6 +174,11 @@ class RenderTexture : public Texture {
   RenderTextureFormat renderFormat_;
   bool created_ = false;
 };
+
+namespace detail {
+// Texel index `v` on an axis of `n` texels under the wrap mode (|v| below 1e8).
+int WrapTexel(int v, int n, TextureWrapMode mode);
+}  // namespace detail
 
 // True while `o` is set and not destroyed.
 inline bool IsAlive(const Object* o) { return o && o->block()->obj != nullptr; }

@@ -105,6 +105,10 @@ TEST_F(TextureTest, ApplyHandsTheDirtyRectangleToTheBackend) {
   EXPECT_GT(t->version(), v);
   EXPECT_EQ(t->TakeUploadRegion(), RectInt(3, 2, 4, 3));
   EXPECT_EQ(t->pendingRect(), RectInt());
+  t->EditRawTextureData({2, 3, 1, 1})[(2 + 3 * 16) * 4] = 200;
+  t->Apply();
+  EXPECT_EQ(t->TakeUploadRegion(), RectInt(2, 3, 1, 1));
+  EXPECT_EQ(t->GetPixels32()[2 + 3 * 16].r, 200);
   t->GetRawTextureData()[0] = 9;
   t->Apply();
   EXPECT_EQ(t->TakeUploadRegion(), RectInt(0, 0, 16, 16));

@@ -1,0 +1,93 @@
+// The render stage: building and sorting a frame of many sprites, the CPU rasterizer drawing a
+// camera into a render texture, particle simulation, and PNG encoding.
+#include <benchmark/benchmark.h>
+
+#include "engine/render/render.h"
+#include "engine/testing/harness.h"
+
+using namespace engine;
+
+namespace {
+std::shared_ptr<Sprite> MakeSprite(int px) {
+  auto tex = Texture2D::Create(px, px);
+  tex->Fill(Color(1, 1, 1, 0.5f));
+  return Sprite::Create(tex, Rect(0, 0, float(px), float(px)), {0.5f, 0.5f}, float(px));
+}
+
+Camera* MakeCamera() {
+  Screen::SetResolution(1920, 1080);
+  auto* go = GameObject::Create("cam");
+  go->transform()->set_position({0, 0, -10});
+  auto* c = go->AddComponent<Camera>();
+  c->orthographic = true;
+  return c;
+}
+
+// Sprites spread over (and past) the view, on mixed layers and orders; items = sprites.
+void BM_BuildFrameOfSprites(benchmark::State& state) {
+  test::Harness h;
+  MakeCamera();
+  auto sprite = MakeSprite(16);
+  const int n = static_cast<int>(state.range(0));
+  const char* layers[] = {"Background", "Default", "Midground", "Foreground"};
+  for (int i = 0; i < n; ++i) {
+    auto* g = GameObject::Create("s");
+    g->transform()->set_position({float(i % 40) * 0.5f - 10, float(i / 40 % 30) * 0.4f - 6, 0});
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->set_sprite(sprite);
+    sr->set_sortingLayerName(layers[i % 4]);
+    sr->sortingOrder = i % 7;
+  }
+  h.Step(2);
+  for (auto _ : state) h.Step();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BuildFrameOfSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A screenshot-sized camera target with a full-screen backdrop and 200 blended sprites.
+void BM_CpuCameraIntoRenderTexture(benchmark::State& state) {
+  test::Harness h;
+  Camera* cam = MakeCamera();
+  const int w = static_cast<int>(state.range(0));
+  cam->targetTexture = RenderTexture::Create(w, w * 9 / 16);
+  auto back = GameObject::Create("back");
+  back->transform()->set_localScale({20, 12, 1});
+  back->AddComponent<SpriteRenderer>()->set_sprite(MakeSprite(64));
+  auto sprite = MakeSprite(32);
+  for (int i = 0; i < 200; ++i) {
+    auto* g = GameObject::Create("s");
+    g->transform()->set_position({float(i % 20) - 9.5f, float(i / 20) - 4.5f, 0});
+    g->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+  }
+  h.Step(2);
+  for (auto _ : state) h.Step();
+  state.SetItemsProcessed(state.iterations() * w * (w * 9 / 16));
+}
+BENCHMARK(BM_CpuCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// Ten looping systems at 100 particles/s with 2 s lifetimes (about 2000 particles alive).
+void BM_ParticleSimulation(benchmark::State& state) {
+  test::Harness h;
+  MakeCamera();
+  for (int i = 0; i < 10; ++i) {
+    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 100.0f;
+    ps->main.startLifetime = 2.0f;
+    ps->main.gravityModifier = 0.5f;
+  }
+  h.Advance(3);
+  for (auto _ : state) h.Step();
+}
+BENCHMARK(BM_ParticleSimulation)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePng(benchmark::State& state) {
+  test::Harness h;
+  auto t = Texture2D::Create(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) t->SetPixel32(x, y, Color32(uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255));
+  for (auto _ : state) benchmark::DoNotOptimize(t->EncodeToPNG());
+}
+BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
