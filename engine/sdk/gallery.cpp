@@ -1,0 +1,153 @@
+#include "engine/sdk/gallery.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/render/texture.h"
+
+namespace engine::sdk {
+
+namespace fs = std::filesystem;
+
+std::string_view ToString(GalleryPermission p) {
+  switch (p) {
+    case GalleryPermission::Denied: return "Denied";
+    case GalleryPermission::Granted: return "Granted";
+    case GalleryPermission::ShouldAsk: return "ShouldAsk";
+  }
+  return "";
+}
+
+bool Parse(std::string_view text, GalleryPermission& out) {
+  for (auto p : {GalleryPermission::Denied, GalleryPermission::Granted, GalleryPermission::ShouldAsk})
+    if (ToString(p) == text) {
+      out = p;
+      return true;
+    }
+  return false;
+}
+
+namespace {
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// "$HOME/Pictures" or an absolute path, as user-dirs.dirs writes them.
+std::string ExpandHome(std::string value, const std::string& home) {
+  if (value == "$HOME") return home;
+  if (StartsWith(value, "$HOME/")) return home.empty() ? "" : home + value.substr(5);
+  if (StartsWith(value, "${HOME}/")) return home.empty() ? "" : home + value.substr(7);
+  return value;
+}
+
+std::string FromUserDirs(const std::string& home) {
+  std::string config = Env("XDG_CONFIG_HOME");
+  if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
+  if (config.empty()) return "";
+  auto text = files::ReadText(config + "/user-dirs.dirs");
+  if (!text) return "";
+  std::istringstream in(*text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (!StartsWith(t, "XDG_PICTURES_DIR=")) continue;
+    std::string v = Trim(t.substr(std::strlen("XDG_PICTURES_DIR=")));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    return ExpandHome(v, home);
+  }
+  return "";
+}
+
+// A name from the caller: relative, no "." or ".." parts, no empty parts, no backslash or NUL.
+bool SafeRelative(std::string_view name, bool allowFolders) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos)
+    return false;
+  if (!allowFolders && name.find('/') != std::string_view::npos) return false;
+  for (auto& part : Split(name, '/'))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+bool LooksLikePng(const std::vector<uint8_t>& d) {
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return d.size() > 8 && std::memcmp(d.data(), sig, 8) == 0;
+}
+
+// "name.png", then "name (1).png", "name (2).png"... whichever is free.
+std::string FreePath(const fs::path& folder, const std::string& fileName) {
+  fs::path first = folder / fileName;
+  std::error_code ec;
+  if (!fs::exists(first, ec)) return first.string();
+  fs::path p(fileName);
+  std::string stem = p.stem().string(), ext = p.extension().string();
+  for (int i = 1; i < 10000; ++i) {
+    fs::path candidate = folder / (stem + " (" + std::to_string(i) + ")" + ext);
+    if (!fs::exists(candidate, ec)) return candidate.string();
+  }
+  return "";
+}
+}  // namespace
+
+std::string PicturesFolder() {
+  std::string home = Env("HOME");
+  std::string dir = ExpandHome(Env("XDG_PICTURES_DIR"), home);
+  if (dir.empty() || dir[0] != '/') dir = FromUserDirs(home);
+  if (dir.empty() || dir[0] != '/') dir = home.empty() ? "" : home + "/Pictures";
+  return dir;
+}
+
+GalleryPermission IGallery::SaveImageToGallery(const Texture2D& texture, std::string_view album,
+                                               std::string_view fileName, GallerySaveCallback done) {
+  return SaveImageToGallery(texture.EncodeToPNG(), album, fileName, std::move(done));
+}
+
+GalleryPermission LocalGallery::SaveImageToGallery(std::vector<uint8_t> png, std::string_view album,
+                                                   std::string_view fileName, GallerySaveCallback done) {
+  GalleryPermission permission = s_.permission;
+  if (permission != GalleryPermission::Granted) {
+    log::Warning("Gallery: permission " + std::string(ToString(permission)) + "; nothing saved");
+    return permission;
+  }
+  auto fail = [&](const std::string& why) {
+    log::Error("Gallery: " + why + "; nothing saved");
+    Answer(s_.latency, s_.thread, {}, [done] {
+      if (done) done(false, "");
+    });
+    return permission;
+  };
+  if (!SafeRelative(album, true)) return fail("refused album name \"" + std::string(album) + "\"");
+  if (!SafeRelative(fileName, false)) return fail("refused file name \"" + std::string(fileName) + "\"");
+  if (!LooksLikePng(png)) return fail("the picture is not PNG data");
+  std::string root = PicturesFolder();
+  if (root.empty()) return fail("no pictures folder (HOME is not set)");
+
+  auto result = std::make_shared<std::pair<bool, std::string>>(false, "");
+  bool failWrite = s_.saveFails;
+  fs::path folder = fs::path(root) / std::string(album);
+  std::string name(fileName);
+  Answer(s_.latency, s_.thread, [result, failWrite, folder, name, png = std::move(png)] {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string path = FreePath(folder, name);
+    bool ok = !failWrite && !ec && !path.empty() &&
+              files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (ok) {
+      *result = {true, path};
+      log::Info("Gallery: saved " + path);
+    } else {
+      log::Error("Gallery: could not save " + name + " in " + folder.string());
+    }
+  }, [result, done] {
+    if (done) done(result->first, result->second);
+  });
+  return permission;
+}
+
+}  // namespace engine::sdk

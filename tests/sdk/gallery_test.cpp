@@ -1,0 +1,185 @@
+// Saving pictures to the pictures folder of a temporary home.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/files.h"
+#include "engine/render/texture.h"
+#include "sdk_fixture.h"
+
+using namespace engine;
+using sdktest::Seen;
+using sdktest::SdkTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class EnvGuard {
+ public:
+  void Set(const char* name, const std::string* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) setenv(it->first, it->second->c_str(), 1);
+      else unsetenv(it->first);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+const std::vector<uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+
+class GalleryTest : public SdkTest {
+ protected:
+  EnvGuard env;
+  fs::path home;
+  void SetUp() override {
+    home = h.dataDir() / "home";
+    fs::create_directories(home);
+    std::string homeText = home.string();
+    env.Set("HOME", &homeText);
+    env.Set("XDG_PICTURES_DIR", nullptr);
+    env.Set("XDG_CONFIG_HOME", nullptr);
+  }
+  struct Saved {
+    bool called = false, success = false;
+    std::string path;
+    Seen seen;
+  };
+  sdk::GalleryPermission Save(Saved& out, std::string_view album, std::string_view name,
+                              std::vector<uint8_t> data = kPng) {
+    return sdk::Gallery().SaveImageToGallery(std::move(data), album, name, [&out](bool ok, const std::string& p) {
+      out.called = true;
+      out.success = ok;
+      out.path = p;
+      out.seen.Hit();
+    });
+  }
+};
+
+TEST_F(GalleryTest, ThePicturesFolderFollowsXdgThenUserDirsThenHome) {
+  EXPECT_EQ(sdk::PicturesFolder(), (home / "Pictures").string());
+
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                    "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(sdk::PicturesFolder(), (home / "Bilder").string());
+
+  fs::create_directories(home / "cfg");
+  std::ofstream(home / "cfg/user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/pictures\"\n";
+  std::string cfg = (home / "cfg").string();
+  env.Set("XDG_CONFIG_HOME", &cfg);
+  EXPECT_EQ(sdk::PicturesFolder(), "/srv/pictures");
+
+  std::string direct = (home / "direct").string();
+  env.Set("XDG_PICTURES_DIR", &direct);
+  EXPECT_EQ(sdk::PicturesFolder(), direct);
+}
+
+TEST_F(GalleryTest, APictureIsSavedInItsAlbumAndNeverOverwritesAnother) {
+  std::string pictures = (home / "pics").string();
+  env.Set("XDG_PICTURES_DIR", &pictures);
+  Saved first, second;
+  EXPECT_EQ(Save(first, "Pomble Cooking", "Screenshot20240101010101.png"), sdk::GalleryPermission::Granted);
+  EXPECT_FALSE(first.called) << "the outcome comes later";
+  h.Advance(0.2);
+  ASSERT_TRUE(first.called);
+  EXPECT_TRUE(first.success);
+  EXPECT_TRUE(first.seen.onMain);
+  EXPECT_EQ(first.path, pictures + "/Pomble Cooking/Screenshot20240101010101.png");
+  EXPECT_EQ(files::ReadBytes(first.path), kPng);
+
+  Save(second, "Pomble Cooking", "Screenshot20240101010101.png");
+  h.Advance(0.2);
+  ASSERT_TRUE(second.success);
+  EXPECT_EQ(second.path, pictures + "/Pomble Cooking/Screenshot20240101010101 (1).png");
+  EXPECT_TRUE(fs::exists(first.path));
+  EXPECT_FALSE(fs::exists(first.path + ".tmp"));
+}
+
+TEST_F(GalleryTest, ATextureIsSavedAsPng) {
+  auto tex = Texture2D::Create(4, 2);
+  tex->Fill(Color(1, 0, 0, 1));
+  Saved saved;
+  sdk::Gallery().SaveImageToGallery(*tex, "Album", "red.png", [&](bool ok, const std::string& p) {
+    saved.called = true;
+    saved.success = ok;
+    saved.path = p;
+  });
+  h.Advance(0.2);
+  ASSERT_TRUE(saved.success);
+  auto bytes = files::ReadBytes(saved.path);
+  ASSERT_TRUE(bytes);
+  Texture2D back(1, 1);
+  ASSERT_TRUE(back.LoadImage(*bytes));
+  EXPECT_EQ(back.width(), 4);
+  EXPECT_EQ(back.GetPixels32()[0], Color32(255, 0, 0, 255));
+}
+
+TEST_F(GalleryTest, PermissionAndSaveFailuresAreReportedApart) {
+  sdk::Local<sdk::LocalGallery>().config().permission = sdk::GalleryPermission::Denied;
+  Saved denied;
+  EXPECT_EQ(Save(denied, "Album", "a.png"), sdk::GalleryPermission::Denied);
+  h.Advance(0.2);
+  EXPECT_FALSE(denied.called) << "a refused permission is the whole answer";
+  EXPECT_FALSE(fs::exists(home / "Pictures"));
+
+  sdk::Local<sdk::LocalGallery>().config().permission = sdk::GalleryPermission::Granted;
+  sdk::Local<sdk::LocalGallery>().config().saveFails = true;
+  Saved failed;
+  EXPECT_EQ(Save(failed, "Album", "a.png"), sdk::GalleryPermission::Granted);
+  h.Advance(0.2);
+  ASSERT_TRUE(failed.called);
+  EXPECT_FALSE(failed.success);
+
+  sdk::Local<sdk::LocalGallery>().config().saveFails = false;
+  fs::create_directories(home / "Pictures");
+  std::ofstream(home / "Pictures/Blocked") << "a file where the album folder should be";
+  Saved blocked;
+  Save(blocked, "Blocked", "a.png");
+  h.Advance(0.2);
+  ASSERT_TRUE(blocked.called);
+  EXPECT_FALSE(blocked.success);
+  EXPECT_TRUE(h.LogContains("Gallery: could not save a.png"));
+
+  Saved notPng;
+  Save(notPng, "Album", "a.png", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0});
+  h.Advance(0.2);
+  ASSERT_TRUE(notPng.called);
+  EXPECT_FALSE(notPng.success);
+  EXPECT_TRUE(h.LogContains("not PNG data"));
+}
+
+TEST_F(GalleryTest, AlbumAndFileNamesStayInsideThePicturesFolder) {
+  struct Case {
+    const char* album;
+    const char* file;
+  } refused[] = {{"../outside", "a.png"}, {"/tmp", "a.png"},     {"a\\b", "a.png"}, {"", "a.png"},
+                 {"a/../..", "a.png"},    {"Album", "../a.png"}, {"Album", "x/a.png"}, {"Album", ""},
+                 {"Album", ".."},         {"./Album", "a.png"}};
+  for (auto& c : refused) {
+    Saved s;
+    Save(s, c.album, c.file);
+    h.Advance(0.2);
+    ASSERT_TRUE(s.called) << c.album << " " << c.file;
+    EXPECT_FALSE(s.success) << c.album << " " << c.file;
+  }
+  EXPECT_FALSE(fs::exists(h.dataDir() / "a.png"));
+  EXPECT_FALSE(fs::exists(home / "a.png"));
+  Saved nested;
+  Save(nested, "Cooking/2024", "a.png");
+  h.Advance(0.2);
+  EXPECT_TRUE(nested.success) << "sub-folders of an album are fine";
+}
+
+}  // namespace
