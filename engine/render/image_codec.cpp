@@ -31,7 +31,8 @@ std::optional<Decoded> Decode(std::span<const uint8_t> bytes, int maxSide, std::
     const char* r = stbi_failure_reason();
     return fail(std::string("not a PNG or JPG image (") + (r ? r : "unknown") + ")");
   }
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+  // A small file may claim a huge picture: cap the pixels too (64 M, 256 MB decoded).
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide || static_cast<int64_t>(w) * h > (int64_t(1) << 26))
     return fail("image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported");
   unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
   if (!px) {

@@ -277,3 +277,42 @@ TEST_F(CameraTarget, CamerasClearOnlyWhenAsked) {
   h.Step();
   EXPECT_EQ(At(10, 10), Color32(0, 255, 0, 255));
 }
+
+TEST_F(CameraTarget, MeshRenderersDrawTheirSubMeshesWithTheirMaterials) {
+  auto mesh = Mesh::Create();
+  // Two unit quads side by side, one per sub-mesh.
+  mesh->set_vertices({{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0);
+  mesh->SetTriangles({4, 5, 6, 6, 7, 4}, 1);
+  auto* go = GameObject::Create("board");
+  go->transform()->set_position({0, -2, 0});
+  go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+  auto* mr = go->AddComponent<MeshRenderer>();
+  auto red = Material::Create("Unlit/Color");
+  red->set_color(Color::red());
+  auto blue = Material::Create("Unlit/Color");
+  blue->set_color(Color::blue());
+  mr->set_sharedMaterials({red, blue});
+  h.Step();
+  Bounds b = mr->bounds();
+  EXPECT_EQ(b.min(), Vector3(-1, -2, 0));
+  EXPECT_EQ(b.max(), Vector3(1, -1, 0));
+  const auto& items = RenderSystem::Get()->frame().PassFor(camera)->items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].kind, DrawKind::Mesh);
+  EXPECT_EQ(items[0].mesh, mesh.get());
+  EXPECT_EQ(items[1].subMesh, 1);
+  EXPECT_EQ(items[1].material, blue.get());
+  // Units -1..0 and 0..1 across, -2..-1 up: pixels 8..9 and 10..11, rows 6..7.
+  EXPECT_EQ(At(8, 6), kRed);
+  EXPECT_EQ(At(9, 7), kRed);
+  EXPECT_EQ(At(10, 6), kBlue);
+  EXPECT_EQ(At(11, 7), kBlue);
+  EXPECT_EQ(At(12, 6), kBlack);
+  EXPECT_EQ(At(10, 8), kBlack);
+  // A per-renderer copy changes this renderer only.
+  mr->materials()[1]->set_color(Color::green());
+  h.Step();
+  EXPECT_EQ(At(10, 6), Color32(0, 255, 0, 255));
+  EXPECT_EQ(blue->color(), Color::blue());
+}

@@ -238,3 +238,61 @@ TEST(MaterialProperties, ByNameAndKind) {
   m.SetFloat("_BlurIntensity", 1);
   EXPECT_GT(m.version(), v);
 }
+
+TEST_F(SortAndVisibility, ContributorsAddItemsSortedWithRenderersAndAnOverlay) {
+  // What a canvas does: a camera item on the "UI" layer and a screen-space overlay quad.
+  struct Canvas : RenderContributor {
+    void AddCameraItems(const Camera&, RenderFrame& frame, std::vector<DrawItem>& items) override {
+      RenderVertex q[4] = {{{0, 0, 0}}, {{1, 0, 0}}, {{1, 1, 0}}, {{0, 1, 0}}};
+      DrawItem d;
+      d.firstIndex = frame.AddQuad(q);
+      d.indexCount = 6;
+      d.key.count = 1;
+      d.key.levels[0].layer = SortingLayer::GetLayerValueFromName("UI");
+      items.push_back(d);
+    }
+    void AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) override {
+      RenderVertex q[4] = {{{0, 0, 0}}, {{100, 0, 0}}, {{100, 50, 0}}, {{0, 50, 0}}};
+      DrawItem d;
+      d.firstIndex = frame.AddQuad(q);
+      d.indexCount = 6;
+      overlay.push_back(d);
+    }
+  } canvas;
+  RenderSystem::Get()->AddContributor(&canvas);
+  AddSprite("overlay-sprite", {0, 0, 0}, "Overlay");
+  AddSprite("default-sprite", {0, 0, 0}, "Default");
+  h.Step();
+  EXPECT_EQ(DrawOrder(), (Names{"default-sprite", "?", "overlay-sprite"}));
+  const RenderFrame& f = RenderSystem::Get()->frame();
+  ASSERT_EQ(f.overlay.size(), 1u);
+  EXPECT_EQ(f.vertices[f.indices[f.overlay[0].firstIndex + 2]].position, Vector3(100, 50, 0));
+  RenderSystem::Get()->RemoveContributor(&canvas);
+  h.Step();
+  EXPECT_TRUE(RenderSystem::Get()->frame().overlay.empty());
+}
+
+TEST_F(SortAndVisibility, BackendGetsScreenPassesAndTheOverlay) {
+  struct Recording : RenderBackend {
+    std::vector<std::string>* calls;
+    explicit Recording(std::vector<std::string>* c) : calls(c) {}
+    const char* name() const override { return "recording"; }
+    void BeginFrame(const RenderFrame&) override { calls->push_back("begin"); }
+    void DrawPass(const RenderFrame&, const CameraPass& p) override {
+      calls->push_back("pass " + p.camera->gameObject()->name() + " " + std::to_string(p.items.size()));
+    }
+    void DrawOverlay(const RenderFrame&) override { calls->push_back("overlay"); }
+    void EndFrame(const RenderFrame&) override { calls->push_back("end"); }
+  };
+  std::vector<std::string> calls;
+  RenderSystem::Get()->SetBackend(std::make_unique<Recording>(&calls));
+  EXPECT_STREQ(RenderSystem::Get()->backend().name(), "recording");
+  AddSprite("s", {0, 0, 0});
+  auto* offscreen = GameObject::Create("offscreen")->AddComponent<Camera>();
+  offscreen->targetTexture = RenderTexture::Create(8, 8);
+  h.Step();
+  // The render-texture camera is drawn on the CPU, not by the backend.
+  EXPECT_EQ(calls, (Names{"begin", "pass Main Camera 1", "overlay", "end"}));
+  RenderSystem::Get()->SetBackend(nullptr);
+  EXPECT_STREQ(RenderSystem::Get()->backend().name(), "null");
+}
