@@ -17,6 +17,8 @@ struct AppState {
   std::string dataPath;
   std::string assetsPath = COOKING_ASSETS_DIR;
   int targetFrameRate = -1;
+  Application::ThreadPriority loadingPriority = Application::ThreadPriority::BelowNormal;
+  int sleepTimeout = -2;  // the system's setting
   bool quit = false;
   bool focused = true;
   bool paused = false;
@@ -77,6 +79,23 @@ int targetFrameRate() {
 void set_targetFrameRate(int fps) {
   std::lock_guard l(A().mu);
   A().targetFrameRate = fps;
+}
+
+ThreadPriority backgroundLoadingPriority() {
+  std::lock_guard l(A().mu);
+  return A().loadingPriority;
+}
+void set_backgroundLoadingPriority(ThreadPriority p) {
+  std::lock_guard l(A().mu);
+  A().loadingPriority = p;
+}
+int sleepTimeout() {
+  std::lock_guard l(A().mu);
+  return A().sleepTimeout;
+}
+void set_sleepTimeout(int seconds) {
+  std::lock_guard l(A().mu);
+  A().sleepTimeout = seconds;
 }
 
 void Quit() {

@@ -17,6 +17,17 @@ std::string identifier();
 int targetFrameRate();
 void set_targetFrameRate(int fps);
 
+// How eagerly background loads run (kept for the platform; loads here are already async).
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
+ThreadPriority backgroundLoadingPriority();
+void set_backgroundLoadingPriority(ThreadPriority p);
+
+// Seconds of inactivity before the screen may sleep; NeverSleep keeps it on (the platform
+// layer turns the screen saver off).
+inline constexpr int NeverSleep = -1;
+int sleepTimeout();
+void set_sleepTimeout(int seconds);
+
 // Asks the main loop to stop at the end of the frame.
 void Quit();
 bool quitRequested();
