@@ -149,7 +149,7 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> fixtures_;
   float shapeKey_[6] = {};
   int layer_ = 0;
-  int pairCount_ = 0;
+  std::vector<int> pairs_;  // live contacts, in the system's pair pool
   uint32_t queryMark_ = 0;
   Vector3 holderPos_{0.0f};
   Quaternion holderRot_{1, 0, 0, 0};

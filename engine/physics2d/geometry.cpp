@@ -53,11 +53,17 @@ Pose2 PoseOf(Vector3 position, Quaternion rotation) {
   return {Vector2(position), a};
 }
 
-Affine2 Inverse(const Pose2& pose) {
-  float c = std::cos(pose.angle), s = std::sin(pose.angle);
-  Affine2 r{{c, -s}, {s, c}, {0, 0}};
-  r.t = -(r.c0 * pose.p.x + r.c1 * pose.p.y);
-  return r;
+Affine2 InversePose(Vector3 position, Quaternion rotation) {
+  Vector3 r = rotation * Vector3(1, 0, 0);
+  float len = std::sqrt(r.x * r.x + r.y * r.y);
+  float c = 1, s = 0;
+  if (len * len > 1e-12f) {
+    c = r.x / len;
+    s = r.y / len;
+  }
+  Affine2 out{{c, -s}, {s, c}, {0, 0}};
+  out.t = -(out.c0 * position.x + out.c1 * position.y);
+  return out;
 }
 
 Affine2 Compose(const Affine2& a, const Affine2& b) {

@@ -28,8 +28,9 @@ struct Pose2 {
 };
 Pose2 PoseOf(Vector3 position, Quaternion rotation);
 
-// Maps world points into the frame of `pose`.
-Affine2 Inverse(const Pose2& pose);
+// Maps world points into the frame of the pose PoseOf(position, rotation) gives (without
+// trigonometry: this runs for every collider on every step).
+Affine2 InversePose(Vector3 position, Quaternion rotation);
 Affine2 Compose(const Affine2& a, const Affine2& b);  // a after b
 
 // A convex piece of a collider in its own space.

@@ -78,6 +78,7 @@ Physics2DSystem::~Physics2DSystem() {
     c->fixtures_.clear();
     c->body_ = c->holder_ = nullptr;
     c->rb_ = nullptr;
+    c->pairs_.clear();
   }
   for (Rigidbody2D* rb : bodies_) {
     rb->sys_ = nullptr;
@@ -197,21 +198,14 @@ void Physics2DSystem::Detach(Collider2D* c) {
 void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
   if (c->index_ < 0) return;
   std::vector<Event> exits;
-  if (c->pairCount_ > 0) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-      Pair& p = it->second;
-      if (p.ra != c && p.rb != c) {
-        ++it;
-        continue;
-      }
-      if (deliver) {
-        exits.push_back({Phase::Exit, p.trigger, p.a, p.b, it->first, p.ra->creationOrder(), p.rb->creationOrder(),
-                         RelativeVelocity(p.ra, p.rb), {}});
-      }
-      --p.ra->pairCount_;
-      --p.rb->pairCount_;
-      it = pairs_.erase(it);
+  while (!c->pairs_.empty()) {
+    int i = c->pairs_.back();
+    const Pair& p = pairs_[static_cast<size_t>(i)];
+    if (deliver) {
+      exits.push_back({Phase::Exit, p.trigger, p.a, p.b, p.key, -1, p.ra->creationOrder(), p.rb->creationOrder(),
+                       RelativeVelocity(p.ra, p.rb), {}});
     }
+    RemovePair(i);
   }
   Detach(c);
   Collider2D* last = colliders_.back();
@@ -224,6 +218,60 @@ void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
     return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
   });
   for (const Event& e : exits) Deliver(e);
+}
+
+int Physics2DSystem::FindPair(const Collider2D* a, const Collider2D* b) const {
+  const Collider2D* few = a->pairs_.size() <= b->pairs_.size() ? a : b;
+  for (int i : few->pairs_) {
+    const Pair& p = pairs_[static_cast<size_t>(i)];
+    if (p.ra == a && p.rb == b) return i;
+  }
+  return -1;
+}
+
+int Physics2DSystem::AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool trigger) {
+  int i;
+  if (!freePairs_.empty()) {
+    i = freePairs_.back();
+    freePairs_.pop_back();
+  } else {
+    i = static_cast<int>(pairs_.size());
+    pairs_.emplace_back();
+  }
+  Pair& p = pairs_[static_cast<size_t>(i)];
+  p.a = a;
+  p.b = b;
+  p.ra = a;
+  p.rb = b;
+  p.key = key;
+  p.stamp = stamp_;
+  p.live = true;
+  p.trigger = trigger;
+  p.event = -1;
+  a->pairs_.push_back(i);
+  b->pairs_.push_back(i);
+  return i;
+}
+
+void Physics2DSystem::RemovePair(int i) {
+  Pair& p = pairs_[static_cast<size_t>(i)];
+  auto drop = [i](std::vector<int>& v) {
+    auto it = std::find(v.begin(), v.end(), i);
+    if (it != v.end()) {
+      *it = v.back();
+      v.pop_back();
+    }
+  };
+  drop(p.ra->pairs_);
+  drop(p.rb->pairs_);
+  p = Pair{};
+  freePairs_.push_back(i);
+}
+
+bool Physics2DSystem::PairLive(const Event& e) const {
+  if (e.pair < 0) return false;
+  const Pair& p = pairs_[static_cast<size_t>(e.pair)];
+  return p.live && p.key == e.key && p.trigger == e.trigger;
 }
 
 void Physics2DSystem::Reattach(Collider2D* c) {
@@ -249,9 +297,17 @@ void Physics2DSystem::SetSensor(Collider2D* c) {
 }
 
 Affine2 Physics2DSystem::ShapeMatrix(const Collider2D* c) const {
-  const Transform* src = c->rb_ ? c->rb_->transform() : c->transform();
-  Pose2 pose = phys2d::PoseOf(src->position(), src->rotation());
-  return phys2d::Compose(phys2d::Inverse(pose), phys2d::World2D(c->transform()));
+  const Transform* t = c->transform();
+  const Transform* src = c->rb_ ? c->rb_->transform() : t;
+  if (src == t && !t->parent()) {
+    // The usual case, a root object turned about z only: the shape is just scaled.
+    Quaternion q = t->localRotation();
+    if (q.x == 0 && q.y == 0) {
+      Vector3 s = t->localScale();
+      return {{s.x, 0}, {0, s.y}, {0, 0}};
+    }
+  }
+  return phys2d::Compose(phys2d::InversePose(src->position(), src->rotation()), phys2d::World2D(t));
 }
 
 void Physics2DSystem::BuildFixtures(Collider2D* c) {
@@ -493,16 +549,11 @@ void Physics2DSystem::UpdatePairs() {
     Touch(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), c);
   }
   KinematicPairs();
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
-    if (p.stamp == stamp_) {
-      ++it;
-      continue;
-    }
-    Queue(Phase::Exit, p.trigger, p.ra, p.rb, it->first, false);
-    --p.ra->pairCount_;
-    --p.rb->pairCount_;
-    it = pairs_.erase(it);
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    Pair& p = pairs_[i];
+    if (!p.live || p.stamp == stamp_) continue;
+    Queue(Phase::Exit, p.trigger, p.ra, p.rb, p.key, -1);
+    RemovePair(static_cast<int>(i));
   }
   std::stable_sort(queue_.begin(), queue_.end(), [](const Event& x, const Event& y) {
     return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
@@ -536,30 +587,23 @@ void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
   if (!x || !y || x == y) return;
   Collider2D* a = x->creationOrder() < y->creationOrder() ? x : y;
   Collider2D* b = a == x ? y : x;
-  uint64_t key = KeyOf(a, b);
   bool trigger = a->isTrigger_ || b->isTrigger_;
-  auto [it, inserted] = pairs_.try_emplace(key);
-  Pair& p = it->second;
-  if (inserted) {
-    p.a = a;
-    p.b = b;
-    p.ra = a;
-    p.rb = b;
-    p.stamp = stamp_;
-    p.trigger = trigger;
-    ++a->pairCount_;
-    ++b->pairCount_;
-    p.event = Queue(Phase::Enter, trigger, a, b, key, false);
-  } else if (p.stamp != stamp_) {
-    p.stamp = stamp_;
-    if (p.trigger != trigger) {
-      Queue(Phase::Exit, p.trigger, a, b, key, false);
-      p.trigger = trigger;
-      p.event = Queue(Phase::Enter, trigger, a, b, key, false);
+  int i = FindPair(a, b);
+  if (i < 0) {
+    uint64_t key = KeyOf(a, b);
+    i = AddPair(a, b, key, trigger);
+    pairs_[static_cast<size_t>(i)].event = Queue(Phase::Enter, trigger, a, b, key, i);
+  } else if (Pair& q = pairs_[static_cast<size_t>(i)]; q.stamp != stamp_) {
+    q.stamp = stamp_;
+    if (q.trigger != trigger) {
+      Queue(Phase::Exit, q.trigger, a, b, q.key, -1);
+      q.trigger = trigger;
+      q.event = Queue(Phase::Enter, trigger, a, b, q.key, i);
     } else {
-      p.event = Queue(Phase::Stay, trigger, a, b, key, false);
+      q.event = Queue(Phase::Stay, trigger, a, b, q.key, i);
     }
   }
+  Pair& p = pairs_[static_cast<size_t>(i)];
   if (p.event < 0 || !contact || trigger) return;
   const b2Manifold* man = contact->GetManifold();
   if (man->pointCount == 0) return;
@@ -572,14 +616,14 @@ void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
     out.push_back({V2(wm.points[i]), n, wm.separations[i], man->points[i].normalImpulse, man->points[i].tangentImpulse});
 }
 
-int Physics2DSystem::Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, bool force) {
-  if (!force && !HasReceivers(a) && !HasReceivers(b)) return -1;
+int Physics2DSystem::Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, int pair) {
+  if (!HasReceivers(a) && !HasReceivers(b)) return -1;
   Vector2 rv = RelativeVelocity(a, b);
   if (phase == Phase::Enter) {
     auto it = std::lower_bound(begun_.begin(), begun_.end(), key, [](const Begun& g, uint64_t k) { return g.key < k; });
     if (it != begun_.end() && it->key == key) rv = it->relativeVelocity;
   }
-  queue_.push_back({phase, trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), key, a->creationOrder(),
+  queue_.push_back({phase, trigger, Ref<Collider2D>(a), Ref<Collider2D>(b), key, pair, a->creationOrder(),
                     b->creationOrder(), rv, {}});
   return static_cast<int>(queue_.size()) - 1;
 }
@@ -628,11 +672,7 @@ void Physics2DSystem::DeliverSide(const Event& e, bool toA) {
   if (!self || !other) return;
   // A contact that ended while messages were going out (a collider turned off by a handler)
   // already had its Exit.
-  auto live = [&] {
-    if (e.phase == Phase::Exit) return true;
-    auto it = pairs_.find(e.key);
-    return it != pairs_.end() && it->second.trigger == e.trigger;
-  };
+  auto live = [&] { return e.phase == Phase::Exit || PairLive(e); };
   if (!live()) return;
   std::vector<Ref<Behaviour>> receivers = ReceiversOf(self);
   if (receivers.empty()) return;

@@ -3,7 +3,6 @@
 // contact bookkeeping behind the messages, and the queries.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -75,15 +74,20 @@ class Physics2DSystem final : public System,
     bool trigger;
     Ref<Collider2D> a, b;  // a was created first
     uint64_t key;
+    int pair;  // index in the pool when queued
     uint64_t orderA, orderB;
     Vector2 relativeVelocity;  // b's body minus a's
     std::vector<ContactPoint2D> contacts;  // normals from a towards b
   };
+  // A pair of colliders in contact (a created first). Pairs live in a pool; each collider
+  // lists the ones it is part of.
   struct Pair {
     Ref<Collider2D> a, b;
     Collider2D* ra = nullptr;
     Collider2D* rb = nullptr;
+    uint64_t key = 0;
     uint32_t stamp = 0;
+    bool live = false;
     bool trigger = false;
     int event = -1;  // this step's queued event, if any
   };
@@ -108,7 +112,7 @@ class Physics2DSystem final : public System,
   void UpdatePairs();
   void KinematicPairs();
   void Touch(Collider2D* x, Collider2D* y, b2Contact* contact);
-  int Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, bool force);
+  int Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, int pair);
   Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b) const;
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, bool toA);
@@ -131,7 +135,13 @@ class Physics2DSystem final : public System,
   };
   std::vector<Move> moves_;
 
-  std::unordered_map<uint64_t, Pair> pairs_;
+  int FindPair(const Collider2D* a, const Collider2D* b) const;
+  int AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool trigger);
+  void RemovePair(int index);
+  bool PairLive(const Event& e) const;
+
+  std::vector<Pair> pairs_;
+  std::vector<int> freePairs_;
   uint32_t stamp_ = 0;
   std::vector<Begun> begun_;
   std::vector<Event> queue_;
