@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/input/physics2d_raycaster.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 namespace {
@@ -25,6 +28,13 @@ void SendToBehaviours(GameObject* g, void (Behaviour::*m)()) {
 // OnMouse* messages, at the event-system stage of the frame.
 class EventRouting : public System {
  public:
+  EventRouting() {
+    // OnMouse* see 2D colliders through the main camera.
+    pickers.push_back([](Vector2 screen) {
+      auto hits = Raycast2DAt(Camera::main(), screen, Physics2D::DefaultRaycastLayers);
+      return hits.empty() ? RaycastResult{} : hits.front();
+    });
+  }
   std::vector<Ref<BaseRaycaster>> raycasters;
   std::vector<Ref<engine::EventSystem>> systems;
   std::vector<MousePicker> pickers;
