@@ -1,7 +1,8 @@
 #pragma once
 // Harness verbs for tests: press, move, release, tap and drag at screen points (pixels, origin
-// at the lower left). Each verb feeds the event and steps one frame, as a finger would.
+// at the lower left) or at world points seen by the main camera. Each verb feeds the event and steps one frame, as a finger would.
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 
 namespace engine::test {
@@ -31,6 +32,17 @@ class Pointer {
     for (int i = 1; i <= steps; ++i) Move(from + (to - from) * (static_cast<float>(i) / steps));
     Release(to);
   }
+  // World points, through the main camera.
+  static Vector2 ScreenOf(Vector3 world) {
+    Camera* cam = Camera::main();
+    return cam ? Vector2(cam->WorldToScreenPoint(world)) : Vector2(world);
+  }
+  void PressAt(Vector3 world) { Press(ScreenOf(world)); }
+  void MoveTo(Vector3 world) { Move(ScreenOf(world)); }
+  void ReleaseAt(Vector3 world) { Release(ScreenOf(world)); }
+  void TapAt(Vector3 world) { Tap(ScreenOf(world)); }
+  void DragWorld(Vector3 from, Vector3 to, int steps = 10) { Drag(ScreenOf(from), ScreenOf(to), steps); }
+
   void BackKey() {
     InputFeed::Key(KeyCode::Escape, true);
     h_.Step();

@@ -99,6 +99,6 @@ TEST_F(Physics2DRouting, TheEventMaskLeavesLayersOut) {
   auto* a = Piece("a", {0, 0}, "Default", 0);
   a->set_layer(LayerMask::NameToLayer("Interaction Layer"));
   raycaster->eventMask = ~LayerMask::GetMask({"Interaction Layer"});
-  pointer.Tap(ScreenOf({0, 0}));
+  pointer.TapAt({0, 0, 0});
   for (auto& e : g_log) EXPECT_EQ(e.find(".down"), std::string::npos);
 }
