@@ -612,8 +612,8 @@ void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
   Vector2 n = V2(wm.normal);
   if (ColliderOf(contact->GetFixtureA()) != a) n = -n;
   auto& out = queue_[static_cast<size_t>(p.event)].contacts;
-  for (int i = 0; i < man->pointCount; ++i)
-    out.push_back({V2(wm.points[i]), n, wm.separations[i], man->points[i].normalImpulse, man->points[i].tangentImpulse});
+  for (int k = 0; k < man->pointCount; ++k)
+    out.push_back({V2(wm.points[k]), n, wm.separations[k], man->points[k].normalImpulse, man->points[k].tangentImpulse});
 }
 
 int Physics2DSystem::Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, int pair) {

@@ -236,6 +236,22 @@ TEST_F(Physics2DQueries, BoundsFollowShapeAndTransform) {
   EXPECT_EQ(A->bounds().extents, Vector3(0.0f));
 }
 
+TEST_F(Physics2DQueries, NegativeScaleMirrorsTheShape) {
+  auto* flipped = Box("flipped", {40, 0}, {1, 1});
+  flipped->set_offset({1, 0});
+  auto* tri = Spawn("tri", {50, 0})->AddComponent<PolygonCollider2D>();
+  tri->set_points({{0, 0}, {2, 0}, {0, 1}});
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({41, 0})), "flipped");
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({51, 0.2f})), "tri");
+  flipped->transform()->set_localScale({-1, 1, 1});
+  tri->transform()->set_localScale({-1, 1, 1});
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({41, 0})), "null");
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({39, 0})), "flipped");
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({51, 0.2f})), "null");
+  EXPECT_EQ(NameOf(Physics2D::OverlapPoint({49, 0.2f})), "tri");
+  EXPECT_NEAR(tri->bounds().center.x, 49.0f, 1e-5f);
+}
+
 TEST_F(Physics2DQueries, KindIsExact) {
   EXPECT_EQ(A->kind(), Collider2DKind::Box);
   EXPECT_EQ(B->kind(), Collider2DKind::Circle);
