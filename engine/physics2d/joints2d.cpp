@@ -47,6 +47,7 @@ void Joint2D::Rebuild() {
     warned_ = true;
     return;
   }
+  warned_ = false;
   Physics2DSystem& sys = Physics2DSystem::Get();
   sys.SyncBody(own);
   if (Rigidbody2D* other = connected_.get()) {

@@ -1,6 +1,7 @@
 #pragma once
 // 2D joints. A joint sits on an object with a Rigidbody2D and ties it to `connectedBody` (null
-// = the world). Anchors are points in the transform's local space.
+// = the world). Anchors are points in the transform's local space. The joint is made when it is
+// enabled (or when its body arrives) and goes when it is disabled or either body is destroyed.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
+#include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/system.h"
 
 namespace engine {
@@ -94,6 +95,9 @@ void Rigidbody2D::ClaimColliders() {
 void Rigidbody2D::Awake() {
   EnsureBody();
   ClaimColliders();
+  // Joints added before their body waited for it.
+  for (Joint2D* j : GetComponents<Joint2D>())
+    if (!j->joint_) j->Rebuild();
 }
 
 void Rigidbody2D::OnEnable() {

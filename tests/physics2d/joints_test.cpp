@@ -78,6 +78,14 @@ TEST_F(Physics2DJoints, AJointWithoutABodyWarnsAndABodyGoneTakesItsJointsAlong) 
   EXPECT_TRUE(h.LogContains("needs a Rigidbody2D"));
   lone->set_motor({100, 10});  // harmless without a joint
   EXPECT_EQ(lone->jointSpeed(), 0.0f);
+  // The body arriving later makes the joint. Tied to the world, the motor turns the body the
+  // other way round.
+  lone->gameObject()->AddComponent<CircleCollider2D>();
+  auto* late = lone->gameObject()->AddComponent<Rigidbody2D>();
+  late->set_gravityScale(0);
+  h.Step(10);
+  EXPECT_NEAR(late->angularVelocity(), -100.0f, 1.0f);
+  DestroyImmediate(lone->gameObject());
   Car();
   DestroyImmediate(rearWheel->gameObject());
   EXPECT_EQ(rear->connectedBody(), nullptr);
