@@ -1,0 +1,40 @@
+#include "ZizuVazUdivaz/Core/SystemBackNavigator.h"
+
+#include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
+#include "engine/input/input.h"
+
+namespace game {
+
+std::vector<engine::Action>& SystemBackNavigator::BackActionStack() {
+  static std::vector<engine::Action> stack;
+  return stack;
+}
+
+namespace {
+const bool g_resetStack = engine::RegisterProgramLoad([] { SystemBackNavigator::BackActionStack().clear(); });
+}
+
+void SystemBackNavigator::RegisterABackAction(engine::Action action) {
+  if (action) BackActionStack().push_back(std::move(action));
+}
+
+void SystemBackNavigator::DeregisterBackAction(const engine::Action& action) {
+  auto& stack = BackActionStack();
+  if (!stack.empty() && stack.back() == action) stack.pop_back();
+}
+
+void SystemBackNavigator::Update() {
+  (void)g_resetStack;
+  if (!engine::Input::BackKeyReleased() || !CanvasPanelsManager::IsTouchEnabled()) return;
+  auto& stack = BackActionStack();
+  // An action whose owner is gone is dropped, never called; the press goes to the next one.
+  while (!stack.empty()) {
+    engine::Action top = std::move(stack.back());
+    stack.pop_back();
+    if (!top.alive()) continue;
+    top();
+    return;
+  }
+}
+
+}  // namespace game

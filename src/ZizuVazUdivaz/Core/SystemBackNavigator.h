@@ -1,0 +1,22 @@
+#pragma once
+// The device back key runs the most recent back action, while touch is enabled.
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace game {
+
+class SystemBackNavigator : public engine::PersistentSingleton<SystemBackNavigator> {
+ public:
+  // Last in, first out; shared by the whole app across scenes.
+  static std::vector<engine::Action>& BackActionStack();
+
+  // The same action may be pushed more than once.
+  static void RegisterABackAction(engine::Action action);
+  // Pops the top only when it equals `action` (same target and operation).
+  static void DeregisterBackAction(const engine::Action& action);
+
+  void Update() override;
+};
+
+}  // namespace game
