@@ -9,6 +9,8 @@
 #include "Utilities/CollectionsExtension.h"
 #include "Utilities/CustomExtensions.h"
 #include "Utilities/TransformExtension.h"
+#include "engine/anim/anim.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;
@@ -95,4 +97,45 @@ TEST(ObjectHelpers, ChildrenComponentsAndExceptions) {
     EXPECT_EQ(std::string(e.what()), "Undefined Food Type at p/c/g => helpers_test => TestBody");
   }
   EXPECT_EQ(X::CustomExtensions::MemberName("void game::Pie::Bake(int) const"), "Bake");
+}
+
+#include "Library/Extensions/AnimatorExtensions.h"
+#include "Library/Extensions/Collider2DExtension.h"
+
+TEST(ColliderHelpers, CopyFromByExactKindAndOverlapIgnoringDepth) {
+  test::Harness h;
+  auto* a = GameObject::Create("a");
+  auto* src = a->AddComponent<CircleCollider2D>();
+  src->set_radius(2.5f);
+  src->set_offset({1, 2});
+  auto* b = GameObject::Create("b");
+  auto* dst = b->AddComponent<CircleCollider2D>();
+  X::Collider2DExtension::CopyFrom(dst, src);
+  EXPECT_FLOAT_EQ(dst->radius(), 2.5f);
+  EXPECT_EQ(dst->offset(), Vector2(1, 2));
+
+  auto* boxA = GameObject::Create("boxA");
+  boxA->AddComponent<BoxCollider2D>()->set_size({2, 2});
+  auto* boxB = GameObject::Create("boxB");
+  boxB->transform()->set_position({2, 0, 50});  // touching edge, far away in depth
+  boxB->AddComponent<BoxCollider2D>()->set_size({2, 2});
+  EXPECT_TRUE(X::Collider2DExtension::IsOverlapping(boxA->GetComponent<BoxCollider2D>(), boxB->GetComponent<BoxCollider2D>()));
+  boxB->transform()->set_position({2.1f, 0, 0});
+  EXPECT_FALSE(X::Collider2DExtension::IsOverlapping(boxA->GetComponent<BoxCollider2D>(), boxB->GetComponent<BoxCollider2D>()));
+}
+
+TEST(AnimatorHelpers, IsPlayingComparesTheCurrentState) {
+  test::Harness h;
+  auto controller = std::make_shared<AnimatorController>();
+  auto idle = std::make_shared<AnimationClip>();
+  controller->AddState("Idle", idle);
+  controller->AddState("Eating", idle);
+  auto* anim = GameObject::Create("a")->AddComponent<Animator>();
+  anim->set_runtimeAnimatorController(controller);
+  h.Step();
+  EXPECT_TRUE(X::AnimatorExtensions::IsPlaying(anim, "Idle", 0));
+  anim->Play("Eating");
+  EXPECT_FALSE(X::AnimatorExtensions::IsPlaying(anim, "Eating", 0)) << "not current before the animator updates";
+  h.Step();
+  EXPECT_TRUE(X::AnimatorExtensions::IsPlaying(anim, "Eating", 0));
 }
