@@ -1,0 +1,462 @@
+#include "engine/net/web_request.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+std::string_view ToString(WebRequestResult r) {
+  switch (r) {
+    case WebRequestResult::InProgress: return "InProgress";
+    case WebRequestResult::Success: return "Success";
+    case WebRequestResult::ConnectionError: return "ConnectionError";
+    case WebRequestResult::ProtocolError: return "ProtocolError";
+    case WebRequestResult::DataProcessingError: return "DataProcessingError";
+  }
+  return "Unknown";
+}
+
+namespace detail {
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// One transfer. The inputs are fixed before the network thread sees it; the outputs are
+// written by that thread before it hands the job back.
+struct NetJob {
+  // inputs
+  std::string url;
+  bool head = false;
+  long timeoutMs = 0;
+  std::string path;  // download target; empty = keep the body in memory
+  std::string userAgent;
+  std::string noProxy;
+  Clock::time_point start;
+  std::atomic<bool> cancel{false};
+  // outputs
+  WebRequestResult result = WebRequestResult::InProgress;
+  std::string error;
+  long status = 0;
+  double elapsed = 0;
+  std::vector<uint8_t> body;
+  // network-thread state
+  CURL* easy = nullptr;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  std::string statusLine;
+  FILE* file = nullptr;
+  std::string tmpPath;
+  bool writeFailed = false;
+  std::string writeError;
+};
+
+namespace {
+size_t OnHeader(char* data, size_t size, size_t n, void* user) {
+  auto* job = static_cast<NetJob*>(user);
+  std::string_view line(data, size * n);
+  if (line.substr(0, 5) == "HTTP/") {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    job->statusLine = std::string(line);
+  }
+  return size * n;
+}
+
+size_t OnBody(char* data, size_t size, size_t n, void* user) {
+  auto* job = static_cast<NetJob*>(user);
+  size_t bytes = size * n;
+  long status = 0;
+  curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+  if (job->path.empty() || status >= 400) {
+    job->body.insert(job->body.end(), data, data + bytes);
+    return bytes;
+  }
+  if (!job->file) {
+    std::error_code ec;
+    fs::path p(job->path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    job->tmpPath = job->path + ".tmp";
+    job->file = std::fopen(job->tmpPath.c_str(), "wb");
+    if (!job->file) {
+      job->writeFailed = true;
+      job->writeError = "Could not write " + job->tmpPath;
+      return 0;
+    }
+  }
+  if (std::fwrite(data, 1, bytes, job->file) != bytes) {
+    job->writeFailed = true;
+    job->writeError = "Could not write " + job->tmpPath;
+    return 0;
+  }
+  return bytes;
+}
+
+// Closes the download file; renames it into place when `keep`, else removes it.
+bool FinishFile(NetJob& job, bool keep) {
+  if (job.path.empty()) return true;
+  bool ok = true;
+  if (keep && !job.file) {  // an empty body still makes a file
+    std::error_code ec;
+    fs::path p(job.path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    job.tmpPath = job.path + ".tmp";
+    job.file = std::fopen(job.tmpPath.c_str(), "wb");
+    if (!job.file) {
+      job.writeError = "Could not write " + job.tmpPath;
+      return false;
+    }
+  }
+  if (job.file) {
+    ok = std::fflush(job.file) == 0;
+    ok = std::fclose(job.file) == 0 && ok;
+    job.file = nullptr;
+  }
+  std::error_code ec;
+  if (keep && ok) {
+    fs::rename(job.tmpPath, job.path, ec);
+    if (!ec) return true;
+    job.writeError = "Could not replace " + job.path + ": " + ec.message();
+  } else if (keep) {
+    job.writeError = "Could not write " + job.tmpPath;
+  }
+  if (!job.tmpPath.empty()) fs::remove(job.tmpPath, ec);
+  return !keep;
+}
+
+void Classify(NetJob& job, CURLcode rc) {
+  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &job.status);
+  curl_off_t connectUs = 0;
+  curl_easy_getinfo(job.easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+  std::string detail = job.errbuf[0] ? std::string(job.errbuf) : std::string(curl_easy_strerror(rc));
+  if (rc == CURLE_OK) {
+    if (job.status >= 400) {
+      job.result = WebRequestResult::ProtocolError;
+      job.error = job.statusLine.empty() ? "HTTP/1.1 " + std::to_string(job.status) : job.statusLine;
+      FinishFile(job, false);
+    } else if (!FinishFile(job, true)) {
+      job.result = WebRequestResult::DataProcessingError;
+      job.error = job.writeError;
+    } else {
+      job.result = WebRequestResult::Success;
+    }
+    return;
+  }
+  FinishFile(job, false);
+  switch (rc) {
+    case CURLE_WRITE_ERROR:
+      job.result = WebRequestResult::DataProcessingError;
+      job.error = job.writeFailed ? job.writeError : detail;
+      break;
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WEIRD_SERVER_REPLY:
+      job.result = WebRequestResult::DataProcessingError;
+      job.error = detail;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:  // after connecting: the reply was not HTTP
+      job.result = connectUs > 0 ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError;
+      job.error = detail;
+      break;
+    case CURLE_OPERATION_TIMEDOUT:
+      job.result = WebRequestResult::ConnectionError;
+      job.error = "Request timeout";
+      break;
+    default:
+      job.result = WebRequestResult::ConnectionError;
+      job.error = detail;
+      break;
+  }
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+// The network thread and its queues; owned by the Runtime's NetSystem.
+class NetThread {
+ public:
+  NetThread() {
+    GlobalInit();
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~NetThread() {
+    stop_ = true;
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    curl_multi_cleanup(multi_);
+  }
+  void Submit(std::shared_ptr<NetJob> job) {
+    {
+      std::lock_guard l(mu_);
+      pending_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+  }
+  void Wake() { curl_multi_wakeup(multi_); }
+  std::vector<std::shared_ptr<NetJob>> TakeDone() {
+    std::lock_guard l(mu_);
+    return std::exchange(done_, {});
+  }
+
+ private:
+  void Start(const std::shared_ptr<NetJob>& job) {
+    CURL* e = curl_easy_init();
+    job->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, job->userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, job->noProxy.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, job.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+    if (job->head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    if (job->timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job->timeoutMs);
+    curl_multi_add_handle(multi_, e);
+    running_.emplace(e, job);
+  }
+
+  void Drop(CURL* e) {
+    curl_multi_remove_handle(multi_, e);
+    curl_easy_cleanup(e);
+    running_.erase(e);
+  }
+
+  void Loop() {
+    while (!stop_) {
+      std::vector<std::shared_ptr<NetJob>> fresh;
+      {
+        std::lock_guard l(mu_);
+        fresh.swap(pending_);
+      }
+      for (auto& j : fresh)
+        if (!j->cancel) Start(j);
+      for (auto it = running_.begin(); it != running_.end();) {
+        auto cur = it++;
+        if (cur->second->cancel) {
+          FinishFile(*cur->second, false);
+          Drop(cur->first);
+        }
+      }
+      int still = 0;
+      curl_multi_perform(multi_, &still);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* e = msg->easy_handle;
+        auto it = running_.find(e);
+        if (it == running_.end()) continue;
+        auto job = it->second;
+        Classify(*job, msg->data.result);
+        job->elapsed = std::chrono::duration<double>(Clock::now() - job->start).count();
+        Drop(e);
+        job->easy = nullptr;
+        std::lock_guard l(mu_);
+        done_.push_back(std::move(job));
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    while (!running_.empty()) {
+      FinishFile(*running_.begin()->second, false);
+      Drop(running_.begin()->first);
+    }
+  }
+
+  CURLM* multi_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::mutex mu_;
+  std::vector<std::shared_ptr<NetJob>> pending_, done_;
+  std::unordered_map<CURL*, std::shared_ptr<NetJob>> running_;  // network thread only
+  std::thread thread_;
+};
+
+// Publishes finished transfers and aborts requests whose owner died, at frame step 2.
+class NetSystem : public System {
+ public:
+  ~NetSystem() override {
+    for (auto& r : active_) {
+      r->onComplete_ = {};
+      r->Finish(WebRequestResult::ConnectionError, "Request aborted", 0, 0, {});
+    }
+    active_.clear();
+  }
+
+  void Submit(const std::shared_ptr<WebRequest>& r, std::shared_ptr<NetJob> job, bool offline) {
+    active_.push_back(r);
+    if (offline) {
+      instant_.push_back(std::move(job));
+    } else {
+      thread().Submit(std::move(job));
+    }
+  }
+
+  void Abort(WebRequest* r) {
+    for (size_t i = 0; i < active_.size(); ++i)
+      if (active_[i].get() == r) {
+        auto keep = active_[i];
+        active_.erase(active_.begin() + static_cast<long>(i));
+        r->job_->cancel = true;
+        r->onComplete_ = {};
+        if (thread_) thread_->Wake();
+        double elapsed = std::chrono::duration<double>(Clock::now() - r->job_->start).count();
+        r->Finish(WebRequestResult::ConnectionError, "Request aborted", 0, elapsed, {});
+        return;
+      }
+  }
+
+  void Poll() override {
+    for (size_t i = 0; i < active_.size();) {
+      auto& r = active_[i];
+      if (r->hasOwner_ && !r->owner_) {
+        Abort(r.get());
+        continue;
+      }
+      ++i;
+    }
+    std::vector<std::shared_ptr<NetJob>> done = std::exchange(instant_, {});
+    if (thread_)
+      for (auto& j : thread_->TakeDone()) done.push_back(std::move(j));
+    std::vector<std::shared_ptr<WebRequest>> finished;
+    for (auto& job : done) {
+      for (size_t i = 0; i < active_.size(); ++i) {
+        if (active_[i]->job_ != job) continue;
+        auto r = active_[i];
+        active_.erase(active_.begin() + static_cast<long>(i));
+        r->Finish(job->result, std::move(job->error), job->status, job->elapsed, std::move(job->body));
+        finished.push_back(std::move(r));
+        break;
+      }
+    }
+    for (auto& r : finished) {
+      auto cb = std::exchange(r->onComplete_, {});
+      if (!cb || (r->hasOwner_ && !r->owner_)) continue;
+      Guard("WebRequest completion", r->owner_.get(), [&] { cb(*r); });
+    }
+  }
+
+ private:
+  NetThread& thread() {
+    if (!thread_) thread_ = std::make_unique<NetThread>();
+    return *thread_;
+  }
+  std::vector<std::shared_ptr<WebRequest>> active_;  // main thread only
+  std::vector<std::shared_ptr<NetJob>> instant_;  // failed without trying
+  std::unique_ptr<NetThread> thread_;
+};
+}  // namespace detail
+
+// --- WebRequest ------------------------------------------------------------------------------
+
+WebRequest::WebRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return std::make_shared<WebRequest>(Method::Get, std::move(url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
+  return std::make_shared<WebRequest>(Method::Head, std::move(url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path) {
+  auto r = std::make_shared<WebRequest>(Method::Get, std::move(url));
+  r->path_ = std::move(path);
+  r->refusedPath_ = r->path_.empty();
+  return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string_view root, std::string_view name) {
+  return Download(std::move(url), files::SafePath(root, name));
+}
+
+void WebRequest::set_owner(Ref<Object> owner) {
+  hasOwner_ = true;
+  owner_ = std::move(owner);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Send(std::function<void(WebRequest&)> onComplete) {
+  auto self = shared_from_this();
+  if (sent_) return self;
+  sent_ = true;
+  onComplete_ = std::move(onComplete);
+  auto job = std::make_shared<detail::NetJob>();
+  job->url = url_;
+  job->head = method_ == Method::Head;
+  job->timeoutMs = timeout_ > 0 ? static_cast<long>(timeout_ * 1000.0 + 0.5) : 0;
+  if (timeout_ > 0 && job->timeoutMs < 1) job->timeoutMs = 1;
+  job->path = path_;
+  job->userAgent = Application::productName() + "/" + Application::version();
+  // Loopback addresses never go through a proxy; the user's own exceptions still count.
+  job->noProxy = "localhost,127.0.0.1,::1";
+  for (const char* var : {"no_proxy", "NO_PROXY"})
+    if (const char* v = std::getenv(var); v && *v) {
+      job->noProxy += std::string(",") + v;
+      break;
+    }
+  job->start = detail::Clock::now();
+  job_ = job;
+  bool offline = url_.empty() || refusedPath_;
+  if (url_.empty()) {
+    job->result = WebRequestResult::ConnectionError;
+    job->error = "No address (offline)";
+  } else if (refusedPath_) {
+    job->result = WebRequestResult::DataProcessingError;
+    job->error = "Refused download file name";
+  }
+  auto& sys = Runtime::Get().GetOrAddSystem<detail::NetSystem>(SystemOrder::Network);
+  if (hasOwner_ && !owner_) {
+    result_ = WebRequestResult::ConnectionError;
+    error_ = "Request aborted";
+    onComplete_ = {};
+    return self;
+  }
+  sys.Submit(self, job, offline);
+  return self;
+}
+
+void WebRequest::Abort() {
+  if (isDone()) return;
+  if (!sent_) {
+    sent_ = true;
+    result_ = WebRequestResult::ConnectionError;
+    error_ = "Request aborted";
+    return;
+  }
+  if (Runtime* rt = Runtime::Current())
+    if (auto* sys = rt->GetSystem<detail::NetSystem>()) sys->Abort(this);
+}
+
+void WebRequest::Finish(WebRequestResult r, std::string error, long status, double elapsed,
+                        std::vector<uint8_t> body) {
+  if (isDone()) return;
+  result_ = r;
+  error_ = std::move(error);
+  status_ = status;
+  elapsed_ = elapsed;
+  body_ = std::move(body);
+}
+
+std::string WebRequest::text() const {
+  size_t skip = body_.size() >= 3 && body_[0] == 0xEF && body_[1] == 0xBB && body_[2] == 0xBF ? 3 : 0;
+  return std::string(body_.begin() + static_cast<long>(skip), body_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+// HTTP requests on libcurl. Transfers run on one network thread; the result is published and
+// the completion callback runs on the main thread, at the network poll of a later frame
+// (frame step 2). No call here ever waits for the network. Use from the main thread.
+//
+//   auto req = engine::WebRequest::Head(settings.probeUrl);
+//   req->set_timeout(3);
+//   req->set_owner(this);           // destroyed owner: transfer aborted, no callback
+//   co_await req->Send();           // from a routine or task
+//   if (req->result() != engine::WebRequestResult::ConnectionError) ...
+//
+// An empty URL means offline: the request fails as ConnectionError without trying.
+// Result kinds:
+//  - Success: a reply with a status below 400.
+//  - ProtocolError: a reply with an HTTP error status (responseCode(), error() "HTTP/1.1 404 Not Found").
+//  - ConnectionError: no reply (refused, unresolved, timed out, cut off, aborted, bad or empty URL).
+//  - DataProcessingError: the server answered but the reply could not be used (not HTTP, a bad
+//    content encoding) or a download could not be written (or its file name was refused).
+// Only http and https are used, redirects included.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+// "InProgress", "Success", "ConnectionError", "ProtocolError", "DataProcessingError".
+std::string_view ToString(WebRequestResult r);
+
+namespace detail {
+struct NetJob;
+class NetSystem;
+}  // namespace detail
+
+class WebRequest : public CustomWait, public std::enable_shared_from_this<WebRequest> {
+ public:
+  enum class Method { Get, Head };
+
+  // GET; the body is kept in memory (text(), data()).
+  static std::shared_ptr<WebRequest> Get(std::string url);
+  // HEAD: status only.
+  static std::shared_ptr<WebRequest> Head(std::string url);
+  // GET into `path`: written to "<path>.tmp", renamed over `path` only on success (an old
+  // file stays as it was on failure); folders are created. Error replies are kept in memory.
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string path);
+  // The same with a file name from outside data, joined to `root` through files::SafePath; a
+  // refused name fails the request as DataProcessingError without trying.
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string_view root, std::string_view name);
+
+  explicit WebRequest(Method method, std::string url);
+  ~WebRequest() override;
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  // Whole-request time-out in seconds; 0 (the default) = none. Set before Send.
+  void set_timeout(double seconds) { timeout_ = seconds; }
+  double timeout() const { return timeout_; }
+  // Once the owner is destroyed the transfer is aborted and no callback runs.
+  void set_owner(Ref<Object> owner);
+
+  // Starts the request (once; later calls do nothing). `onComplete` runs on the main thread
+  // through the callback boundary, unless the request was aborted. Returns the request, so
+  // `co_await request->Send();` waits for it.
+  std::shared_ptr<WebRequest> Send(std::function<void(WebRequest&)> onComplete = {});
+  // Ends the request now as ConnectionError "Request aborted", without a callback.
+  void Abort();
+
+  const std::string& url() const { return url_; }
+  Method method() const { return method_; }
+  const std::string& downloadPath() const { return path_; }
+  bool isSent() const { return sent_; }
+  bool isDone() const { return result_ != WebRequestResult::InProgress; }
+  bool keepWaiting() const override { return sent_ && !isDone(); }
+  WebRequestResult result() const { return result_; }
+  // Empty on success.
+  const std::string& error() const { return error_; }
+  // The HTTP status; 0 when there was no reply.
+  long responseCode() const { return status_; }
+  // Real time from Send to the end of the transfer.
+  double elapsedSeconds() const { return elapsed_; }
+  // The body (GET; the error page of a failed download), without a leading byte-order mark.
+  std::string text() const;
+  const std::vector<uint8_t>& data() const { return body_; }
+
+ private:
+  friend class detail::NetSystem;
+  void Finish(WebRequestResult r, std::string error, long status, double elapsed, std::vector<uint8_t> body);
+
+  Method method_;
+  std::string url_;
+  std::string path_;
+  bool refusedPath_ = false;
+  double timeout_ = 0;
+  bool hasOwner_ = false;
+  Ref<Object> owner_;
+  bool sent_ = false;
+  std::function<void(WebRequest&)> onComplete_;
+  std::shared_ptr<detail::NetJob> job_;
+  WebRequestResult result_ = WebRequestResult::InProgress;
+  std::string error_;
+  long status_ = 0;
+  double elapsed_ = 0;
+  std::vector<uint8_t> body_;
+};
+
+static_assert(!std::is_aggregate_v<WebRequest>);
+
+}  // namespace engine
