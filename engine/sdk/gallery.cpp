@@ -64,17 +64,6 @@ std::string FromUserDirs(const std::string& home) {
   return "";
 }
 
-// A name from the caller: relative, no "." or ".." parts, no empty parts, no backslash or NUL.
-bool SafeRelative(std::string_view name, bool allowFolders) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos ||
-      name.find('\\') != std::string_view::npos)
-    return false;
-  if (!allowFolders && name.find('/') != std::string_view::npos) return false;
-  for (auto& part : Split(name, '/'))
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
-}
-
 bool LooksLikePng(const std::vector<uint8_t>& d) {
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   return d.size() > 8 && std::memcmp(d.data(), sig, 8) == 0;
@@ -122,15 +111,19 @@ GalleryPermission LocalGallery::SaveImageToGallery(std::vector<uint8_t> png, std
     });
     return permission;
   };
-  if (!SafeRelative(album, true)) return fail("refused album name \"" + std::string(album) + "\"");
-  if (!SafeRelative(fileName, false)) return fail("refused file name \"" + std::string(fileName) + "\"");
+  if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string_view::npos)
+    return fail("refused file name \"" + std::string(fileName) + "\"");
+  if (album.empty()) return fail("no album name");
   if (!LooksLikePng(png)) return fail("the picture is not PNG data");
   std::string root = PicturesFolder();
   if (root.empty()) return fail("no pictures folder (HOME is not set)");
+  // Album and name come from the caller: they must stay inside the pictures folder.
+  std::string target = files::SafePath(root, std::string(album) + "/" + std::string(fileName));
+  if (target.empty()) return fail("refused album \"" + std::string(album) + "\"");
 
   auto result = std::make_shared<std::pair<bool, std::string>>(false, "");
   bool failWrite = s_.saveFails;
-  fs::path folder = fs::path(root) / std::string(album);
+  fs::path folder = fs::path(target).parent_path();
   std::string name(fileName);
   Answer(s_.latency, s_.thread, [result, failWrite, folder, name, png = std::move(png)] {
     std::error_code ec;

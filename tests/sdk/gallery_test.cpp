@@ -166,7 +166,11 @@ TEST_F(GalleryTest, AlbumAndFileNamesStayInsideThePicturesFolder) {
     const char* file;
   } refused[] = {{"../outside", "a.png"}, {"/tmp", "a.png"},     {"a\\b", "a.png"}, {"", "a.png"},
                  {"a/../..", "a.png"},    {"Album", "../a.png"}, {"Album", "x/a.png"}, {"Album", ""},
-                 {"Album", ".."},         {"./Album", "a.png"}};
+                 {"Album", ".."},         {"Album", "."},         {"Escape", "a.png"}};
+  // An album that is a link to somewhere else is outside too.
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / "elsewhere");
+  fs::create_directory_symlink(home / "elsewhere", home / "Pictures/Escape");
   for (auto& c : refused) {
     Saved s;
     Save(s, c.album, c.file);
@@ -176,10 +180,15 @@ TEST_F(GalleryTest, AlbumAndFileNamesStayInsideThePicturesFolder) {
   }
   EXPECT_FALSE(fs::exists(h.dataDir() / "a.png"));
   EXPECT_FALSE(fs::exists(home / "a.png"));
-  Saved nested;
-  Save(nested, "Cooking/2024", "a.png");
-  h.Advance(0.2);
-  EXPECT_TRUE(nested.success) << "sub-folders of an album are fine";
+  EXPECT_TRUE(fs::is_empty(home / "elsewhere"));
+  for (const char* album : {"Cooking/2024", "./Cooking"}) {
+    Saved fine;
+    Save(fine, album, "a.png");
+    h.Advance(0.2);
+    EXPECT_TRUE(fine.success) << album;
+    EXPECT_EQ(fs::path(fine.path).parent_path().lexically_normal(),
+              (home / "Pictures" / album).lexically_normal()) << album;
+  }
 }
 
 }  // namespace
