@@ -96,6 +96,7 @@ struct FinalAwaiter {
 
 template <class Fn>
 struct SimpleAwaiter {
+  explicit SimpleAwaiter(Fn f) : fn(std::move(f)) {}
   Fn fn;
   bool await_ready() const noexcept { return false; }
   template <class P>
@@ -107,7 +108,7 @@ struct SimpleAwaiter {
 }  // namespace detail
 
 // --- Waits -------------------------------------------------------------------------------
-// Every type written as `co_await T{...}` declares a constructor: GCC 12 destroys an
+// Every type written as `co_await T{...}` declares a constructor: some compilers destroy an
 // aggregate-initialised temporary awaitable twice (the static_asserts below keep it so).
 struct WaitNextFrame {
   WaitNextFrame() {}

@@ -93,7 +93,8 @@ void HookList::Insert(Ref<Component> r) {
 // --- Runtime ------------------------------------------------------------------------------
 
 Runtime::Runtime() : s_(std::make_unique<State>()) {
-  if (g_current) log::Error("A second Runtime was created while one is running; the newest one is current");
+  // A runtime made while another runs (a test inside a test) is current until it ends.
+  previous_ = g_current;
   g_current = this;
   detail::MarkMainThread();
   detail::ClearMainThreadQueue();
@@ -110,10 +111,9 @@ Runtime::Runtime() : s_(std::make_unique<State>()) {
 
 Runtime::~Runtime() {
   // Tear down as the current runtime: destructors and OnDestroy may ask for it.
-  Runtime* previous = g_current == this ? nullptr : g_current;
   g_current = this;
   TearDown();
-  g_current = previous;
+  g_current = previous_;
 }
 
 Runtime& Runtime::Get() {

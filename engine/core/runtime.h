@@ -108,6 +108,7 @@ class Runtime {
   template <class F>
   void ForSystems(F&& f);
   std::unique_ptr<State> s_;
+  Runtime* previous_ = nullptr;
 };
 
 // Logs the exception being handled, naming the call (`where`) and the object it was made on.

@@ -41,6 +41,8 @@ class PersistentSingleton : public Behaviour {
     T* self = static_cast<T*>(this);
     if (T* other = instance_.get(); other && other != self) {
       duplicate_ = true;
+      // Switched off at once so that nothing on the copy starts or updates before it goes.
+      gameObject()->SetActive(false);
       Destroy(gameObject());
       return;
     }

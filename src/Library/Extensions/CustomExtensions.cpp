@@ -45,8 +45,9 @@ std::string ExceptionText(const engine::Object* object, std::string_view message
   return engine::Format("{0} at {1} => {2} => {3}", message, HierarchyPathOf(object), FileStem(path), caller);
 }
 
-void ThrowException(const engine::Object* object, std::string_view message, std::source_location where) {
-  throw std::runtime_error(ExceptionText(object, message, MemberName(where.function_name()), where.file_name()));
+void ThrowException(const engine::Object* object, std::string_view message, std::string_view caller,
+                    std::string_view path) {
+  throw std::runtime_error(ExceptionText(object, message, MemberName(caller), path));
 }
 
 }  // namespace game::Library::Extensions::CustomExtensions

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,8 +29,9 @@ std::string ExceptionText(const engine::Object* object, std::string_view message
 // The calling member's bare name out of a compiler's function signature.
 std::string MemberName(std::string_view functionSignature);
 
+// `caller` and `path` are the calling function and source file, filled in at the call site.
 [[noreturn]] void ThrowException(const engine::Object* object, std::string_view message,
-                                 std::source_location where = std::source_location::current());
+                                 std::string_view caller = __builtin_FUNCTION(), std::string_view path = __builtin_FILE());
 
 }  // namespace game::Library::Extensions::CustomExtensions
 

@@ -1,6 +1,5 @@
 #pragma once
 // The app's one logging facility: tags each message with the caller's file and line.
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -10,10 +9,8 @@ namespace game::Log {
 std::string FileNameOf(std::string_view filePath);
 
 // Writes "[file : line] message"; with logInDebugMode, only in debug builds.
-void ToConsole(std::string_view message, bool logInDebugMode, std::string_view filePath, int lineNumber);
-inline void ToConsole(std::string_view message, bool logInDebugMode = false,
-                      std::source_location where = std::source_location::current()) {
-  ToConsole(message, logInDebugMode, where.file_name(), static_cast<int>(where.line()));
-}
+// The caller's file and line fill themselves in.
+void ToConsole(std::string_view message, bool logInDebugMode = false, std::string_view filePath = __builtin_FILE(),
+               int lineNumber = __builtin_LINE());
 
 }  // namespace game::Log

@@ -7,6 +7,8 @@ namespace game {
 
 void PluginManager::Awake() {
   if (instance_) {
+    // The copy's audio handler must not start either.
+    gameObject()->SetActive(false);
     engine::Destroy(gameObject());
     return;
   }

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace game::AppConstants {
+inline const std::string AppVersion = "6.5.5";
+inline const std::string VersionCode = "81";
+// The online flag of the connectivity probe.
+bool HasInternetConnection();
+// The remote "Country" is exactly "russia", or the device region in upper case is "RU".
+bool CountryIsRussia();
+}  // namespace game::AppConstants
