@@ -1,0 +1,112 @@
+#include "Library/Extensions/StorageManager.h"
+
+#include <filesystem>
+
+#include "engine/core/core.h"
+
+namespace game::Library::Extensions::StorageManager {
+
+namespace fs = std::filesystem;
+
+namespace {
+// `path` lies inside `root` (both made absolute and normal; links are not followed here, the
+// joins below go through SafePath).
+bool Inside(std::string_view path, const std::string& root) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::path(std::string(path)), ec);
+  fs::path r = fs::weakly_canonical(fs::path(root), ec);
+  if (ec) return false;
+  auto rel = p.lexically_relative(r);
+  return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+}
+
+// A refused name (SafePath logs it) is simply not there.
+std::string Join(const std::string& root, std::string_view name) {
+  if (name.empty()) return "";
+  return engine::files::SafePath(root, name);
+}
+}  // namespace
+
+std::string ExternalLocation() { return engine::Application::persistentDataPath() + "/Storage/"; }
+std::string InternalLocation() { return engine::Application::streamingAssetsPath() + "/Storage/"; }
+
+void TouchPath(std::string_view storageLocation) {
+  size_t slash = storageLocation.rfind('/');
+  if (slash == std::string_view::npos) return;
+  engine::files::CreateDirectories(std::string(storageLocation.substr(0, slash)));
+}
+
+bool IsFileExist(std::string_view path) {
+  std::string given(path);
+  if ((Inside(given, ExternalLocation()) || Inside(given, InternalLocation())) && engine::files::FileExists(given))
+    return true;
+  for (const std::string& root : {InternalLocation(), ExternalLocation()}) {
+    std::string p = Join(root, path);
+    if (!p.empty() && engine::files::FileExists(p)) return true;
+  }
+  return false;
+}
+
+bool Write(std::string_view file, std::string_view text) {
+  std::string p = engine::files::SafePath(ExternalLocation(), file);
+  if (p.empty()) return false;
+  TouchPath(p);
+  return engine::files::WriteText(p, text);
+}
+
+bool Write(std::string_view file, const std::vector<uint8_t>& bytes) {
+  std::string p = engine::files::SafePath(ExternalLocation(), file);
+  if (p.empty()) return false;
+  TouchPath(p);
+  return engine::files::WriteBytes(p, bytes);
+}
+
+std::string ReadNow(std::string_view file, std::string_view defaultData) {
+  std::string path = Join(ExternalLocation(), file);
+  if (!path.empty() && engine::files::FileExists(path)) {
+    auto text = engine::files::ReadText(path);
+    if (text) return *text;
+    engine::log::Error("StorageManager: could not read " + path);
+    return std::string(defaultData);
+  }
+  // The packaged text resource of the same name without its extension.
+  std::string resource = std::string(ResourcesLocation) + std::string(file);
+  size_t dot = resource.rfind('.');
+  if (dot != std::string::npos && resource.find('/', dot) == std::string::npos) resource.erase(dot);
+  if (auto text = engine::Resources::LoadText(resource)) return *text;
+  return std::string(defaultData);
+}
+
+std::optional<std::string> GetFullPath(std::string_view file) {
+  std::string external = Join(ExternalLocation(), file);
+  if (!external.empty() && engine::files::FileExists(external)) return external;
+  std::string internal = Join(InternalLocation(), file);
+  if (!internal.empty() && engine::files::FileExists(internal)) return internal;
+  engine::log::Info(InternalLocation() + std::string(file) + " Doesn't exist");
+  return std::nullopt;
+}
+
+bool Delete(std::string_view filePath) {
+  std::string given(filePath);
+  if (Inside(given, ExternalLocation()) && engine::files::FileExists(given)) return engine::files::DeleteFile(given);
+  std::string p = Join(ExternalLocation(), filePath);
+  return !p.empty() && engine::files::FileExists(p) && engine::files::DeleteFile(p);
+}
+
+bool DeleteDirectory(std::string_view folderPath) {
+  std::string given(folderPath);
+  if (Inside(given, ExternalLocation()) && engine::files::DirectoryExists(given))
+    return engine::files::DeleteDirectory(given);
+  std::string p = Join(ExternalLocation(), folderPath);
+  return !p.empty() && engine::files::DirectoryExists(p) && engine::files::DeleteDirectory(p);
+}
+
+void EraseEverything() {
+  std::error_code ec;
+  fs::path root(ExternalLocation());
+  if (!fs::is_directory(root, ec)) return;
+  for (auto& e : fs::directory_iterator(root, ec))
+    if (e.is_regular_file(ec) || e.is_symlink(ec)) fs::remove(e.path(), ec);
+}
+
+}  // namespace game::Library::Extensions::StorageManager

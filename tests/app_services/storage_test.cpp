@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Library/Extensions/StorageManager.h"
+#include "MavoPlugin/Modules/Localization/LocalizationManager.h"
+#include "engine/kits/localization.h"
+#include "engine/testing/harness.h"
+
+using namespace engine;
+namespace SM = game::Library::Extensions::StorageManager;
+namespace fs = std::filesystem;
+
+TEST(StorageManager, WritesUnderTheStorageRootAndReadsBackWithFallbacks) {
+  test::Harness h;
+  ASSERT_TRUE(SM::Write("PombleStore/data.json", std::string_view("{\"v\":1}")));
+  EXPECT_TRUE(fs::exists(h.dataDir() / "Storage/PombleStore/data.json"));
+  EXPECT_EQ(SM::ReadNow("PombleStore/data.json", "dflt"), "{\"v\":1}");
+  EXPECT_TRUE(SM::IsFileExist("PombleStore/data.json"));
+  auto full = SM::GetFullPath("PombleStore/data.json");
+  ASSERT_TRUE(full);
+  EXPECT_TRUE(SM::IsFileExist(*full)) << "a full path inside the root is used as given";
+  EXPECT_EQ(SM::ReadNow("Missing/none.json", "dflt"), "dflt");
+  EXPECT_FALSE(SM::GetFullPath("Missing/none.json"));
+  EXPECT_TRUE(h.LogContains("Missing/none.json Doesn't exist"));
+  EXPECT_TRUE(SM::Delete(*full));
+  EXPECT_FALSE(SM::Delete("PombleStore/data.json")) << "already gone: false, nothing changes";
+}
+
+TEST(StorageManager, NamesFromOutsideDataCannotLeaveTheRoot) {
+  test::Harness h;
+  fs::create_directories(h.dataDir() / "outside");
+  std::ofstream(h.dataDir() / "outside" / "keep.txt") << "keep";
+  for (std::string bad : {std::string("../outside/keep.txt"), std::string("/etc/passwd"), std::string("a\0b", 3)}) {
+    EXPECT_FALSE(SM::Write(bad, std::string_view("x"))) << bad;
+    EXPECT_FALSE(SM::Delete(bad)) << bad;
+    EXPECT_EQ(SM::ReadNow(bad, "dflt"), "dflt") << bad;
+  }
+  EXPECT_FALSE(SM::Delete((h.dataDir() / "outside" / "keep.txt").string())) << "a full path outside is refused";
+  EXPECT_TRUE(fs::exists(h.dataDir() / "outside" / "keep.txt"));
+  EXPECT_FALSE(SM::DeleteDirectory("../outside"));
+  EXPECT_TRUE(fs::exists(h.dataDir() / "outside"));
+}
+
+TEST(StorageManager, EraseEverythingLeavesFolders) {
+  test::Harness h;
+  SM::Write("top.txt", std::string_view("1"));
+  SM::Write("sub/inner.txt", std::string_view("2"));
+  SM::EraseEverything();
+  EXPECT_FALSE(SM::IsFileExist("top.txt"));
+  EXPECT_TRUE(SM::IsFileExist("sub/inner.txt"));
+  EXPECT_TRUE(SM::DeleteDirectory("sub"));
+  EXPECT_FALSE(SM::DeleteDirectory("sub"));
+}
+
+TEST(LocalizationManager, TextOrFallback) {
+  test::Harness h;
+  engine::Localization::SetLanguageSetting("de");
+  std::string play, missing;
+  auto run = [&]() -> Task<> {
+    play = co_await game::MavoPlugin::Modules::Localization::LocalizationManager::GetLocalizedText("play-now", "?");
+    missing = co_await game::MavoPlugin::Modules::Localization::LocalizationManager::GetLocalizedText("nope", "fallback");
+  };
+  Task<> t = run();
+  h.StepUntil([&] { return t.IsDone(); });
+  EXPECT_TRUE(t.IsCompleted());
+  EXPECT_FALSE(play.empty());
+  EXPECT_NE(play, "?");
+  EXPECT_EQ(missing, "fallback");
+}
