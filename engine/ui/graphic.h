@@ -1,0 +1,136 @@
+#pragma once
+// Drawn UI elements. A graphic fills its rect with geometry (in its local space), tinted by its
+// colour, a selectable's transition tint and the canvas groups above it; canvases hand that
+// geometry to the render list every frame.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+
+class Camera;
+
+struct UIVertex {
+  Vector3 position{0.0f};
+  Vector2 uv{0.0f};
+  Color color = Color::white();
+};
+
+// Triangles in a graphic's local space, in runs that each use one texture.
+struct UIMesh {
+  struct Part {
+    const Texture* texture = nullptr;  // null: the graphic's main texture
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+  };
+  std::vector<UIVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<Part> parts;
+
+  void Clear();
+  // Starts a run with another texture (indices added from here on belong to it).
+  void BeginPart(const Texture* texture);
+  // Corners lower-left, lower-right, upper-right, upper-left.
+  void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color);
+  void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+  uint32_t AddVertex(const UIVertex& v);
+};
+
+class Graphic : public UIBehaviour {
+ public:
+  Graphic();
+  Color color = Color::white();
+  // Whether pointer raycasts can hit this graphic.
+  bool raycastTarget = true;
+
+  // The material drawn with (the shared UI material unless one was set).
+  std::shared_ptr<Material> material() const;
+  void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); }
+  static std::shared_ptr<Material> defaultGraphicMaterial();
+
+  // The nearest enabled canvas above (or on) this object.
+  Canvas* canvas() const;
+  // Place in its canvas's drawing order at the last frame (-1: not drawn).
+  int depth() const { return depth_; }
+
+  // A tint set by transitions (selectables, toggles), multiplied with `color`.
+  Color tintColor() const { return tint_; }
+  void SetTintColor(Color c) { tint_ = c; }
+
+  virtual const Texture* mainTexture() const;
+  // Fills `mesh` with this graphic's geometry in local space, colours included.
+  virtual void PopulateMesh(UIMesh& mesh) const;
+  // Extra hit test at a point inside the rect (local space).
+  virtual bool Raycast(Vector2 localPoint) const { return true; }
+
+ protected:
+  Color drawColor() const { return color * tint_; }
+
+ private:
+  friend class UISystem;
+  std::shared_ptr<Material> material_;
+  Color tint_ = Color::white();
+  int depth_ = -1;
+};
+
+class Image : public Graphic, public ILayoutElement {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  // fillOrigin values: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1; Radial360
+  // Bottom 0, Right 1, Top 2, Left 3.
+  enum OriginHorizontal { Left = 0, Right = 1 };
+  enum OriginVertical { Bottom = 0, Top = 1 };
+  enum Origin360 { Origin360Bottom = 0, Origin360Right = 1, Origin360Top = 2, Origin360Left = 3 };
+
+  std::shared_ptr<Sprite> sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  // Keeps the sprite's proportions inside the rect (Simple and Filled).
+  bool preserveAspect = false;
+  // Sliced: draw the middle patch.
+  bool fillCenter = true;
+  // The nine-slice border of the sprite in its pixels: left, bottom, right, top.
+  Vector4 spriteBorder{0.0f};
+  float pixelsPerUnitMultiplier = 1.0f;
+
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+
+  // Sprite pixels per canvas unit.
+  float pixelsPerUnit() const;
+
+  const Texture* mainTexture() const override;
+  void PopulateMesh(UIMesh& mesh) const override;
+
+  // The sprite's size in canvas units.
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+
+ private:
+  Rect DrawingRect() const;
+  void SimpleMesh(UIMesh& mesh) const;
+  void SlicedMesh(UIMesh& mesh) const;
+  void FilledMesh(UIMesh& mesh) const;
+  float fillAmount_ = 1.0f;
+};
+
+// A texture (a render texture too) over the rect, with the part of it shown.
+class RawImage : public Graphic {
+ public:
+  std::shared_ptr<Texture> texture;
+  Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+
+  const Texture* mainTexture() const override;
+  void PopulateMesh(UIMesh& mesh) const override;
+};
+
+}  // namespace engine

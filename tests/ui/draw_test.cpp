@@ -1,0 +1,267 @@
+// What canvases hand to the render list, and the geometry of the image types.
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+struct Box2 {
+  Vector2 lo{Mathf::Infinity}, hi{-Mathf::Infinity};
+};
+
+// Items of the overlay list owned by `g`.
+std::vector<const DrawItem*> ItemsOf(const std::vector<DrawItem>& list, const Graphic* g) {
+  std::vector<const DrawItem*> out;
+  for (auto& d : list)
+    if (d.owner == g) out.push_back(&d);
+  return out;
+}
+
+Box2 Bounds2(const RenderFrame& f, const DrawItem& d) {
+  Box2 b;
+  for (uint32_t i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i) {
+    Vector2 p(f.vertices[f.indices[i]].position);
+    b.lo = glm::min(b.lo, p);
+    b.hi = glm::max(b.hi, p);
+  }
+  return b;
+}
+
+float Area(const UIMesh& m) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    Vector2 p0(m.vertices[m.indices[i]].position), p1(m.vertices[m.indices[i + 1]].position),
+        p2(m.vertices[m.indices[i + 2]].position);
+    a += std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) * 0.5f;
+  }
+  return a;
+}
+
+TEST_F(UIScene, OverlayCanvasesDrawAfterTheCamerasInSortOrder) {
+  Canvas* high = MakeCanvas("high", 2);
+  Canvas* low = MakeCanvas("low", 1);
+  Image* a = ImageAt("a", high, {10, 20}, {100, 50});
+  Image* b = ImageAt("b", low, {0, 0}, {800, 600});
+  Image* c = ImageAt("c", low, {5, 5}, {10, 10});
+  h.Step();
+  const auto& overlay = Frame().overlay;
+  ASSERT_EQ(overlay.size(), 3u);
+  EXPECT_EQ(overlay[0].owner, b);
+  EXPECT_EQ(overlay[1].owner, c);
+  EXPECT_EQ(overlay[2].owner, a);
+  Box2 box = Bounds2(Frame(), overlay[2]);
+  ExpectNear2(box.lo, {10, 20});
+  ExpectNear2(box.hi, {110, 70});
+  EXPECT_EQ(overlay[2].texture, Texture2D::whiteTexture().get());
+  EXPECT_EQ(overlay[2].material->shaderName(), "UI/Default");
+  EXPECT_EQ(a->depth(), 0);
+  EXPECT_EQ(c->depth(), 1);
+  EXPECT_LT(low->renderOrder(), high->renderOrder());
+}
+
+TEST_F(UIScene, CanvasGroupAlphaMultipliesTheVertexColours) {
+  Canvas* canvas = MakeCanvas();
+  auto* holder = Fill("holder", canvas);
+  auto* group = holder->gameObject()->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  Image* img = ImageAt("img", holder, {0, 0}, {10, 10});
+  img->color = Color(1, 0, 0, 0.8f);
+  h.Step();
+  auto items = ItemsOf(Frame().overlay, img);
+  ASSERT_EQ(items.size(), 1u);
+  const RenderVertex& v = Frame().vertices[Frame().indices[items[0]->firstIndex]];
+  EXPECT_NEAR(v.color.a, 0.4f, 1e-5f);
+  EXPECT_EQ(v.color.r, 1.0f);
+  group->alpha = 0;
+  h.Step();
+  EXPECT_TRUE(ItemsOf(Frame().overlay, img).empty());
+}
+
+TEST_F(UIScene, MasksClipTheGeometryToTheirRect) {
+  Canvas* canvas = MakeCanvas();
+  auto* view = Box("view", canvas, {0, 0}, {100, 100}, {200, 200}, {0, 0});
+  view->gameObject()->AddComponent<RectMask2D>();
+  Image* inner = ImageAt("inner", view, {50, 50}, {300, 300});
+  h.Step();
+  auto items = ItemsOf(Frame().overlay, inner);
+  ASSERT_EQ(items.size(), 1u);
+  Box2 box = Bounds2(Frame(), *items[0]);
+  ExpectNear2(box.lo, {150, 150});
+  ExpectNear2(box.hi, {300, 300});
+  // Texture coordinates are cut with the geometry.
+  for (uint32_t i = items[0]->firstIndex; i < items[0]->firstIndex + items[0]->indexCount; ++i) {
+    const RenderVertex& v = Frame().vertices[Frame().indices[i]];
+    EXPECT_NEAR(v.uv.x, (v.position.x - 150) / 300, 1e-4f);
+  }
+  // A Mask hides its own graphic when asked and clips the same way.
+  view->gameObject()->GetComponent<RectMask2D>()->set_enabled(false);
+  Image* frame = view->gameObject()->AddComponent<Image>();
+  view->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+  h.Step();
+  EXPECT_TRUE(ItemsOf(Frame().overlay, frame).empty());
+  items = ItemsOf(Frame().overlay, inner);
+  ASSERT_EQ(items.size(), 1u);
+  ExpectNear2(Bounds2(Frame(), *items[0]).hi, {300, 300});
+}
+
+TEST_F(UIScene, CameraCanvasesSortWithTheWorldAtTheirPlaneDistance) {
+  auto* camGo = GameObject::Create("cam");
+  camGo->transform()->set_position({0, 0, -10});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  auto sprite = SolidSprite(4, 4);
+  auto addSprite = [&](const char* name, float z) {
+    auto* go = GameObject::Create(name);
+    go->transform()->set_position({0, 0, z});
+    go->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+  };
+  addSprite("far", 0);
+  addSprite("near", -8);
+  Canvas* canvas = MakeCanvas();
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = cam;
+  canvas->planeDistance = 5;
+  Image* bg = Fill("bg", canvas)->gameObject()->AddComponent<Image>();
+  Image* fg = ImageAt("fg", canvas, {0, 0}, {10, 10});
+  h.Step();
+  const CameraPass* pass = Frame().PassFor(cam);
+  ASSERT_NE(pass, nullptr);
+  std::vector<std::string> order;
+  for (auto& d : pass->items)
+    order.push_back(d.renderer ? d.renderer->gameObject()->name() : d.owner == bg ? "bg" : d.owner == fg ? "fg" : "?");
+  EXPECT_EQ(order, (std::vector<std::string>{"far", "bg", "fg", "near"}));
+  EXPECT_TRUE(Frame().overlay.empty());
+  // The canvas fills the camera's view: its corners are the screen's.
+  auto items = ItemsOf(pass->items, bg);
+  ASSERT_EQ(items.size(), 1u);
+  Box2 box = Bounds2(Frame(), *items[0]);
+  ExpectNear2(Vector2(cam->WorldToScreenPoint(Vector3(box.lo, -5))), {0, 0}, 0.05f);
+  ExpectNear2(Vector2(cam->WorldToScreenPoint(Vector3(box.hi, -5))), {800, 600}, 0.05f);
+}
+
+TEST_F(UIScene, ImageTypesMakeTheirGeometry) {
+  Canvas* canvas = MakeCanvas();
+  Image* img = ImageAt("img", canvas, {0, 0}, {200, 100});
+  auto tex = Texture2D::Create(30, 30);
+  img->sprite = Sprite::Create(tex, {0, 0, 30, 30}, {0.5f, 0.5f}, 100);
+  UIMesh m;
+
+  img->type = Image::Type::Sliced;
+  img->spriteBorder = {10, 10, 10, 10};
+  img->PopulateMesh(m);
+  EXPECT_EQ(m.indices.size(), 9u * 6);
+  std::set<float> xs, us;
+  for (auto& v : m.vertices) {
+    xs.insert(v.position.x);
+    us.insert(v.uv.x);
+  }
+  EXPECT_EQ(xs, (std::set<float>{0, 10, 190, 200}));
+  EXPECT_EQ(us.size(), 4u);
+  EXPECT_NEAR(*std::next(us.begin()), 10.0f / 30, 1e-6f);
+  img->fillCenter = false;
+  m.Clear();
+  img->PopulateMesh(m);
+  EXPECT_EQ(m.indices.size(), 8u * 6);
+
+  img->type = Image::Type::Filled;
+  img->fillMethod = Image::FillMethod::Horizontal;
+  img->fillOrigin = Image::Right;
+  img->set_fillAmount(0.25f);
+  m.Clear();
+  img->PopulateMesh(m);
+  ASSERT_EQ(m.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(m.vertices[0].position.x, 150);
+  EXPECT_FLOAT_EQ(m.vertices[0].uv.x, 0.75f);
+  img->set_fillAmount(1.5f);
+  EXPECT_EQ(img->fillAmount(), 1.0f);
+
+  img->fillMethod = Image::FillMethod::Radial360;
+  for (float f : {0.1f, 0.25f, 0.625f, 0.9f}) {
+    for (int origin = 0; origin < 4; ++origin) {
+      SCOPED_TRACE(testing::Message() << f << " from " << origin);
+      img->set_fillAmount(f);
+      img->fillOrigin = origin;
+      m.Clear();
+      img->PopulateMesh(m);
+      // Fractions of the square's angle are fractions of the area when they end on a corner or
+      // edge midpoint; check those, and that the others stay between their neighbours.
+      float area = Area(m) / (200 * 100);
+      if (f == 0.25f || f == 0.625f)
+        EXPECT_NEAR(area, f, 1e-4f);
+      else
+        EXPECT_NEAR(area, f, 0.05f);
+    }
+  }
+  // Clockwise from the bottom, a quarter covers the lower-left quadrant.
+  img->fillOrigin = Image::Origin360Bottom;
+  img->set_fillAmount(0.25f);
+  m.Clear();
+  img->PopulateMesh(m);
+  for (auto& v : m.vertices) {
+    EXPECT_LE(v.position.x, 100.0f + 1e-3f);
+    EXPECT_LE(v.position.y, 50.0f + 1e-3f);
+  }
+
+  img->type = Image::Type::Simple;
+  img->preserveAspect = true;
+  m.Clear();
+  img->PopulateMesh(m);
+  Box2 b;
+  for (auto& v : m.vertices) {
+    b.lo = glm::min(b.lo, Vector2(v.position));
+    b.hi = glm::max(b.hi, Vector2(v.position));
+  }
+  ExpectNear2(b.lo, {0, 0});
+  ExpectNear2(b.hi, {100, 100});
+}
+
+TEST_F(UIScene, RawImagesShowTheirTextureThroughTheUvRect) {
+  Canvas* canvas = MakeCanvas();
+  auto rt = RenderTexture::Create(64, 32);
+  auto* raw = Fill("video", canvas)->gameObject()->AddComponent<RawImage>();
+  raw->texture = rt;
+  raw->uvRect = {0.5f, 0, 0.5f, 1};
+  h.Step();
+  auto items = ItemsOf(Frame().overlay, raw);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->texture, rt.get());
+  float umin = 1, umax = 0;
+  for (uint32_t i = items[0]->firstIndex; i < items[0]->firstIndex + items[0]->indexCount; ++i) {
+    umin = std::min(umin, Frame().vertices[Frame().indices[i]].uv.x);
+    umax = std::max(umax, Frame().vertices[Frame().indices[i]].uv.x);
+  }
+  EXPECT_FLOAT_EQ(umin, 0.5f);
+  EXPECT_FLOAT_EQ(umax, 1.0f);
+}
+
+TEST_F(UIScene, NestedCanvasesDrawInlineUnlessTheySortOnTheirOwn) {
+  Canvas* a = MakeCanvas("a", 0);
+  Canvas* b = MakeCanvas("b", 3);
+  auto* inlineGo = Fill("inline", a)->gameObject();
+  inlineGo->AddComponent<Canvas>();
+  Image* inl = ImageAt("inl", inlineGo->GetComponent<RectTransform>(), {0, 0}, {10, 10});
+  auto* nestedGo = Fill("nested", a)->gameObject();
+  auto* nested = nestedGo->AddComponent<Canvas>();
+  nested->overrideSorting = true;
+  nested->set_sortingOrder(5);
+  nestedGo->AddComponent<GraphicRaycaster>();
+  Image* n = ImageAt("n", nestedGo->GetComponent<RectTransform>(), {0, 0}, {100, 100});
+  Image* late = ImageAt("late", a, {0, 0}, {10, 10});
+  Image* bi = ImageAt("b-image", b, {0, 0}, {100, 100});
+  auto* hiddenGo = Fill("hidden", a)->gameObject();
+  Image* hid = ImageAt("hid", hiddenGo->GetComponent<RectTransform>(), {0, 0}, {10, 10});
+  hiddenGo->AddComponent<Canvas>()->set_enabled(false);
+  h.Step();
+  std::vector<const Object*> order;
+  for (auto& d : Frame().overlay) order.push_back(d.owner);
+  EXPECT_EQ(order, (std::vector<const Object*>{inl, late, bi, n}));
+  EXPECT_EQ(nested->rootCanvas(), a);
+  EXPECT_EQ(inlineGo->GetComponent<Canvas>()->sortingOrder(), 0);
+  EXPECT_EQ(n->canvas(), nested);
+  EXPECT_EQ(hid->depth(), -1);
+  EXPECT_EQ(TopHit({50, 50}), n->gameObject());
+  nested->set_sortingOrder(1);
+  EXPECT_EQ(TopHit({50, 50}), bi->gameObject());
+}
+
+}  // namespace
+}  // namespace uitest
