@@ -2,6 +2,11 @@
 add_library(cooking_options INTERFACE)
 target_compile_options(cooking_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
+# clang 14 crashes while splitting a coroutine whose if/else branches both end in a co_await
+# when common code of the branches is hoisted; keep that one transformation off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(cooking_options INTERFACE "SHELL:-mllvm -simplifycfg-hoist-common=false")
+endif()
 if(COOKING_WERROR)
   target_compile_options(cooking_options INTERFACE -Werror)
 endif()
