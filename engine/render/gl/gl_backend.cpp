@@ -1,0 +1,780 @@
+#include "engine/render/gl/gl_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <set>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+static_assert(sizeof(Color32) == 4, "Color32 is read straight from GL as RGBA bytes");
+
+namespace {
+
+// GL names owned by one backend for a texture or mesh (kept in its backendData). When the
+// texture or mesh goes, the names go to the backend's bin, emptied at the next frame; when the
+// backend goes first, it frees them itself.
+struct GpuResource {
+  struct Bin* bin = nullptr;
+  virtual ~GpuResource();
+  virtual void Free() = 0;  // deletes the names now (context current)
+  virtual void Retire() = 0;  // hands the names to the bin
+};
+
+struct Bin {
+  std::vector<GLuint> textures, framebuffers, renderbuffers, buffers, vertexArrays;
+  std::unordered_set<GpuResource*> live;
+  void Empty() {
+    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (!framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
+    if (!renderbuffers.empty())
+      glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+    if (!buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers.size()), buffers.data());
+    if (!vertexArrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(vertexArrays.size()), vertexArrays.data());
+    textures.clear();
+    framebuffers.clear();
+    renderbuffers.clear();
+    buffers.clear();
+    vertexArrays.clear();
+  }
+};
+
+GpuResource::~GpuResource() = default;
+
+void Put(std::vector<GLuint>& to, GLuint& name) {
+  if (name) to.push_back(name);
+  name = 0;
+}
+void Delete(void (*fn)(GLsizei, const GLuint*), GLuint& name) {
+  if (name) fn(1, &name);
+  name = 0;
+}
+
+struct GpuTexture final : GpuResource {
+  GLuint tex = 0, fbo = 0, depthStencil = 0;
+  int width = 0, height = 0;
+  TextureFormat format = TextureFormat::RGBA32;
+  uint64_t version = 0;
+  bool paramsSet = false;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Repeat;
+  ~GpuTexture() override {
+    if (bin) Retire();
+  }
+  void Free() override {
+    Delete([](GLsizei n, const GLuint* p) { glDeleteTextures(n, p); }, tex);
+    Delete([](GLsizei n, const GLuint* p) { glDeleteFramebuffers(n, p); }, fbo);
+    Delete([](GLsizei n, const GLuint* p) { glDeleteRenderbuffers(n, p); }, depthStencil);
+    bin = nullptr;
+  }
+  void Retire() override {
+    Put(bin->textures, tex);
+    Put(bin->framebuffers, fbo);
+    Put(bin->renderbuffers, depthStencil);
+    bin->live.erase(this);
+    bin = nullptr;
+  }
+};
+
+struct GpuMesh final : GpuResource {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  uint64_t version = 0;
+  struct Range {
+    uint32_t first = 0, count = 0;
+  };
+  std::vector<Range> subMeshes;
+  ~GpuMesh() override {
+    if (bin) Retire();
+  }
+  void Free() override {
+    Delete([](GLsizei n, const GLuint* p) { glDeleteVertexArrays(n, p); }, vao);
+    Delete([](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); }, vbo);
+    Delete([](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); }, ebo);
+    bin = nullptr;
+  }
+  void Retire() override {
+    Put(bin->vertexArrays, vao);
+    Put(bin->buffers, vbo);
+    Put(bin->buffers, ebo);
+    bin->live.erase(this);
+    bin = nullptr;
+  }
+};
+
+struct MeshVertex {
+  Vector3 position;
+  Vector2 uv;
+  Color color;
+  Vector3 normal;
+};
+
+struct ProgramInfo {
+  GLuint id = 0;
+  GLint mvp = -1, texture = -1, tint = -1, cutoff = -1, normalMatrix = -1, ambient = -1, lightColor = -1,
+        lightDirection = -1;
+};
+
+GLuint Compile(GLenum kind, const char* src, const char* name, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024] = {};
+    glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+    error = std::string("shader ") + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+            " does not compile: " + buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, src.name, error);
+  if (!vs) return false;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, src.name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[1024] = {};
+    glGetProgramInfoLog(p, sizeof buf - 1, nullptr, buf);
+    error = std::string("shader ") + src.name + " does not link: " + buf;
+    glDeleteProgram(p);
+    return false;
+  }
+  out.id = p;
+  out.mvp = glGetUniformLocation(p, "u_mvp");
+  out.texture = glGetUniformLocation(p, "u_texture");
+  out.tint = glGetUniformLocation(p, "u_tint");
+  out.cutoff = glGetUniformLocation(p, "u_cutoff");
+  out.normalMatrix = glGetUniformLocation(p, "u_normalMatrix");
+  out.ambient = glGetUniformLocation(p, "u_ambient");
+  out.lightColor = glGetUniformLocation(p, "u_lightColor");
+  out.lightDirection = glGetUniformLocation(p, "u_lightDirection");
+  return true;
+}
+
+GLint MinFilter(FilterMode m) { return m == FilterMode::Point ? GL_NEAREST : GL_LINEAR; }
+
+RectInt Rounded(const Rect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+          static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
+// Pixels to clip space with every z at 0 (overlay items are flat).
+Matrix4x4 PixelProjection(int w, int h) {
+  Matrix4x4 m(0.0f);
+  m[0][0] = 2.0f / static_cast<float>(std::max(1, w));
+  m[1][1] = 2.0f / static_cast<float>(std::max(1, h));
+  m[3][0] = -1.0f;
+  m[3][1] = -1.0f;
+  m[3][3] = 1.0f;
+  return m;
+}
+}  // namespace
+
+// --- the backend --------------------------------------------------------------------------------
+
+struct GLRenderBackend::Impl {
+  Bin bin;
+  std::array<ProgramInfo, static_cast<size_t>(glsl::Program::Count)> programs{};
+  GLuint white = 0;
+  GLuint frameVao = 0, frameVbo = 0, frameEbo = 0;
+  // The screen: colour plus depth and stencil.
+  GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
+  int screenW = 0, screenH = 0;
+  bool mirrorClamp = false;
+  std::set<std::string, std::less<>> unknownShaders;
+  bool loggedIncomplete = false;
+  std::vector<RenderVertex> scratchVerts;
+  std::vector<uint32_t> scratchIdx;
+
+  struct Target {
+    GLuint fbo = 0;
+    int width = 0, height = 0;
+    Matrix4x4 viewProj{1.0f};
+    RectInt scissor;
+    int stencilSet = -1;  // the mask set the stencil holds for this target, -1 none
+  };
+
+  ~Impl() {
+    std::vector<GpuResource*> live(bin.live.begin(), bin.live.end());
+    for (GpuResource* r : live) r->Free();
+    bin.live.clear();
+    bin.Empty();
+    for (auto& p : programs)
+      if (p.id) glDeleteProgram(p.id);
+    glDeleteTextures(1, &white);
+    glDeleteVertexArrays(1, &frameVao);
+    glDeleteBuffers(1, &frameVbo);
+    glDeleteBuffers(1, &frameEbo);
+    FreeScreen();
+  }
+
+  void FreeScreen() {
+    if (screenFbo) glDeleteFramebuffers(1, &screenFbo);
+    if (screenColor) glDeleteTextures(1, &screenColor);
+    if (screenDepth) glDeleteRenderbuffers(1, &screenDepth);
+    screenFbo = screenColor = screenDepth = 0;
+    screenW = screenH = 0;
+  }
+
+  bool Init(std::string& error) {
+    for (size_t i = 0; i < programs.size(); ++i)
+      if (!Link(glsl::Source(static_cast<glsl::Program>(i)), programs[i], error)) return false;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &frameVao);
+    glGenBuffers(1, &frameVbo);
+    glGenBuffers(1, &frameEbo);
+    glBindVertexArray(frameVao);
+    glBindBuffer(GL_ARRAY_BUFFER, frameVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frameEbo);
+    auto stride = static_cast<GLsizei>(sizeof(RenderVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, color)));
+    // Triangles have no normals; the lit program sees the default facing the camera.
+    glVertexAttrib3f(3, 0.0f, 0.0f, -1.0f);
+    glBindVertexArray(0);
+
+    mirrorClamp = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+  }
+
+  // --- resources ---
+
+  template <class T>
+  T* Resource(std::shared_ptr<void>& slot) {
+    auto* r = static_cast<T*>(slot.get());
+    if (r && r->bin == &bin) return r;
+    auto fresh = std::make_shared<T>();
+    fresh->bin = &bin;
+    bin.live.insert(fresh.get());
+    slot = fresh;  // a resource of another backend retires to its own bin
+    return fresh.get();
+  }
+
+  void ApplyParams(GpuTexture& g, const Texture& t) {
+    if (g.paramsSet && g.filter == t.filterMode && g.wrap == t.wrapMode) return;
+    GLint f = MinFilter(t.filterMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    GLint w = GL_REPEAT;
+    switch (t.wrapMode) {
+      case TextureWrapMode::Repeat: w = GL_REPEAT; break;
+      case TextureWrapMode::Clamp: w = GL_CLAMP_TO_EDGE; break;
+      case TextureWrapMode::Mirror: w = GL_MIRRORED_REPEAT; break;
+      case TextureWrapMode::MirrorOnce: w = mirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE : GL_MIRRORED_REPEAT; break;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    g.filter = t.filterMode;
+    g.wrap = t.wrapMode;
+    g.paramsSet = true;
+  }
+
+  static bool HasPixels(const Texture* t) {
+    return t && IsAlive(t) && t->width() > 0 && t->height() > 0 &&
+           t->dataSize() >= static_cast<size_t>(t->width()) * t->height() * t->bytesPerPixel();
+  }
+
+  // The texture's GL name, uploaded up to date (whole when new or resized, else the changed
+  // rectangle), bound to unit 0. Textures without pixels draw white, as on the CPU.
+  GLuint BindTexture(const Texture* ct) {
+    glActiveTexture(GL_TEXTURE0);
+    if (!HasPixels(ct)) {
+      glBindTexture(GL_TEXTURE_2D, white);
+      return white;
+    }
+    // The pixels are not changed here; only the upload bookkeeping is.
+    auto* t = const_cast<Texture*>(ct);
+    GpuTexture& g = *Resource<GpuTexture>(t->backendData);
+    bool r8 = t->format() == TextureFormat::R8;
+    GLenum fmt = r8 ? GL_RED : GL_RGBA;
+    if (!g.tex) glGenTextures(1, &g.tex);
+    glBindTexture(GL_TEXTURE_2D, g.tex);
+    std::optional<RectInt> region = t->TakeUploadRegion();
+    bool fresh = g.version == 0 || g.width != t->width() || g.height != t->height() || g.format != t->format();
+    if (fresh || (g.version != t->version() && !region)) {
+      if (fresh && g.fbo) {
+        // The old attachment sizes no longer fit.
+        glDeleteFramebuffers(1, &g.fbo);
+        glDeleteRenderbuffers(1, &g.depthStencil);
+        g.fbo = g.depthStencil = 0;
+      }
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, fmt, GL_UNSIGNED_BYTE,
+                   t->data());
+      g.width = t->width();
+      g.height = t->height();
+      g.format = t->format();
+      g.paramsSet = false;
+    } else if (region && !region->empty()) {
+      RectInt r = region->Intersect({0, 0, t->width(), t->height()});
+      if (!r.empty()) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t->width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, fmt, GL_UNSIGNED_BYTE, t->data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      }
+    }
+    g.version = t->version();
+    ApplyParams(g, *t);
+    return g.tex;
+  }
+
+  GpuMesh* MeshFor(const Mesh& mc) {
+    auto& m = const_cast<Mesh&>(mc);
+    GpuMesh& g = *Resource<GpuMesh>(m.backendData);
+    if (g.vao && g.version == m.version()) return &g;
+    const auto& pos = m.vertices();
+    size_t n = pos.size();
+    bool hasN = m.normals().size() >= n, hasUv = m.uv().size() >= n, hasC = m.colors().size() >= n;
+    std::vector<MeshVertex> verts(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      verts[i] = {pos[i], hasUv ? m.uv()[i] : Vector2(0.0f), hasC ? m.colors()[i] : Color::white(),
+                  hasN ? m.normals()[i] : Vector3(0, 0, -1)};
+    }
+    // The last vertex is invisible: indices past the vertices point at it.
+    verts[n] = {Vector3(0.0f), Vector2(0.0f), Color::clear(), Vector3(0, 0, -1)};
+    std::vector<uint32_t> idx;
+    g.subMeshes.assign(static_cast<size_t>(m.subMeshCount()), {});
+    for (int s = 0; s < m.subMeshCount(); ++s) {
+      const auto& src = m.indices(s);
+      g.subMeshes[static_cast<size_t>(s)] = {static_cast<uint32_t>(idx.size()), static_cast<uint32_t>(src.size())};
+      for (uint32_t i : src) idx.push_back(i < n ? i : static_cast<uint32_t>(n));
+    }
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ebo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+      auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    } else {
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    GLenum usage = m.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), usage);
+    glBindVertexArray(0);
+    g.version = m.version();
+    return &g;
+  }
+
+  // The frame's triangles into the shared buffers; indices past the vertices point at an
+  // invisible extra vertex.
+  void UploadFrame(const RenderFrame& f) {
+    const std::vector<RenderVertex>* verts = &f.vertices;
+    const std::vector<uint32_t>* idx = &f.indices;
+    auto n = static_cast<uint32_t>(f.vertices.size());
+    if (std::any_of(f.indices.begin(), f.indices.end(), [n](uint32_t i) { return i >= n; })) {
+      scratchVerts = f.vertices;
+      scratchVerts.push_back({Vector3(0.0f), Vector2(0.0f), Color::clear()});
+      scratchIdx = f.indices;
+      for (auto& i : scratchIdx)
+        if (i >= n) i = n;
+      verts = &scratchVerts;
+      idx = &scratchIdx;
+    }
+    glBindVertexArray(frameVao);
+    glBindBuffer(GL_ARRAY_BUFFER, frameVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts->size() * sizeof(RenderVertex)), verts->data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx->size() * sizeof(uint32_t)), idx->data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(0);
+  }
+
+  bool EnsureScreen(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (screenFbo && screenW == w && screenH == h) return true;
+    FreeScreen();
+    glGenTextures(1, &screenColor);
+    glBindTexture(GL_TEXTURE_2D, screenColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &screenDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, screenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, screenDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (!loggedIncomplete) log::Error("OpenGL: the screen framebuffer is incomplete; nothing is drawn");
+      loggedIncomplete = true;
+      FreeScreen();
+      return false;
+    }
+    screenW = w;
+    screenH = h;
+    return true;
+  }
+
+  bool EnsureTargetFbo(GpuTexture& g) {
+    if (g.fbo) return true;
+    glGenRenderbuffers(1, &g.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, g.width, g.height);
+    glGenFramebuffers(1, &g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      if (!loggedIncomplete) log::Error("OpenGL: a render texture's framebuffer is incomplete; it is not drawn");
+      loggedIncomplete = true;
+      glDeleteFramebuffers(1, &g.fbo);
+      glDeleteRenderbuffers(1, &g.depthStencil);
+      g.fbo = g.depthStencil = 0;
+      return false;
+    }
+    // New depth starts far and stencil empty, whatever the first pass clears.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+  }
+
+  // --- drawing ---
+
+  void BeginTarget(Target& t, const CameraPass& pass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    RectInt vp = Rounded(pass.pixelRect);
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    t.scissor = vp.Intersect({0, 0, t.width, t.height});
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(t.scissor.x, t.scissor.y, std::max(0, t.scissor.width), std::max(0, t.scissor.height));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    GLbitfield bits = GL_STENCIL_BUFFER_BIT;
+    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      bits |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (pass.clearFlags == CameraClearFlags::Depth) {
+      bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(bits);
+    t.stencilSet = -1;
+    t.viewProj = pass.projection * pass.view;
+  }
+
+  void UseProgram(glsl::Program p, const Matrix4x4& mvp, const Color& tint) {
+    const ProgramInfo& info = programs[static_cast<size_t>(p)];
+    glUseProgram(info.id);
+    glUniformMatrix4fv(info.mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform1i(info.texture, 0);
+    if (info.tint >= 0) glUniform4f(info.tint, tint.r, tint.g, tint.b, tint.a);
+  }
+
+  void DrawFrameTriangles(const RenderFrame& f, uint32_t first, uint32_t count) {
+    auto total = static_cast<uint32_t>(f.indices.size());
+    if (first >= total) return;
+    count = std::min(count, total - first);
+    count -= count % 3;
+    if (count == 0) return;
+    glBindVertexArray(frameVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+  }
+
+  // Stencil 1 where any mask of the set lets pixels through, 0 elsewhere (inside the scissor).
+  void FillStencil(const RenderFrame& f, int set, Target& t) {
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    const ProgramInfo& info = programs[static_cast<size_t>(glsl::Program::MaskCutoff)];
+    for (int mi : f.maskSets[static_cast<size_t>(set)]) {
+      if (mi < 0 || static_cast<size_t>(mi) >= f.masks.size()) continue;
+      const MaskShape& m = f.masks[static_cast<size_t>(mi)];
+      BindTexture(m.texture);
+      UseProgram(glsl::Program::MaskCutoff, t.viewProj, Color::white());
+      glUniform1f(info.cutoff, m.alphaCutoff);
+      DrawFrameTriangles(f, m.firstIndex, m.indexCount);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    t.stencilSet = set;
+  }
+
+  glsl::Program ProgramFor(const DrawItem& item) {
+    bool mesh = item.kind == DrawKind::Mesh;
+    if (!item.material) return mesh ? glsl::Program::MeshLit : glsl::Program::SpriteTint;
+    bool known = true;
+    const std::string& name = item.material->shaderName();
+    glsl::Program p = glsl::ForShader(name, mesh, known);
+    if (!known && unknownShaders.insert(name).second)
+      log::Warning("OpenGL: no built-in shader for \"" + name + "\"; drawing it plain textured");
+    return p;
+  }
+
+  void DrawItems(const RenderFrame& f, const std::vector<DrawItem>& items, Target& t, bool depth) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawItem& item : items) {
+      bool mesh = item.kind == DrawKind::Mesh;
+      if (mesh && (!item.mesh || !IsAlive(item.mesh))) continue;
+      // Masks first: they change the stencil and the depth state.
+      if (item.maskInteraction != SpriteMaskInteraction::None) {
+        bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
+        if (item.maskSet >= 0 && static_cast<size_t>(item.maskSet) < f.maskSets.size()) {
+          if (t.stencilSet != item.maskSet) FillStencil(f, item.maskSet, t);
+          glEnable(GL_STENCIL_TEST);
+          glStencilFunc(inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else if (inside) {
+          continue;  // no mask: nothing shows inside one
+        } else {
+          glDisable(GL_STENCIL_TEST);
+        }
+      } else {
+        glDisable(GL_STENCIL_TEST);
+      }
+
+      glsl::Program program = ProgramFor(item);
+      if (depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(mesh ? GL_LESS : GL_LEQUAL);
+        glDepthMask(mesh ? GL_TRUE : GL_FALSE);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+      }
+      bool lit = program == glsl::Program::MeshLit;
+      if (mesh && lit) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Clockwise faces are the front ones; a mirroring matrix turns them around.
+        glFrontFace(glm::determinant(glm::mat3(item.matrix)) < 0 ? GL_CCW : GL_CW);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+
+      BindTexture(item.texture);
+      Color tint = item.material ? item.material->color() : Color::white();
+      Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
+      UseProgram(program, mvp, tint);
+      if (lit) {
+        const ProgramInfo& info = programs[static_cast<size_t>(program)];
+        glm::mat3 normal = mesh ? glm::transpose(glm::inverse(glm::mat3(item.matrix))) : glm::mat3(1.0f);
+        glUniformMatrix3fv(info.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        Vector3 a = AmbientLight(), c = LightColor(), d = LightDirection();
+        glUniform3f(info.ambient, a.x, a.y, a.z);
+        glUniform3f(info.lightColor, c.x, c.y, c.z);
+        glUniform3f(info.lightDirection, d.x, d.y, d.z);
+      }
+      if (mesh) {
+        GpuMesh* g = MeshFor(*item.mesh);
+        if (item.subMesh < 0 || static_cast<size_t>(item.subMesh) >= g->subMeshes.size()) continue;
+        const GpuMesh::Range& r = g->subMeshes[static_cast<size_t>(item.subMesh)];
+        GLsizei count = static_cast<GLsizei>(r.count - r.count % 3);
+        if (count == 0) continue;
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+      } else {
+        DrawFrameTriangles(f, item.firstIndex, item.indexCount);
+      }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+  }
+};
+
+// The same three colours shine on the faces of a cube seen from the front, above and right.
+Vector3 GLRenderBackend::LightDirection() { return glm::normalize(Vector3(-0.32f, -0.77f, 0.56f)); }
+
+GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {}
+
+GLRenderBackend::~GLRenderBackend() = default;
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(std::string& error) {
+  if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    error = "no current OpenGL 3.3 core context";
+    return nullptr;
+  }
+  std::unique_ptr<GLRenderBackend> b(new GLRenderBackend());
+  if (!b->impl_->Init(error)) return nullptr;
+  return b;
+}
+
+void GLRenderBackend::BeginFrame(const RenderFrame& frame) {
+  Impl& s = *impl_;
+  s.bin.Empty();
+  s.UploadFrame(frame);
+  if (!s.EnsureScreen(frame.screenWidth, frame.screenHeight)) return;
+  // Outside every camera's rectangle the screen is black.
+  glBindFramebuffer(GL_FRAMEBUFFER, s.screenFbo);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
+  Impl& s = *impl_;
+  if (!s.screenFbo) return;
+  Impl::Target t;
+  t.fbo = s.screenFbo;
+  t.width = s.screenW;
+  t.height = s.screenH;
+  s.BeginTarget(t, pass);
+  if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, true);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderBackend::DrawOverlay(const RenderFrame& frame) {
+  Impl& s = *impl_;
+  if (!s.screenFbo || frame.overlay.empty()) return;
+  Impl::Target t;
+  t.fbo = s.screenFbo;
+  t.width = s.screenW;
+  t.height = s.screenH;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.width, t.height);
+  glDisable(GL_SCISSOR_TEST);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  t.scissor = {0, 0, t.width, t.height};
+  t.viewProj = PixelProjection(t.width, t.height);
+  s.DrawItems(frame, frame.overlay, t, false);
+}
+
+void GLRenderBackend::EndFrame(const RenderFrame&) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glUseProgram(0);
+}
+
+void GLRenderBackend::ReadScreen(const RectInt& area, std::vector<Color32>& out) {
+  Impl& s = *impl_;
+  int w = std::max(0, area.width), h = std::max(0, area.height);
+  out.assign(static_cast<size_t>(w) * h, Color32(0, 0, 0, 0));
+  if (!s.screenFbo) return;
+  RectInt r = area.Intersect({0, 0, s.screenW, s.screenH});
+  if (r.empty()) return;
+  std::vector<Color32> rows(static_cast<size_t>(r.width) * r.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenFbo);
+  glReadPixels(r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (int y = 0; y < r.height; ++y) {
+    size_t to = static_cast<size_t>(r.y - area.y + y) * w + (r.x - area.x);
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(y) * r.width, r.width, out.begin() + static_cast<ptrdiff_t>(to));
+  }
+}
+
+void GLRenderBackend::DrawPassToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target) {
+  Impl& s = *impl_;
+  uint8_t* px = target.pixelsForWriting();
+  if (!px || !Impl::HasPixels(&target)) return;
+  s.UploadFrame(frame);
+  s.BindTexture(&target);  // the current pixels are the starting picture
+  auto* g = static_cast<GpuTexture*>(target.backendData.get());
+  if (!g || !s.EnsureTargetFbo(*g)) return;
+  Impl::Target t;
+  t.fbo = g->fbo;
+  t.width = g->width;
+  t.height = g->height;
+  // A texture cannot be sampled while it is drawn into.
+  glBindTexture(GL_TEXTURE_2D, 0);
+  s.BeginTarget(t, pass);
+  if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, true);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g->fbo);
+  bool r8 = target.format() == TextureFormat::R8;
+  glReadPixels(0, 0, t.width, t.height, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target.MarkWritten({0, 0, t.width, t.height});
+  // The GPU copy already holds these pixels.
+  target.TakeUploadRegion();
+  g->version = target.version();
+}
+
+void GLRenderBackend::PresentToWindow(int width, int height) {
+  Impl& s = *impl_;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  if (!s.screenFbo) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screenFbo);
+  bool same = width == s.screenW && height == s.screenH;
+  glBlitFramebuffer(0, 0, s.screenW, s.screenH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine

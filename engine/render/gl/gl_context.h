@@ -1,0 +1,79 @@
+#pragma once
+// OpenGL 3.3 core contexts made through SDL: one on a window, or a hidden window of SDL's
+// offscreen video driver (EGL on Mesa, no display needed) for tests and screenshots. The backend
+// draws into its own framebuffers, so the window's own depth and stencil are not needed.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class GLContext {
+ public:
+  // Sets the attributes for windows made from now on (call before SDL_CreateWindow).
+  static void RequestAttributes();
+  // Loads SDL's OpenGL library (SDL video running) and keeps it loaded for the rest of the
+  // process, even past SDL_Quit: Mesa's driver loses memory when it is unloaded. False when
+  // there is no OpenGL library. ReleaseDriver gives the hold back (to load another driver).
+  static bool HoldDriver();
+  static void ReleaseDriver();
+  // A context on `window`, made current; null with `error` set when the driver gives no
+  // OpenGL 3.3 core profile.
+  static std::unique_ptr<GLContext> Create(SDL_Window* window, std::string& error);
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  void MakeCurrent();
+  // Vertical sync on or off; false when the driver refuses.
+  bool SetVsync(bool on);
+  // GL_RENDERER and GL_VERSION.
+  const std::string& renderer() const { return renderer_; }
+  const std::string& version() const { return version_; }
+  // True on a software rasteriser (llvmpipe, softpipe, swrast).
+  bool software() const;
+
+ private:
+  GLContext() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::string renderer_, version_;
+};
+
+// A hidden 16 x 16 window on SDL's offscreen driver with a current context. Holds the SDL video
+// subsystem while it lives.
+class OffscreenGL {
+ public:
+  // Null with `error` set when SDL or the driver cannot make one.
+  static std::unique_ptr<OffscreenGL> Create(std::string& error);
+  // One per process, made on first use and kept (tests share it); null when none can be made,
+  // `error` then says why (the same text on every call).
+  static OffscreenGL* Shared(std::string* error = nullptr);
+  ~OffscreenGL();
+  OffscreenGL(const OffscreenGL&) = delete;
+  OffscreenGL& operator=(const OffscreenGL&) = delete;
+
+  GLContext& context() { return *context_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  OffscreenGL() = default;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<GLContext> context_;
+  bool videoInit_ = false;
+};
+
+namespace detail {
+// While alive, allocations are not reported as leaks: Mesa keeps some for the life of its driver
+// and loses them when SDL unloads it. Does nothing without LeakSanitizer.
+class ScopedLeakCheckOff {
+ public:
+  ScopedLeakCheckOff();
+  ~ScopedLeakCheckOff();
+  ScopedLeakCheckOff(const ScopedLeakCheckOff&) = delete;
+  ScopedLeakCheckOff& operator=(const ScopedLeakCheckOff&) = delete;
+};
+}  // namespace detail
+
+}  // namespace engine

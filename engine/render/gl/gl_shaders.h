@@ -1,0 +1,27 @@
+#pragma once
+// The backend's built-in shader programs, each named after what it does, and which of them
+// draws a material's shader name.
+#include <string_view>
+
+namespace engine::glsl {
+
+enum class Program {
+  SpriteTint,  // texture * vertex colour * tint; sprites, lines, trails, particles, UI, unlit meshes
+  MeshLit,     // the same lit by the ambient colour and one directional light
+  MaskCutoff,  // writes nothing but the stencil, where the texture's alpha is above a cutoff
+  Count
+};
+
+struct ProgramSource {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+
+const ProgramSource& Source(Program p);
+
+// The program for a material's shader on triangles (`mesh` false) or a mesh. `known` tells
+// whether the name is one of ours; unknown names get SpriteTint.
+Program ForShader(std::string_view shaderName, bool mesh, bool& known);
+
+}  // namespace engine::glsl
