@@ -290,6 +290,15 @@ void EventSystem::Process() {
       p.dragging = true;
       ExecuteEvents::Execute<IBeginDragHandler>(p.pointerDrag.get(), p,
                                                 Call<IBeginDragHandler>(&IBeginDragHandler::OnBeginDrag));
+      // Another object took the drag (a list scrolled under a button): the press ends here
+      // and the release clicks nothing.
+      if (p.pointerPress && p.pointerPress != p.pointerDrag) {
+        ExecuteEvents::Execute<IPointerUpHandler>(p.pointerPress.get(), p,
+                                                  Call<IPointerUpHandler>(&IPointerUpHandler::OnPointerUp));
+        p.eligibleForClick = false;
+        p.pointerPress = nullptr;
+        p.rawPointerPress = nullptr;
+      }
     }
     if (p.dragging && glm::length(p.delta) > 0.0f)
       ExecuteEvents::Execute<IDragHandler>(p.pointerDrag.get(), p, Call<IDragHandler>(&IDragHandler::OnDrag));

@@ -4,7 +4,8 @@
 // first object up the parent chain of that hit with the event's interface, and every component
 // of that object with the interface receives it. Down, drag and up go to the object that took
 // the press; a drag begins after 10 px; a click is a release over the pressed click handler,
-// also after a drag; a release sends up, click, drop, end drag in that order.
+// also after a drag of that same object (when another object takes the drag, the press ends
+// with an up and clicks nothing); a release sends up, click, drop, end drag in that order.
 #include <deque>
 #include <functional>
 #include <memory>

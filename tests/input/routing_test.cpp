@@ -170,3 +170,25 @@ TEST_F(Routing, AHandlerThatDestroysItselfDoesNotBreakTheFrame) {
   h.Step();
   EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
+
+TEST_F(Routing, ADragTakenByAnotherObjectEndsThePressWithoutAClick) {
+  struct List : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    void OnBeginDrag(PointerEventData&) override { g_log.push_back("list.begindrag"); }
+    void OnDrag(PointerEventData&) override {}
+    void OnEndDrag(PointerEventData&) override { g_log.push_back("list.enddrag"); }
+  };
+  struct ButtonLike : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+    void OnPointerDown(PointerEventData&) override { g_log.push_back("button.down"); }
+    void OnPointerUp(PointerEventData&) override { g_log.push_back("button.up"); }
+    void OnPointerClick(PointerEventData&) override { g_log.push_back("button.click"); }
+  };
+  auto* list = GameObject::Create("list");
+  list->AddComponent<List>();
+  auto* button = GameObject::Create("button", list->transform());
+  button->AddComponent<ButtonLike>();
+  caster->boxes.push_back({button, {0, 0, 100, 100}});
+  Press({10, 10});
+  Move({10, 40});
+  Release({10, 40});
+  EXPECT_EQ(g_log, (Strings{"button.down", "list.begindrag", "button.up", "list.enddrag"}));
+}
