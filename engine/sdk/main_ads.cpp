@@ -110,7 +110,8 @@ std::shared_ptr<IBannerView> LocalMainAds::CreateBannerView(std::string unitId, 
   return std::make_shared<LocalBannerView>(shared_, std::move(unitId), size, position);
 }
 
-void LocalMainAds::LoadInterstitialAd(std::string unitId, const AdRequest&, AdLoadCallback<IInterstitialAd> done) {
+template <class Ad, class I>
+void LocalMainAds::LoadFullScreenAd(std::string unitId, AdLoadCallback<I> done) {
   auto sh = shared_;
   if (unitId.empty()) {
     Answer(0, sh->thread(), {}, [done = std::move(done)] {
@@ -120,9 +121,9 @@ void LocalMainAds::LoadInterstitialAd(std::string unitId, const AdRequest&, AdLo
   }
   bool fills = sh->Fills();
   // The ad is made on the main thread; only the hand-over may happen elsewhere.
-  auto ad = std::make_shared<std::shared_ptr<IInterstitialAd>>();
+  auto ad = std::make_shared<std::shared_ptr<I>>();
   Answer(sh->s.loadLatency, sh->thread(), [sh, fills, ad, unitId = std::move(unitId)] {
-    if (fills) *ad = std::make_shared<LocalInterstitialAd>(sh, unitId);
+    if (fills) *ad = std::make_shared<Ad>(sh, unitId);
   }, [ad, done = std::move(done)] {
     if (!done) return;
     if (*ad) done(*ad, std::nullopt);
@@ -130,24 +131,12 @@ void LocalMainAds::LoadInterstitialAd(std::string unitId, const AdRequest&, AdLo
   });
 }
 
+void LocalMainAds::LoadInterstitialAd(std::string unitId, const AdRequest&, AdLoadCallback<IInterstitialAd> done) {
+  LoadFullScreenAd<LocalInterstitialAd>(std::move(unitId), std::move(done));
+}
+
 void LocalMainAds::LoadRewardedAd(std::string unitId, const AdRequest&, AdLoadCallback<IRewardedAd> done) {
-  auto sh = shared_;
-  if (unitId.empty()) {
-    Answer(0, sh->thread(), {}, [done = std::move(done)] {
-      if (done) done(nullptr, MakeLoadError(1, "Invalid request: the ad unit id is empty."));
-    });
-    return;
-  }
-  bool fills = sh->Fills();
-  // The ad is made on the main thread; only the hand-over may happen elsewhere.
-  auto ad = std::make_shared<std::shared_ptr<IRewardedAd>>();
-  Answer(sh->s.loadLatency, sh->thread(), [sh, fills, ad, unitId = std::move(unitId)] {
-    if (fills) *ad = std::make_shared<LocalRewardedAd>(sh, unitId);
-  }, [ad, done = std::move(done)] {
-    if (!done) return;
-    if (*ad) done(*ad, std::nullopt);
-    else done(nullptr, MakeLoadError(3, "No fill."));
-  });
+  LoadFullScreenAd<LocalRewardedAd>(std::move(unitId), std::move(done));
 }
 
 // --- banner -------------------------------------------------------------------------------

@@ -192,6 +192,9 @@ class LocalMainAds : public IMainAds, public LocalBase {
   int loadsRequested() const;
 
  private:
+  // Interstitials and rewarded ads load the same way.
+  template <class Ad, class I>
+  void LoadFullScreenAd(std::string unitId, AdLoadCallback<I> done);
   std::shared_ptr<detail::MainAdsShared> shared_;
 };
 
