@@ -77,12 +77,19 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1280);
   EXPECT_EQ(img->height, 720);
-  // One opaque, non-black colour over the whole screen.
-  const uint8_t* first = img->rgba.data();
-  EXPECT_EQ(first[3], 255);
-  EXPECT_GT(first[0] + first[1] + first[2], 100);
-  size_t other = 0;
-  for (size_t i = 0; i < img->rgba.size(); i += 4)
-    other += img->rgba[i] != first[0] || img->rgba[i + 1] != first[1] || img->rgba[i + 2] != first[2];
+  // One opaque, non-black colour over the screen, with the name in dark letters in the middle.
+  auto at = [&](int x, int y) { return img->rgba.data() + (static_cast<size_t>(y) * img->width + x) * 4; };
+  const uint8_t* bg = at(0, 0);
+  EXPECT_EQ(bg[3], 255);
+  EXPECT_GT(bg[0] + bg[1] + bg[2], 100);
+  size_t other = 0, ink = 0;
+  for (int y = 0; y < img->height; ++y)
+    for (int x = 0; x < img->width; ++x) {
+      const uint8_t* p = at(x, y);
+      bool same = p[0] == bg[0] && p[1] == bg[1] && p[2] == bg[2];
+      if (std::abs(y - img->height / 2) > img->height / 8) other += !same;
+      else ink += p[0] + p[1] + p[2] < (bg[0] + bg[1] + bg[2]) / 2;
+    }
   EXPECT_EQ(other, 0u);
+  EXPECT_GT(ink, 2000u);
 }

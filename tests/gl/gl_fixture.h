@@ -126,8 +126,8 @@ class GLScene : public ::testing::Test {
     return px;
   }
 
-  // The last frame's camera passes drawn by the CPU rasteriser onto black, as the backend
-  // starts its screen.
+  // The last frame drawn by the CPU rasteriser: onto black, as the backend starts its screen,
+  // the camera passes, then the overlay items in screen pixels.
   std::vector<Color32> CpuReference() {
     auto rt = RenderTexture::Create(kW, kH);
     rt->Create();
@@ -139,6 +139,12 @@ class GLScene : public ::testing::Test {
     const RenderFrame& f = RenderSystem::Get()->frame();
     for (const CameraPass& pass : f.passes)
       if (!pass.target) cpu::DrawPass(f, pass, *rt);
+    CameraPass overlay;
+    overlay.projection = OrthoMatrix(0, float(kW), 0, float(kH), -1000.0f, 1000.0f);
+    overlay.pixelRect = Rect(0, 0, float(kW), float(kH));
+    overlay.clearFlags = CameraClearFlags::Nothing;
+    overlay.items = f.overlay;
+    cpu::DrawPass(f, overlay, *rt);
     return Pixels(*rt);
   }
 
