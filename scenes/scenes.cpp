@@ -1,13 +1,17 @@
 #include "scenes/scenes.h"
 
 #include "engine/core/scene.h"
+#include "scenes/app_services.h"
 #include "scenes/splash_placeholder.h"
 
 namespace scenes {
 
 void RegisterAll() {
-  // The first scene; its contents arrive with the app services.
-  engine::SceneManager::RegisterScene("SplashScene", 0, BuildSplashPlaceholder);
+  // The first scene: the app-wide services, then what the child sees.
+  engine::SceneManager::RegisterScene("SplashScene", 0, [](engine::Scene& scene) {
+    BuildAppServices(scene);
+    BuildSplashPlaceholder(scene);
+  });
 }
 
 }  // namespace scenes

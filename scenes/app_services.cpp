@@ -1,0 +1,75 @@
+#include "scenes/app_services.h"
+
+#include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
+#include "ZizuVazUdivaz/Core/PluginManager.h"
+#include "ZizuVazUdivaz/Core/SystemBackNavigator.h"
+#include "ZizuVazUdivaz/Initializer/Modules/FirebaseModuleInitializer.h"
+#include "ZizuVazUdivaz/Initializer/Modules/InternetConnectivityInitializer.h"
+#include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
+#include "engine/audio/audio.h"
+#include "engine/input/event_system.h"
+#include "engine/ui/ui.h"
+
+namespace scenes {
+
+using namespace engine;
+
+void BuildAppServices(Scene&) {
+  auto* plugin = GameObject::Create("PluginManager");
+  auto* music = plugin->AddComponent<AudioSource>();
+  music->loop = true;
+  music->playOnAwake = false;
+  auto* effects = plugin->AddComponent<AudioSource>();
+  effects->playOnAwake = false;
+  plugin->AddComponent<game::PluginManager>();
+  auto* audio = plugin->AddComponent<game::AudioHandler>();
+  using game::CommonSound;
+  audio->commonSounds = {
+      {CommonSound::MainAppBgMusic, AudioClip::Load("Audio/menu_music")},
+      {CommonSound::PlayButtonClick, AudioClip::Load("Audio/play_click")},
+      {CommonSound::ButtonClick, AudioClip::Load("Audio/button_click")},
+      {CommonSound::RightFeedback, AudioClip::Load("Audio/right_feedback")},
+      {CommonSound::WrongFeedback, AudioClip::Load("Audio/wrong_feedback")},
+      {CommonSound::ItemPick, AudioClip::Load("Audio/item_pick")},
+      {CommonSound::InGameBGMusic, AudioClip::Load("Audio/game_music")},
+      {CommonSound::Error, AudioClip::Load("Audio/error")},
+  };
+
+  // Lives with the app-wide object, so later scenes get pointer events too.
+  GameObject::Create("EventSystem", plugin->transform())->AddComponent<EventSystem>();
+
+  // The start-up queue and its modules, in the order they start.
+  namespace M = game::ZizuVazUdivaz::Initializer::Modules;
+  auto* initializer = GameObject::Create("TheInitializer", plugin->transform());
+  auto* connectivity = GameObject::Create("InternetConnectivity", initializer->transform())
+                           ->AddComponent<M::InternetConnectivityInitializer>();
+  auto* analytics = GameObject::Create("Firebase", initializer->transform())->AddComponent<M::FirebaseModuleInitializer>();
+  auto* appGroup = GameObject::Create("AppGroupDefaults", initializer->transform())
+                       ->AddComponent<M::AppGroupDefaultsInitializer>();
+  initializer->AddComponent<M::TheInitializer>()->_moduleInitializers = {connectivity, analytics, appGroup};
+  plugin->AddComponent<game::AppUsageDataHandler>();
+
+  GameObject::Create("SystemBackNavigator")->AddComponent<game::SystemBackNavigator>();
+
+  // The touch blocker: a full-screen, invisible raycast target on a canvas above everything.
+  auto* panels = GameObject::Create("CanvasPanelsManager");
+  auto* canvas = panels->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->set_sortingOrder(32000);
+  panels->AddComponent<GraphicRaycaster>();
+  auto* blocker = RectTransform::Create("TouchBlockHandler", panels->transform())->gameObject();
+  RectTransform* panelRect = RectTransform::Create("TouchBlockPanel", blocker->transform());
+  panelRect->set_anchorMin({0, 0});
+  panelRect->set_anchorMax({1, 1});
+  panelRect->set_sizeDelta({0, 0});
+  auto* panelImage = panelRect->gameObject()->AddComponent<Image>();
+  panelImage->color = Color::clear();
+  panelImage->raycastTarget = true;
+  GameObject* panel = panelRect->gameObject();
+  auto* touchBlock = blocker->AddComponent<game::ZizuVazUdivaz::TouchBlockHandler>();
+  touchBlock->_touchBlockPanel = panel;
+  panels->AddComponent<game::CanvasPanelsManager>()->_touchBlockHandler = touchBlock;
+}
+
+}  // namespace scenes
