@@ -135,10 +135,7 @@ Platform::~Platform() {
   if (context_) {
     context_->MakeCurrent();
     // The backend goes while its context is still there.
-    if (GLRenderBackend* r = renderer()) {
-      (void)r;
-      Runtime::Current()->GetSystem<RenderSystem>()->SetBackend(nullptr);
-    }
+    if (renderer()) Runtime::Current()->GetSystem<RenderSystem>()->SetBackend(nullptr);
     pending_.reset();
     context_.reset();
   }

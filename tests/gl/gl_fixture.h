@@ -108,6 +108,10 @@ class GLScene : public ::testing::Test {
     camera->backgroundColor = Color(0.1f, 0.2f, 0.3f, 1.0f);
   }
 
+  void TearDown() override {
+    if (backend) EXPECT_FALSE(h.LogContains("OpenGL: error")) << "the backend made a bad GL call";
+  }
+
   SpriteRenderer* AddSprite(const std::string& name, Color c, Vector3 pos, Vector3 scale = Vector3(1.0f),
                             std::string layer = "Default", int order = 0) {
     auto* go = GameObject::Create(name);

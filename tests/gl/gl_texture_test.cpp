@@ -15,6 +15,11 @@ class GLTextures : public ::testing::Test {
     gl = GLRenderBackend::Create(error);
     ASSERT_TRUE(gl) << error;
   }
+  void TearDown() override {
+    if (!gl) return;
+    gl->EndFrame(RenderFrame{});  // reports GL errors
+    EXPECT_FALSE(h.LogContains("OpenGL: error")) << "the backend made a bad GL call";
+  }
 
   // A pass over a `w` x `h` target in pixel units.
   static CameraPass PixelPass(int w, int h, Color background = Color(0.2f, 0.2f, 0.2f, 1)) {

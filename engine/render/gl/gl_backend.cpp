@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
+#include <cstdio>
 #include <set>
 #include <unordered_set>
 
@@ -177,6 +177,12 @@ bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) 
   return true;
 }
 
+std::string Hex(GLenum e) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04x", static_cast<unsigned>(e));
+  return buf;
+}
+
 GLint MinFilter(FilterMode m) { return m == FilterMode::Point ? GL_NEAREST : GL_LINEAR; }
 
 RectInt Rounded(const Rect& r) {
@@ -209,6 +215,7 @@ struct GLRenderBackend::Impl {
   bool mirrorClamp = false;
   std::set<std::string, std::less<>> unknownShaders;
   bool loggedIncomplete = false;
+  std::set<GLenum> loggedErrors;
   std::vector<RenderVertex> scratchVerts;
   std::vector<uint32_t> scratchIdx;
 
@@ -648,7 +655,8 @@ struct GLRenderBackend::Impl {
   }
 };
 
-// The same three colours shine on the faces of a cube seen from the front, above and right.
+// Down, forward and to the left: a box seen from the front, above and one side shows three
+// different shades.
 Vector3 GLRenderBackend::LightDirection() { return glm::normalize(Vector3(-0.32f, -0.77f, 0.56f)); }
 
 GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {}
@@ -715,6 +723,10 @@ void GLRenderBackend::DrawOverlay(const RenderFrame& frame) {
 void GLRenderBackend::EndFrame(const RenderFrame&) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glUseProgram(0);
+  // A fault in the calls above shows once, not every frame.
+  GLenum e = glGetError();
+  if (e != GL_NO_ERROR && impl_->loggedErrors.insert(e).second)
+    log::Error("OpenGL: error " + Hex(e) + " while drawing a frame");
 }
 
 void GLRenderBackend::ReadScreen(const RectInt& area, std::vector<Color32>& out) {
