@@ -196,7 +196,18 @@ void Platform::SetPaused(bool paused) {
 bool Platform::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  ApplySleepSetting();
   return !Application::quitRequested();
+}
+
+void Platform::ApplySleepSetting() {
+  int timeout = Application::sleepTimeout();
+  if (timeout == sleepApplied_) return;
+  sleepApplied_ = timeout;
+  if (timeout == Application::NeverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void Platform::HandleEvent(const SDL_Event& e) {

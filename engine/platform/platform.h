@@ -66,6 +66,9 @@ class Platform {
   Vector2 ToScreen(int x, int y) const;
   Vector2 FingerToScreen(float x, float y) const;
   void SetPaused(bool paused);
+  // The app's "never sleep" setting turns the screen saver off.
+  void ApplySleepSetting();
+  int sleepApplied_ = -3;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GLContext> context_;
