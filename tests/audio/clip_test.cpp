@@ -20,7 +20,7 @@ std::string U32(uint32_t v) {
 }
 std::string U16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 
-struct WavSpec {
+struct WavLayout {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -31,7 +31,7 @@ struct WavSpec {
   int64_t declaredData = -1;   // data chunk size as written (-1: the real size)
 };
 
-std::string Wav(const WavSpec& w) {
+std::string Wav(const WavLayout& w) {
   uint16_t block = static_cast<uint16_t>(w.channels * w.bits / 8);
   std::string fmt = U16(w.extensible ? 0xFFFE : w.format) + U16(w.channels) + U32(w.rate) + U32(w.rate * block) +
                     U16(block) + U16(w.bits);
@@ -67,25 +67,25 @@ class AudioClipFiles : public AudioTest {
 TEST_F(AudioClipFiles, WavFormatsDecodeToSixteenBitFrames) {
   struct Case {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     int channels, frequency, samples;
     std::vector<int16_t> first;
   };
-  WavSpec mono8;
+  WavLayout mono8;
   mono8.bits = 8;
   mono8.rate = 8000;
   mono8.data = std::string("\x80\xFF\x00\x40", 4);
-  WavSpec stereo16;
+  WavLayout stereo16;
   stereo16.channels = 2;
   stereo16.rate = 44100;
   stereo16.data = Samples16({1, -1, 32767, -32768, 100, 200});
-  WavSpec ext;
+  WavLayout ext;
   ext.extensible = true;
   ext.data = Samples16({5, 6, 7});
-  WavSpec oddChunk;  // an odd-sized chunk is padded to an even length before the next one
+  WavLayout oddChunk;  // an odd-sized chunk is padded to an even length before the next one
   oddChunk.extraChunk = "LIST" + U32(3) + "abc" + std::string(1, '\0');
   oddChunk.data = Samples16({-7, 9});
-  WavSpec oddData;  // a whole frame and a stray byte
+  WavLayout oddData;  // a whole frame and a stray byte
   oddData.data = Samples16({42}) + "x";
   const std::vector<Case> cases = {
       {"mono8", mono8, 1, 8000, 4, {0, 127 * 256, -128 * 256, -64 * 256}},
@@ -96,7 +96,7 @@ TEST_F(AudioClipFiles, WavFormatsDecodeToSixteenBitFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Write(std::string("Audio/") + c.name + ".wav", Wav(c.spec));
+    Write(std::string("Audio/") + c.name + ".wav", Wav(c.layout));
     AudioClip* clip = AudioClip::Load(std::string("Audio/") + c.name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), c.name);
@@ -116,18 +116,18 @@ TEST_F(AudioClipFiles, MissingOrCorruptFileLogsOnceAndGivesASilentClip) {
     bool write;
     const char* why;
   };
-  WavSpec noData;
-  WavSpec bits24;
+  WavLayout noData;
+  WavLayout bits24;
   bits24.bits = 24;
   bits24.data = std::string(6, '\1');
-  WavSpec threeCh;
+  WavLayout threeCh;
   threeCh.channels = 3;
   threeCh.data = std::string(6, '\1');
-  WavSpec floats;
+  WavLayout floats;
   floats.format = 3;
   floats.bits = 32;
   floats.data = std::string(8, '\0');
-  WavSpec zeroRate;
+  WavLayout zeroRate;
   zeroRate.rate = 0;
   zeroRate.data = Samples16({1});
   std::string noDataBytes = Wav(noData);
@@ -174,7 +174,7 @@ TEST_F(AudioClipFiles, MissingOrCorruptFileLogsOnceAndGivesASilentClip) {
 }
 
 TEST_F(AudioClipFiles, ShortDataChunkKeepsWhatIsThereWithAWarning) {
-  WavSpec w;
+  WavLayout w;
   w.data = Samples16({1, 2, 3});
   w.declaredData = 1000;
   Write("Audio/cut.wav", Wav(w));
