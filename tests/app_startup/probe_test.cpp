@@ -69,3 +69,25 @@ TEST(ConnectivityProbe, NoAnswerOrNoAddressCountsAsOffline) {
     EXPECT_TRUE(h.LogContains("resulted in ConnectionError."));
   }
 }
+
+#include <fstream>
+
+#include "ZizuVazUdivaz/Core/AppSettings.h"
+
+TEST(AppSettingsFile, TheProbeAddressComesFromTheDataFolderElseStaysEmpty) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    const char* logged;
+  };
+  for (auto c : std::vector<Case>{{nullptr, "", nullptr},
+                                  {"{\"connectivityProbeUrl\": \"http://127.0.0.1:9/\"}", "http://127.0.0.1:9/", nullptr},
+                                  {"{\"connectivityProbeUrl\": 5}", "", "connectivityProbeUrl"},
+                                  {"<html>", "", "unreadable"}}) {
+    test::Harness h;
+    if (c.text) std::ofstream(h.dataDir() / "app_settings.json") << c.text;
+    auto* m = GameObject::Create("probe")->AddComponent<InternetConnectivityInitializer>();
+    EXPECT_EQ(m->WEB_REQUEST_TARGET, c.expected);
+    if (c.logged) EXPECT_TRUE(h.LogContains(c.logged)) << c.text;
+  }
+}

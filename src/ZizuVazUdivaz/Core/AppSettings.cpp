@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 
 namespace game {
 
@@ -13,23 +12,14 @@ std::unique_ptr<AppSettings> g_current;
 const bool g_reset = engine::RegisterProgramLoad([] { g_current.reset(); });
 
 AppSettings Load(const std::string& path) {
-  AppSettings s;
   auto text = engine::files::ReadText(path);
-  if (!text) return s;
+  if (!text) return {};
   try {
-    auto j = nlohmann::json::parse(*text);
-    if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    if (auto it = j.find("connectivityProbeUrl"); it != j.end()) {
-      if (it->is_string())
-        s.connectivityProbeUrl = it->get<std::string>();
-      else
-        engine::log::Warning("App settings: connectivityProbeUrl is not a text; kept empty");
-    }
-  } catch (const std::exception& e) {
+    return engine::json::FromJson<AppSettings>(*text);
+  } catch (const engine::json::ParseError& e) {
     engine::log::Error("App settings in " + path + " are unreadable (" + e.what() + "); using the defaults");
-    return AppSettings{};
+    return {};
   }
-  return s;
 }
 }  // namespace
 

@@ -11,6 +11,8 @@ struct AppSettings {
   // Probed with HEAD every 30 s to tell whether the device is online.
   std::string connectivityProbeUrl;
 
+  void JsonFields(auto& f) { f("connectivityProbeUrl", connectivityProbeUrl); }
+
   // The settings of this run (read on first use in each engine run).
   static const AppSettings& Current();
   static std::string FilePath();
