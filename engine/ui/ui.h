@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the UI module.
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
