@@ -6,6 +6,8 @@
 #include "Library/Extensions/StorageManager.h"
 #include "MavoPlugin/Modules/Localization/LocalizationManager.h"
 #include "engine/kits/localization.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;
@@ -68,4 +70,37 @@ TEST(LocalizationManager, TextOrFallback) {
   EXPECT_FALSE(play.empty());
   EXPECT_NE(play, "?");
   EXPECT_EQ(missing, "fallback");
+}
+
+#include "MavoPlugin/Modules/Localization/LocalizationTest.h"
+
+TEST(LocalizationTestScene, ARowPerLanguageAndTheChosenKeyInEach) {
+  test::Harness h;
+  Screen::SetResolution(800, 600);
+  auto* canvasRect = RectTransform::Create("Canvas");
+  canvasRect->gameObject()->AddComponent<Canvas>();
+  auto* content = RectTransform::Create("Content", canvasRect->transform());
+  auto* dropdownObj = RectTransform::Create("Dropdown", canvasRect->transform())->gameObject();
+  dropdownObj->AddComponent<Image>();
+  auto* dropdown = dropdownObj->AddComponent<Dropdown>();
+  auto* screen = GameObject::Create("LocalizationTest")->AddComponent<game::MavoPlugin::Modules::Localization::LocalizationTest>();
+  screen->_dropdown = dropdown;
+  screen->_content = content->transform();
+  screen->_localizedTextTemplate = Prefab("Row", [] {
+    auto* rt = RectTransform::Create("Row");
+    rt->gameObject()->AddComponent<Text>();
+    return rt->gameObject();
+  });
+  h.Step(3);
+  ASSERT_EQ(screen->rows().size(), Localization::languages().size());
+  ASSERT_FALSE(screen->_keys.empty());
+  EXPECT_EQ(dropdown->options.size(), screen->_keys.size());
+  EXPECT_EQ(screen->rows()[0]->text, "English: Play Now");
+  int ok = -1;
+  for (size_t i = 0; i < screen->_keys.size(); ++i)
+    if (screen->_keys[i] == "ok") ok = static_cast<int>(i);
+  ASSERT_GE(ok, 0);
+  dropdown->set_value(ok);
+  h.Step(3);
+  EXPECT_EQ(screen->rows()[2]->text, "Aceptar");
 }
