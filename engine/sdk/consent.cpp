@@ -1,6 +1,7 @@
 #include "engine/sdk/consent.h"
 
 #include "engine/core/log.h"
+#include "engine/sdk/overlay.h"
 
 namespace engine::sdk {
 
@@ -68,6 +69,13 @@ void LocalConsent::LoadAndShowConsentFormIfRequired(FormCallback dismissed) {
   }
   formOpen_ = true;
   ++formsShown_;
+  if (OverlaysEnabled()) {
+    AskOnScreen("Before we start",
+                "This app may show ads. Your grown-up can choose whether the ads may use information about "
+                "how the app is used.",
+                std::move(dismissed));
+    return;
+  }
   bool accept = s_.accept;
   log::Info(std::string("Consent form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
   Answer(s_.formLatency, s_.thread, [this, accept] {
@@ -75,6 +83,20 @@ void LocalConsent::LoadAndShowConsentFormIfRequired(FormCallback dismissed) {
     status_ = ConsentStatus::Obtained;
     canRequestAds_ = accept;
   }, Call(std::move(dismissed), std::nullopt));
+}
+
+void LocalConsent::AskOnScreen(const std::string& title, const std::string& body, FormCallback dismissed) {
+  std::weak_ptr<int> alive = life();
+  auto thread = s_.thread;
+  auto cb = std::make_shared<FormCallback>(std::move(dismissed));
+  ShowChoice(title, body, "Accept", "Refuse", [this, alive, thread, cb](bool accept) {
+    if (alive.expired()) return;
+    Answer(0, thread, [this, accept] {
+      formOpen_ = false;
+      status_ = ConsentStatus::Obtained;
+      canRequestAds_ = accept;
+    }, Call(std::move(*cb), std::nullopt));
+  });
 }
 
 void LocalConsent::ShowPrivacyOptionsForm(FormCallback dismissed) {
@@ -92,6 +114,10 @@ void LocalConsent::ShowPrivacyOptionsForm(FormCallback dismissed) {
   }
   formOpen_ = true;
   ++formsShown_;
+  if (OverlaysEnabled()) {
+    AskOnScreen("Privacy options", "May the ads use information about how the app is used?", std::move(dismissed));
+    return;
+  }
   bool accept = s_.privacyAccept;
   log::Info(std::string("Privacy options form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
   Answer(s_.formLatency, s_.thread, [this, accept] {

@@ -78,6 +78,8 @@ class LocalConsent : public IConsent, public LocalBase {
   int formsShown() const { return formsShown_; }
 
  private:
+  // The form as an on-screen choice (a window with a person in front of it).
+  void AskOnScreen(const std::string& title, const std::string& body, FormCallback dismissed);
   ConsentSettings s_;
   ConsentRequestParameters lastRequest_;
   bool updated_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/sdk/overlay.h"
 
 namespace engine::sdk {
 
@@ -269,7 +270,7 @@ void LocalFullScreenAd::ShowNow(std::function<void(const Reward&)> earned) {
 
   showing_ = true;
   shared_->fullScreenShowing = true;
-  log::Info("Showing a local test ad for " + unit_ + " (closes by itself)");
+  log::Info("Showing a local test ad for " + unit_);
   AdValue value{shared_->s.paidValueMicros, shared_->s.currencyCode, AdValue::Precision::Estimated};
   Answer(0, shared_->thread(), {}, raise([value](IFullScreenAd& a) {
     a.OnAdFullScreenContentOpened.Invoke();
@@ -278,14 +279,22 @@ void LocalFullScreenAd::ShowNow(std::function<void(const Reward&)> earned) {
   }));
   Reward reward{shared_->s.rewardType, shared_->s.rewardAmount};
   auto sh = shared_;
-  Answer(shared_->s.showSeconds, shared_->thread(), [this, sh] {
-    if (!showing_) return;
-    showing_ = false;
-    sh->fullScreenShowing = false;
-  }, raise([reward, earned = std::move(earned)](IFullScreenAd& a) {
-    if (earned) earned(reward);
-    a.OnAdFullScreenContentClosed.Invoke();
-  }));
+  auto close = [this, sh, weak, raise, reward, earned = std::move(earned)](double after) {
+    if (weak.expired()) return;
+    Answer(after, sh->thread(), [this, sh] {
+      if (!showing_) return;
+      showing_ = false;
+      sh->fullScreenShowing = false;
+    }, raise([reward, earned](IFullScreenAd& a) {
+      if (earned) earned(reward);
+      a.OnAdFullScreenContentClosed.Invoke();
+    }));
+  };
+  if (OverlaysEnabled()) {
+    ShowTestAd("Test ad", [close] { close(0); });
+  } else {
+    close(shared_->s.showSeconds);
+  }
 }
 
 void LocalFullScreenAd::Click() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/sdk/overlay.h"
 
 namespace engine::sdk {
 
@@ -111,7 +112,7 @@ void LocalSecondAds::ShowInterstitial(std::string placement) {
     return;
   }
   showing_ = true;
-  log::Info("Showing a local test interstitial of the second ad network (closes by itself)");
+  log::Info("Showing a local test interstitial of the second ad network");
   ImpressionData data{info.auctionId, info.adUnit, info.adNetwork, placement.empty() ? "DefaultInterstitial" : placement,
                       info.instanceName, info.revenue, ""};
   data.allData = nlohmann::json{{"auctionId", data.auctionId}, {"adUnit", data.adUnit}, {"adNetwork", data.adNetwork},
@@ -121,7 +122,14 @@ void LocalSecondAds::ShowInterstitial(std::string placement) {
   Raise(0, {}, OnInterstitialAdOpened, info);
   Raise(0, {}, OnInterstitialAdShowSucceeded, info);
   Raise(0, {}, OnImpressionDataReady, data);
-  Raise(s_.showSeconds, [this] { showing_ = false; }, OnInterstitialAdClosed, info);
+  if (OverlaysEnabled()) {
+    std::weak_ptr<int> alive = life();
+    ShowTestAd("Test ad", [this, alive, info] {
+      if (!alive.expired()) Raise(0, [this] { showing_ = false; }, OnInterstitialAdClosed, info);
+    });
+  } else {
+    Raise(s_.showSeconds, [this] { showing_ = false; }, OnInterstitialAdClosed, info);
+  }
 }
 
 void LocalSecondAds::LoadBanner(SecondBannerSize size, SecondBannerPosition position) {
