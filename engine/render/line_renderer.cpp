@@ -108,11 +108,7 @@ void LineRenderer::BuildDrawItems(DrawContext& ctx) const {
   std::vector<RenderVertex> v;
   std::vector<uint32_t> idx;
   BuildStrip(v, idx);
-  if (idx.empty()) return;
-  DrawItem d = MakeItem(sharedMaterial().get());
-  d.firstIndex = ctx.frame.AddTriangles(v, idx);
-  d.indexCount = static_cast<uint32_t>(idx.size());
-  ctx.items.push_back(d);
+  AddStripItem(ctx, v, idx);
 }
 
 // --- TrailRenderer ------------------------------------------------------------------------
@@ -206,11 +202,7 @@ void TrailRenderer::BuildDrawItems(DrawContext& ctx) const {
   std::vector<RenderVertex> v;
   std::vector<uint32_t> idx;
   BuildStrip(v, idx);
-  if (idx.empty()) return;
-  DrawItem d = MakeItem(sharedMaterial().get());
-  d.firstIndex = ctx.frame.AddTriangles(v, idx);
-  d.indexCount = static_cast<uint32_t>(idx.size());
-  ctx.items.push_back(d);
+  AddStripItem(ctx, v, idx);
 }
 
 }  // namespace engine

@@ -179,6 +179,15 @@ DrawItem Renderer::MakeItem(const Material* m) const {
   return d;
 }
 
+void Renderer::AddStripItem(DrawContext& ctx, const std::vector<RenderVertex>& verts,
+                            const std::vector<uint32_t>& indices) const {
+  if (indices.empty()) return;
+  DrawItem d = MakeItem(sharedMaterial().get());
+  d.firstIndex = ctx.frame.AddTriangles(verts, indices);
+  d.indexCount = static_cast<uint32_t>(indices.size());
+  ctx.items.push_back(d);
+}
+
 namespace {
 // Enabled sorting groups around `go`, innermost first.
 void GroupsAround(const GameObject* go, std::vector<const SortingGroup*>& out) {

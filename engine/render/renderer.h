@@ -105,6 +105,9 @@ class Renderer : public Behaviour {
   SortKey SortKeyAt(const Camera* camera, Vector3 ownPoint) const;
   // A draw item with this renderer's material, texture from the material, and mask use set.
   DrawItem MakeItem(const Material* m) const;
+  // Adds world-space triangles (nothing when empty) as one item with the shared material.
+  void AddStripItem(DrawContext& ctx, const std::vector<RenderVertex>& verts,
+                    const std::vector<uint32_t>& indices) const;
 
  private:
   friend class RenderSystem;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 
 namespace engine::test {
@@ -59,6 +61,16 @@ bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
   while (!done()) {
     if (Time::realtimeSinceStartup() >= limit) return false;
     runtime_->Tick(options_.frameSeconds);
+  }
+  return true;
+}
+
+bool Harness::StepUntilReal(const std::function<bool()>& done, double realSeconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    runtime_->Tick(options_.frameSeconds);
+    std::this_thread::yield();
   }
   return true;
 }

@@ -38,11 +38,7 @@ bool Probe(test::Harness& h, const std::string& url) {
   m->WEB_REQUEST_TARGET = url;
   m->Initialize([] {}, [] {});
   // The request runs in real time: frames go on until its line is logged.
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!h.LogContains("Web request to") && std::chrono::steady_clock::now() < limit) {
-    h.Step();
-    std::this_thread::yield();
-  }
+  h.StepUntilReal([&] { return h.LogContains("Web request to"); }, 20);
   EXPECT_TRUE(h.LogContains("Web request to " + url + " resulted in "));
   return InternetConnectivityInitializer::HasInternet;
 }

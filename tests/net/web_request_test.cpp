@@ -129,17 +129,6 @@ int ClosedPort() {
   return s.port;
 }
 
-// Steps frames until `done` holds; the loopback server runs in real time, so the bound is real
-// time too.
-bool StepUntilReal(test::Harness& h, const std::function<bool()>& done, double seconds = 30) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    h.Step();
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 struct Host : Behaviour {};
 
@@ -191,7 +180,7 @@ TEST_F(WebRequests, EveryOutcomeTable) {
     r->set_timeout(c.timeout);
     reqs.push_back(r->Send());
   }
-  ASSERT_TRUE(StepUntilReal(h, [&] {
+  ASSERT_TRUE(h.StepUntilReal([&] {
     for (auto& r : reqs)
       if (!r->isDone()) return false;
     return true;
@@ -218,7 +207,7 @@ TEST_F(WebRequests, EveryOutcomeTable) {
 
 TEST_F(WebRequests, BytesComeBackUnchanged) {
   auto r = WebRequest::Get(server.Url("/bytes"))->Send();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return r->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
   EXPECT_EQ(r->data(), (std::vector<uint8_t>{0x00, 0x01, 0xFF, 0x00}));
 }
 
@@ -232,13 +221,13 @@ TEST_F(WebRequests, ASlowReplyNeverHoldsUpFramesAndCompletesOnTheMainThreadOnce)
     onMain = MainThread::IsMainThread();
     EXPECT_EQ(&w, r.get());
   });
-  ASSERT_TRUE(StepUntilReal(h, [&] { return server.slowStarted > 0; }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return server.slowStarted > 0; }));
   h.Step(30);
   EXPECT_FALSE(r->isDone());
   EXPECT_TRUE(r->keepWaiting());
   EXPECT_GE(Time::frameCount() - start, 30);
   server.Open();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return r->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
   EXPECT_EQ(r->result(), WebRequestResult::Success);
   EXPECT_EQ(r->text(), "late");
   EXPECT_EQ(calls, 1);
@@ -266,7 +255,7 @@ TEST_F(WebRequests, ADestroyedOwnerAbortsTheTransferWithoutACallback) {
   auto r = WebRequest::Get(server.Url("/slow"));
   r->set_owner(go);
   r->Send([&](WebRequest&) { ++calls; });
-  ASSERT_TRUE(StepUntilReal(h, [&] { return server.slowStarted > 0; }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return server.slowStarted > 0; }));
   Destroy(go);
   h.Step(2);
   EXPECT_TRUE(r->isDone());
@@ -319,7 +308,7 @@ TEST_F(WebRequests, RoutinesAndTasksAwaitRequests) {
     co_return r->responseCode();
   };
   Task<long> t = task(server.Url("/404"));
-  ASSERT_TRUE(StepUntilReal(h, [&] { return !fromRoutine.empty() && t.IsDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return !fromRoutine.empty() && t.IsDone(); }));
   EXPECT_EQ(fromRoutine, "Success:hello");
   EXPECT_EQ(t.Result(), 404);
 }
@@ -328,7 +317,7 @@ TEST_F(WebRequests, AThrowingCallbackIsLoggedAndOtherCallbacksStillRun) {
   bool second = false;
   auto first = WebRequest::Get(server.Url("/text"))->Send([](WebRequest&) { throw std::runtime_error("callback broke"); });
   auto r = WebRequest::Get(server.Url("/text"))->Send([&](WebRequest&) { second = true; });
-  ASSERT_TRUE(StepUntilReal(h, [&] { return first->isDone() && r->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return first->isDone() && r->isDone(); }));
   EXPECT_TRUE(second);
   EXPECT_TRUE(h.LogContains("callback broke"));
 }
@@ -336,7 +325,7 @@ TEST_F(WebRequests, AThrowingCallbackIsLoggedAndOtherCallbacksStillRun) {
 TEST_F(WebRequests, AFireAndForgetRequestStillCallsBack) {
   bool done = false;
   WebRequest::Get(server.Url("/text"))->Send([&](WebRequest& r) { done = r.text() == "hello"; });
-  ASSERT_TRUE(StepUntilReal(h, [&] { return done; }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return done; }));
 }
 
 TEST_F(WebRequests, DownloadsReplaceTheFileOnlyOnSuccess) {
@@ -344,7 +333,7 @@ TEST_F(WebRequests, DownloadsReplaceTheFileOnlyOnSuccess) {
   std::string file = (dir / "sub" / "a.txt").string();
   auto ok = WebRequest::Download(server.Url("/text"), file)->Send();
   auto empty = WebRequest::Download(server.Url("/empty"), (dir / "empty.txt").string())->Send();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return ok->isDone() && empty->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return ok->isDone() && empty->isDone(); }));
   EXPECT_EQ(ok->result(), WebRequestResult::Success) << ok->error();
   EXPECT_EQ(files::ReadText(file).value_or(""), "hello");
   EXPECT_TRUE(files::FileExists((dir / "empty.txt").string()));
@@ -354,7 +343,7 @@ TEST_F(WebRequests, DownloadsReplaceTheFileOnlyOnSuccess) {
   auto cut = WebRequest::Download(server.Url("/slow"), file);
   cut->set_timeout(0.3);
   cut->Send();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return missing->isDone() && cut->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return missing->isDone() && cut->isDone(); }));
   EXPECT_EQ(missing->result(), WebRequestResult::ProtocolError);
   EXPECT_EQ(missing->text(), "<html>missing</html>");
   EXPECT_EQ(cut->result(), WebRequestResult::ConnectionError);
@@ -367,7 +356,7 @@ TEST_F(WebRequests, DownloadNamesFromOutsideGoThroughSafePath) {
   auto good = WebRequest::Download(server.Url("/text"), root, "3/icon.png")->Send();
   int before = server.hits;
   auto bad = WebRequest::Download(server.Url("/text"), root, "../../escape.png")->Send();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return good->isDone() && bad->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return good->isDone() && bad->isDone(); }));
   EXPECT_EQ(good->result(), WebRequestResult::Success);
   EXPECT_EQ(files::ReadText(root + "/3/icon.png").value_or(""), "hello");
   EXPECT_EQ(bad->result(), WebRequestResult::DataProcessingError);
@@ -379,7 +368,7 @@ TEST_F(WebRequests, DownloadNamesFromOutsideGoThroughSafePath) {
 TEST_F(WebRequests, AnUnwritableDownloadIsADataProcessingError) {
   files::WriteText((h.dataDir() / "plain").string(), "a file, not a folder");
   auto r = WebRequest::Download(server.Url("/text"), (h.dataDir() / "plain" / "x.txt").string())->Send();
-  ASSERT_TRUE(StepUntilReal(h, [&] { return r->isDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
   EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError);
   EXPECT_NE(r->error().find("Could not write"), std::string::npos) << r->error();
 }
@@ -391,7 +380,7 @@ TEST(WebRequestTeardown, AnEngineShutDownMidRequestAbortsIt) {
   {
     test::Harness h;
     r = WebRequest::Get(server.Url("/slow"))->Send([&](WebRequest&) { ++calls; });
-    ASSERT_TRUE(StepUntilReal(h, [&] { return server.slowStarted > 0; }));
+    ASSERT_TRUE(h.StepUntilReal([&] { return server.slowStarted > 0; }));
   }
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(r->error(), "Request aborted");

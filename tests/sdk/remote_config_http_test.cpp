@@ -68,16 +68,6 @@ class ConfigServer {
   bool open_ = false;
 };
 
-// The server answers in real time, so the bound is real time too.
-bool StepUntilReal(test::Harness& h, const std::function<bool()>& done, double seconds = 30) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    h.Step();
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 class RemoteConfigHttpTest : public SdkTest {
  protected:
@@ -88,7 +78,7 @@ class RemoteConfigHttpTest : public SdkTest {
     std::optional<sdk::TaskStatus> status;
     sdk::RemoteConfig().SetDefaults({{"Country", "global"}}, {});
     sdk::RemoteConfig().Fetch(0, [&](sdk::TaskStatus s) { status = s; });
-    EXPECT_TRUE(StepUntilReal(h, [&] { return status.has_value(); })) << url;
+    EXPECT_TRUE(h.StepUntilReal([&] { return status.has_value(); })) << url;
     return status;
   }
 };
