@@ -24,7 +24,8 @@ const std::string& Component::tag() const {
 
 bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 
-bool Component::isActiveAndEnabled() const { return go_ && go_->activeInHierarchy() && enabledSelf(); }
+// A component of a scene still being built is not: it has not woken yet.
+bool Component::isActiveAndEnabled() const { return go_ && go_->activeInHierarchy() && enabledSelf() && !wakeDeferred_; }
 
 void Component::RegisterMessage(std::string name, std::function<void(const MessageArgs&)> handler) {
   handlers_.push_back({std::move(name), std::move(handler)});

@@ -160,6 +160,8 @@ void Runtime::TearDown() {
   };
   for (auto& sc : s_->scenes) destroyScene(sc.get());
   if (s_->persistent) destroyScene(s_->persistent.get());
+  for (auto& op : s_->sceneOps)
+    if (op.building) destroyScene(op.building.get());
   s_->scheduler.StopAll();
   s_->update.Clear();
   s_->lateUpdate.Clear();

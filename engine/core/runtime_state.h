@@ -118,6 +118,12 @@ struct Runtime::State {
     int buildIndex = -1;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene* target = nullptr;
+    // A load in progress: the scene being built (not yet among the loaded ones), its builder
+    // and the components whose wake waits for the activation.
+    std::unique_ptr<Scene> building;
+    SceneBuild build;
+    bool built = false;
+    std::vector<Ref<Component>> asleep;
   };
   std::deque<SceneOp> sceneOps;
   Signal<Scene*, LoadSceneMode> sceneLoaded;

@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@ struct Registered {
   std::string name;
   int buildIndex;
   SceneBuilder builder;
+  StagedSceneBuilder staged;
 };
 std::vector<Registered>& Registry() {
   static std::vector<Registered> r;
@@ -53,7 +55,13 @@ namespace SceneManager {
 void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
   auto& reg = Registry();
   std::erase_if(reg, [&](const Registered& r) { return r.name == name; });
-  reg.push_back({std::move(name), buildIndex, std::move(builder)});
+  reg.push_back({std::move(name), buildIndex, std::move(builder), {}});
+}
+
+void RegisterStagedScene(std::string name, int buildIndex, StagedSceneBuilder builder) {
+  auto& reg = Registry();
+  std::erase_if(reg, [&](const Registered& r) { return r.name == name; });
+  reg.push_back({std::move(name), buildIndex, {}, std::move(builder)});
 }
 
 bool IsRegistered(std::string_view name) { return FindRegistered(name) != nullptr; }
@@ -238,15 +246,76 @@ GameObject* InstantiateImpl(const Prefab& prefab, Transform* parent, bool worldP
 
 // --- scene loading, at the end of the frame -------------------------------------------------
 
+namespace detail {
+struct SceneLoadAccess {
+  static void SetProgress(AsyncOperation& op, float p) { op.progress_ = p; }
+  static std::unique_ptr<Scene> Make(const std::string& name, int buildIndex, int handle) {
+    auto sc = std::make_unique<Scene>();
+    sc->name_ = name;
+    sc->buildIndex_ = buildIndex;
+    sc->handle_ = handle;
+    return sc;
+  }
+};
+}  // namespace detail
+
+namespace {
+// Runs this frame's part of a load's build; true when the scene may activate now.
+bool BuildStep(Runtime::State& s, Runtime::State::SceneOp& op) {
+  if (!op.built) {
+    if (!op.building) {
+      const Registered* reg = FindRegistered(op.name);
+      if (!reg) {
+        log::Error("Scene '" + op.name + "' is no longer registered");
+        op.built = true;
+        detail::SceneLoadAccess::SetProgress(*op.op, 0.9f);
+        return true;
+      }
+      op.building = detail::SceneLoadAccess::Make(reg->name, reg->buildIndex, s.nextSceneHandle++);
+      if (reg->staged) {
+        try {
+          op.build = reg->staged(*op.building);
+        } catch (...) {
+          LogCallbackException(("scene builder '" + reg->name + "'").c_str(), nullptr);
+        }
+      }
+    }
+    // This frame's part, with wakes held back for the activation.
+    const Registered* reg = FindRegistered(op.name);
+    s.buildTargets.push_back(op.building.get());
+    s.scopes.push_back(std::move(op.asleep));
+    bool more = false;
+    try {
+      if (op.build)
+        more = op.build.Step();
+      else if (reg && reg->builder)
+        reg->builder(*op.building);
+    } catch (...) {
+      LogCallbackException(("scene builder '" + op.name + "'").c_str(), nullptr);
+      more = false;
+    }
+    op.asleep = std::move(s.scopes.back());
+    s.scopes.pop_back();
+    s.buildTargets.pop_back();
+    if (more) {
+      detail::SceneLoadAccess::SetProgress(*op.op, 0.9f * std::clamp(op.build.progress(), 0.0f, 1.0f));
+      return false;
+    }
+    op.built = true;
+    detail::SceneLoadAccess::SetProgress(*op.op, 0.9f);
+  }
+  return op.op->allowSceneActivation;
+}
+}  // namespace
+
 void Runtime::RunSceneOps() {
   auto& s = *s_;
   // Only what was asked before this pass: a scene that loads another in Awake waits a frame.
   size_t n = s.sceneOps.size();
   for (size_t i = 0; i < n && !s.sceneOps.empty(); ++i) {
-    if (!s.sceneOps.front().unload && !s.sceneOps.front().op->allowSceneActivation) {
-      s.sceneOps.front().op->progress_ = 0.9f;
-      break;
-    }
+    // A load builds its scene first, a part per frame, then waits for its activation; the
+    // operations behind it wait too.
+    if (!s.sceneOps.front().unload && !BuildStep(s, s.sceneOps.front())) break;
     State::SceneOp op = std::move(s.sceneOps.front());
     s.sceneOps.pop_front();
 
@@ -285,42 +354,27 @@ void Runtime::RunSceneOps() {
           Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(old, s.active); });
         }
       }
-    } else {
-      const Registered* reg = FindRegistered(op.name);
-      if (!reg) {
-        log::Error("Scene '" + op.name + "' is no longer registered");
-      } else {
-        Scene* oldActive = s.active;
-        if (op.mode == LoadSceneMode::Single) {
-          std::vector<Scene*> old;
-          for (auto& sc : s.scenes) old.push_back(sc.get());
-          for (Scene* sc : old) unloadScene(sc);
-          for (Scene* sc : old) {
-            retire(sc);
-            Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(sc); });
-          }
+    } else if (op.building) {
+      Scene* oldActive = s.active;
+      if (op.mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& sc : s.scenes) old.push_back(sc.get());
+        for (Scene* sc : old) unloadScene(sc);
+        for (Scene* sc : old) {
+          retire(sc);
+          Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(sc); });
         }
-        auto sc = std::make_unique<Scene>();
-        sc->name_ = reg->name;
-        sc->buildIndex_ = reg->buildIndex;
-        sc->loaded_ = true;
-        sc->handle_ = s.nextSceneHandle++;
-        Scene* sp = sc.get();
-        s.scenes.push_back(std::move(sc));
-        if (op.mode == LoadSceneMode::Single) s.active = sp;
-        s.buildTargets.push_back(sp);
-        OpenBuildScope();
-        try {
-          reg->builder(*sp);
-        } catch (...) {
-          LogCallbackException(("scene builder '" + reg->name + "'").c_str(), nullptr);
-        }
-        CloseBuildScope();
-        s.buildTargets.pop_back();
-        if (op.mode == LoadSceneMode::Single)
-          Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(oldActive, sp); });
-        Guard("sceneLoaded listener", nullptr, [&] { s.sceneLoaded.Invoke(sp, op.mode); });
       }
+      Scene* sp = op.building.get();
+      sp->loaded_ = true;
+      s.scenes.push_back(std::move(op.building));
+      if (op.mode == LoadSceneMode::Single) s.active = sp;
+      // The builder's objects wake now, in creation order.
+      s.scopes.push_back(std::move(op.asleep));
+      CloseBuildScope();
+      if (op.mode == LoadSceneMode::Single)
+        Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(oldActive, sp); });
+      Guard("sceneLoaded listener", nullptr, [&] { s.sceneLoaded.Invoke(sp, op.mode); });
     }
     op.op->progress_ = 1.0f;
     op.op->done_ = true;

@@ -1,9 +1,12 @@
 #pragma once
 // Scenes, the scene registry and loading, templates (prefabs) and Instantiate.
+#include <coroutine>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -11,6 +14,10 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+
+namespace detail {
+struct SceneLoadAccess;
+}
 
 class Scene {
  public:
@@ -26,6 +33,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend void DontDestroyOnLoad(GameObject* obj);
+  friend struct detail::SceneLoadAccess;
   std::string name_;
   int buildIndex_ = -1;
   int handle_ = 0;
@@ -48,15 +56,65 @@ class AsyncOperation : public CustomWait {
 
  private:
   friend class Runtime;
+  friend struct detail::SceneLoadAccess;
   bool done_ = false;
   float progress_ = 0.0f;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
 
+// A scene builder spread over frames: each `co_yield fraction` (0..1 of the work done) ends
+// this frame's part of the build; the load's progress follows it up to 0.9. Objects made so far
+// stay asleep and out of sight until the scene activates. Only co_yield: no waits inside.
+//
+//   engine::SceneBuild BuildBig(engine::Scene&) { MakeHalf(); co_yield 0.5f; MakeRest(); }
+class SceneBuild {
+ public:
+  struct promise_type {
+    float progress = 0;
+    std::exception_ptr error;
+    SceneBuild get_return_object() { return SceneBuild(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always yield_value(float fraction) noexcept {
+      progress = fraction;
+      return {};
+    }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  SceneBuild() = default;
+  SceneBuild(SceneBuild&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  SceneBuild& operator=(SceneBuild&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  ~SceneBuild() {
+    if (h_) h_.destroy();
+  }
+  // Runs the next part; false once the build has ended. Rethrows what the builder threw.
+  bool Step() {
+    if (!h_ || h_.done()) return false;
+    h_.resume();
+    if (auto e = std::exchange(h_.promise().error, nullptr)) std::rethrow_exception(e);
+    return !h_.done();
+  }
+  float progress() const { return h_ ? h_.promise().progress : 1.0f; }
+  explicit operator bool() const { return static_cast<bool>(h_); }
+
+ private:
+  explicit SceneBuild(std::coroutine_handle<promise_type> h) : h_(h) {}
+  std::coroutine_handle<promise_type> h_;
+};
+using StagedSceneBuilder = std::function<SceneBuild(Scene&)>;
+
 namespace SceneManager {
 // Registers a builder under a name and build index (done once, before loading).
 void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+void RegisterStagedScene(std::string name, int buildIndex, StagedSceneBuilder builder);
 bool IsRegistered(std::string_view name);
 std::string GetSceneNameByBuildIndex(int buildIndex);
 int GetBuildIndexByName(std::string_view name);

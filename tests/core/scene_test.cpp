@@ -103,3 +103,81 @@ TEST_F(Scenes, RoutineAwaitsASceneLoad) {
   h.Step();
   EXPECT_TRUE(l->done);
 }
+
+namespace {
+// Three parts, one per frame; each part makes an object.
+SceneBuild BuildInParts(Scene&) {
+  GameObject::Create("part1")->AddComponent<Tracker>();
+  co_yield 0.25f;
+  GameObject::Create("part2")->AddComponent<Tracker>();
+  co_yield 0.75f;
+  GameObject::Create("part3")->AddComponent<Tracker>();
+}
+}  // namespace
+
+TEST_F(Scenes, StagedBuildSpreadsOverFramesWithItsProgressAndWakesAtActivation) {
+  SceneManager::RegisterStagedScene("Parts", 3, &BuildInParts);
+  ASSERT_TRUE(h.LoadScene("First"));
+  g_events.clear();
+  auto op = SceneManager::LoadSceneAsync("Parts");
+  ASSERT_TRUE(op);
+  std::vector<float> progress;
+  for (int i = 0; i < 3 && !op->isDone(); ++i) {
+    h.Step();
+    progress.push_back(op->progress());
+    if (!op->isDone()) {
+      // Half-built: asleep, not found, the old scene still active.
+      EXPECT_TRUE(g_events.empty());
+      EXPECT_EQ(GameObject::Find("part1"), nullptr);
+      EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+    }
+  }
+  EXPECT_EQ(progress, (std::vector<float>{0.9f * 0.25f, 0.9f * 0.75f, 1.0f}));
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(g_events, (Strings{"destroy first", "awake part1 in Parts", "awake part2 in Parts", "awake part3 in Parts"}));
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Parts");
+}
+
+TEST_F(Scenes, StagedBuildWaitsAtNinetyPercentUntilActivationIsAllowed) {
+  SceneManager::RegisterStagedScene("Parts", 3, &BuildInParts);
+  ASSERT_TRUE(h.LoadScene("First"));
+  auto op = SceneManager::LoadSceneAsync("Parts", LoadSceneMode::Additive);
+  op->allowSceneActivation = false;
+  // A load asked behind it waits for it.
+  auto behind = SceneManager::LoadSceneAsync("Extra", LoadSceneMode::Additive);
+  h.Step(6);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_FALSE(behind->isDone());
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  op->allowSceneActivation = true;
+  h.Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(behind->isDone());
+  EXPECT_EQ(SceneManager::sceneCount(), 3) << "additive: the first scene stays";
+  EXPECT_NE(GameObject::Find("part3"), nullptr);
+}
+
+TEST_F(Scenes, AStagedBuilderThatThrowsIsLoggedAndWhatItMadeActivates) {
+  SceneManager::RegisterStagedScene("Broken", 4, [](Scene&) -> SceneBuild {
+    GameObject::Create("made")->AddComponent<Tracker>();
+    co_yield 0.5f;
+    throw std::runtime_error("broken asset");
+  });
+  auto op = SceneManager::LoadSceneAsync("Broken");
+  h.StepUntil([&] { return op->isDone(); });
+  EXPECT_TRUE(h.LogContains("broken asset"));
+  EXPECT_NE(GameObject::Find("made"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Broken");
+}
+
+TEST_F(Scenes, ALoadStillBuildingWhenTheEngineStopsLeavesNothingBehind) {
+  SceneManager::RegisterStagedScene("Parts", 3, &BuildInParts);
+  {
+    test::Harness inner;
+    auto op = SceneManager::LoadSceneAsync("Parts");
+    inner.Step();
+    EXPECT_FALSE(op->isDone());
+  }
+  EXPECT_TRUE(g_events.empty()) << "objects that never woke get no destroy call";
+}
