@@ -3,8 +3,8 @@ namespace engine {
 class Scene;
 }
 
-namespace scenes {
+namespace game {
 // What a person sees first until the splash scene exists: a plain warm full-screen colour with
 // the app's name.
 void BuildSplashPlaceholder(engine::Scene& scene);
-}  // namespace scenes
+}  // namespace game

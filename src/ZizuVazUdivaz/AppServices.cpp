@@ -1,4 +1,4 @@
-#include "scenes/app_services.h"
+#include "ZizuVazUdivaz/AppServices.h"
 
 #include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
 #include "ZizuVazUdivaz/Core/PluginManager.h"
@@ -11,7 +11,7 @@
 #include "engine/input/event_system.h"
 #include "engine/ui/ui.h"
 
-namespace scenes {
+namespace game {
 
 using namespace engine;
 
@@ -72,4 +72,4 @@ void BuildAppServices(Scene&) {
   panels->AddComponent<game::CanvasPanelsManager>()->_touchBlockHandler = touchBlock;
 }
 
-}  // namespace scenes
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "scenes/splash_placeholder.h"
+#include "ZizuVazUdivaz/SplashPlaceholder.h"
 
 #include "engine/core/application.h"
 #include "engine/core/gameobject.h"
@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 
-namespace scenes {
+namespace game {
 
 void BuildSplashPlaceholder(engine::Scene&) {
   using namespace engine;
@@ -40,4 +40,4 @@ void BuildSplashPlaceholder(engine::Scene&) {
   text->raycastTarget = false;
 }
 
-}  // namespace scenes
+}  // namespace game

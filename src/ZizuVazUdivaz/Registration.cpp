@@ -1,12 +1,11 @@
-#include "scenes/scenes.h"
-
+// The scenes this folder builds.
+#include "ZizuVazUdivaz/AppServices.h"
+#include "ZizuVazUdivaz/SplashPlaceholder.h"
 #include "engine/core/scene.h"
-#include "scenes/app_services.h"
-#include "scenes/splash_placeholder.h"
 
-namespace scenes {
+namespace game {
 
-void RegisterAll() {
+void RegisterZizuVazUdivaz() {
   // The first scene: the app-wide services, then what the child sees.
   engine::SceneManager::RegisterScene("SplashScene", 0, [](engine::Scene& scene) {
     BuildAppServices(scene);
@@ -14,4 +13,4 @@ void RegisterAll() {
   });
 }
 
-}  // namespace scenes
+}  // namespace game
