@@ -154,6 +154,21 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Two instances writing one data folder tear each other's files: the second one stops here.
+  engine::files::FolderLock dataLock;
+  std::string lockError;
+  bool held = false;
+  if (!dataLock.Acquire(engine::Application::persistentDataPath(), &lockError, &held)) {
+    if (held)
+      std::fprintf(stderr,
+                   "cooking: another cooking instance is already running with the data folder %s; close it first, or "
+                   "start this one with --data-dir and another folder\n",
+                   engine::Application::persistentDataPath().c_str());
+    else
+      std::fprintf(stderr, "cooking: %s\n", lockError.c_str());
+    return 1;
+  }
+
   scenes::RegisterAll();
   if (headless) return RunHeadless(secondsSet ? seconds : 5.0);
   if (!screenshot.empty()) return RunScreenshot(screenshot, secondsSet ? seconds : 0.1);

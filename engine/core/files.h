@@ -12,12 +12,73 @@ namespace engine::files {
 // UTF-8 text; a leading byte-order mark is dropped.
 std::optional<std::string> ReadText(const std::string& path);
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
-// Writes to "<path>.tmp" in the same folder, flushes, then renames over `path`; creates the
-// folder first. False (with a log line) on any failure, leaving the old file untouched.
-bool WriteAtomic(const std::string& path, std::string_view data);
+// Writes to a new temporary file with a unique name in the same folder (created exclusively,
+// never through a link), syncs it, then renames it over `path`; creates the folder first. False
+// on any failure, leaving the old file untouched: logged, or only put in `error` when given.
+bool WriteAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 // UTF-8 text written without a byte-order mark (a leading one in `text` is dropped); atomic.
 bool WriteText(const std::string& path, std::string_view text);
 bool WriteBytes(const std::string& path, std::span<const uint8_t> data);
+
+// A file written whole before it appears under its name. The data goes to a temporary file
+// created beside the target (O_CREAT|O_EXCL|O_NOFOLLOW, unique name), and Commit syncs it and
+// renames it into place; a file never committed is removed. Folders are given as a path or as an
+// open folder descriptor (see OpenFolderBeneath), which the writer duplicates.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the folder of `path` when missing.
+  bool Open(const std::string& path);
+  bool OpenIn(int folderFd, const std::string& name);
+  bool Write(const void* data, size_t size);
+  // Replaces whatever is at the name (a link there is replaced, not followed).
+  bool Commit();
+  // Only when nothing is at the name; false with `exists()` set otherwise (the data stays
+  // ready for another CommitAs).
+  bool CommitAs(const std::string& name, bool replace);
+  void Discard();
+  bool isOpen() const { return fd_ >= 0; }
+  bool exists() const { return exists_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Fail(std::string why);
+  std::string Shown(const std::string& name) const;
+  int dirFd_ = -1;
+  int fd_ = -1;
+  std::string shownDir_, name_, tmpName_, error_;
+  bool synced_ = false, exists_ = false, failed_ = false;
+};
+
+// Opens `relative` (a "/"-separated path without "..") under the folder `root`, one component
+// at a time with O_NOFOLLOW, creating the missing ones when `create`: a link anywhere below the
+// root is refused, even one planted after a path check. The root itself may be a link. -1 with
+// `error` set on failure; the caller closes the descriptor.
+int OpenFolderBeneath(const std::string& root, std::string_view relative, bool create, std::string* error);
+
+// An exclusive lock (flock) on a lock file inside a folder, held until destroyed or released: one
+// app instance per data folder. Acquire fails at once, without waiting, while another holds it.
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock() { Release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Creates the folder when missing. On failure `error` says why; `held` tells another holds it.
+  bool Acquire(const std::string& folder, std::string* error = nullptr, bool* held = nullptr);
+  void Release();
+  bool locked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Renames `from` to `to` unless something is already at `to`; false then (nothing replaced).
+bool RenameNoReplace(const std::string& from, const std::string& to);
 
 bool Exists(const std::string& path);  // a file or a folder
 bool FileExists(const std::string& path);

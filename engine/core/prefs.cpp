@@ -1,9 +1,13 @@
 #include "engine/core/prefs.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +15,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine::PlayerPrefs {
 namespace {
@@ -22,6 +27,10 @@ struct State {
   bool loaded = false;
   std::string loadedPath;
   bool dirty = false;
+  // failed saves in a row, and when the end-of-frame save tries again
+  int failures = 0;
+  double retryDelay = 0, retryAt = 0;
+  std::set<std::string> failureKinds;
 };
 State& S() {
   static State s;
@@ -30,13 +39,62 @@ State& S() {
 
 std::string PathNow() { return Application::persistentDataPath() + "/prefs.json"; }
 
-void SetAside(const std::string& path, const std::string& why) {
+// "<path>.corrupt-<seconds>", then "-2", "-3"...: an earlier backup is never replaced.
+std::string BackupName(const std::string& path, int n) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::string aside = path + ".corrupt-" + std::to_string(stamp);
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
+  return path + ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+}
+
+// Moves the file aside (`keep` false) or copies it aside; the backup's name, or empty.
+std::string Backup(const std::string& path, const std::string& text, bool keep) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = BackupName(path, n);
+    if (!keep) {
+      if (files::RenameNoReplace(path, aside)) return aside;
+      if (errno != EEXIST) return "";
+      continue;
+    }
+    files::AtomicFile f;
+    if (!f.Open(aside) || !f.Write(text.data(), text.size())) return "";
+    if (f.CommitAs(std::filesystem::path(aside).filename().string(), false)) return aside;
+    if (!f.exists()) return "";
+  }
+  return "";
+}
+
+void SetAside(const std::string& path, const std::string& why) {
+  std::string aside = Backup(path, "", false);
   log::Error("Saved preferences in " + path + " are unreadable (" + why + "); " +
-             (ec ? "could not move them aside" : "moved them to " + aside) + " and starting with empty preferences");
+             (aside.empty() ? "could not move them aside" : "moved them to " + aside) + " and starting with empty preferences");
+}
+
+// One entry of the "values" object; empty when it was taken, else why it was dropped.
+std::string ReadEntry(State& s, const std::string& key, const nlohmann::json& v) {
+  if (!v.is_object() || v.size() != 1) return "not a single typed value";
+  auto it = v.begin();
+  const std::string& kind = it.key();
+  const nlohmann::json& x = it.value();
+  if (kind == "i") {
+    if (!x.is_number_integer()) return "\"i\" is not a whole number";
+    bool fits = x.is_number_unsigned() ? x.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                       : x.get<int64_t>() >= INT32_MIN && x.get<int64_t>() <= INT32_MAX;
+    if (!fits) return "the whole number " + x.dump() + " is beyond 32 bits";
+    s.values[key] = static_cast<int>(x.get<int64_t>());
+    return "";
+  }
+  if (kind == "f") {
+    if (!x.is_number()) return "\"f\" is not a number";
+    double d = x.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "the number " + x.dump() + " is beyond a float";
+    s.values[key] = static_cast<float>(d);
+    return "";
+  }
+  if (kind == "s") {
+    if (!x.is_string()) return "\"s\" is not text";
+    s.values[key] = x.get<std::string>();
+    return "";
+  }
+  return "unknown kind \"" + kind + "\"";
 }
 
 void LoadFrom(const std::string& path) {
@@ -47,22 +105,26 @@ void LoadFrom(const std::string& path) {
   s.dirty = false;
   auto text = files::ReadText(path);
   if (!text) return;
+  std::vector<std::string> dropped;
   try {
     auto j = nlohmann::json::parse(*text);
     if (!j.is_object() || !j.contains("values") || !j["values"].is_object()) throw std::runtime_error("not a preferences file");
-    for (auto& [key, v] : j["values"].items()) {
-      if (!v.is_object()) continue;
-      if (v.contains("i") && v["i"].is_number_integer())
-        s.values[key] = v["i"].get<int>();
-      else if (v.contains("f") && v["f"].is_number())
-        s.values[key] = v["f"].get<float>();
-      else if (v.contains("s") && v["s"].is_string())
-        s.values[key] = v["s"].get<std::string>();
-    }
+    for (auto& [key, v] : j.items())
+      if (key != "version" && key != "values") dropped.push_back("unknown entry \"" + key + "\"");
+    for (auto& [key, v] : j["values"].items())
+      if (std::string why = ReadEntry(s, key, v); !why.empty()) dropped.push_back("\"" + key + "\": " + why);
   } catch (const std::exception& e) {
     s.values.clear();
     SetAside(path, e.what());
+    return;
   }
+  if (dropped.empty()) return;
+  // The good entries stay; the file as it was is kept beside so nothing is lost for good.
+  std::string aside = Backup(path, *text, true);
+  for (auto& d : dropped) log::Error("Saved preferences in " + path + ": dropped " + d);
+  log::Error("Saved preferences in " + path + " had " + std::to_string(dropped.size()) + " unusable entries; " +
+             (aside.empty() ? "could not copy the file aside" : "copied the file to " + aside));
+  s.dirty = true;
 }
 
 State& Loaded() {
@@ -93,6 +155,12 @@ int GetInt(std::string_view key, int defaultValue) {
   return defaultValue;
 }
 void SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    // JSON has no infinity or NaN: the value would come back as nothing on the next start.
+    log::Error("PlayerPrefs: refused " + std::string(std::isnan(value) ? "NaN" : "an infinite value") + " for \"" +
+               std::string(key) + "\"; the key keeps its value");
+    return;
+  }
   std::lock_guard l(S().mu);
   Set(key, value);
 }
@@ -137,9 +205,8 @@ void DeleteAll() {
   s.dirty = true;
 }
 
-bool Save() {
-  std::lock_guard l(S().mu);
-  auto& s = Loaded();
+namespace {
+bool SaveLocked(State& s) {
   nlohmann::json values = nlohmann::json::object();
   for (auto& [k, v] : s.values) {
     if (auto* i = std::get_if<int>(&v))
@@ -150,9 +217,37 @@ bool Save() {
       values[k] = {{"s", std::get<std::string>(v)}};
   }
   nlohmann::json doc = {{"version", 1}, {"values", values}};
-  bool ok = files::WriteAtomic(s.loadedPath, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
-  if (ok) s.dirty = false;
-  return ok;
+  std::string error;
+  if (files::WriteAtomic(s.loadedPath, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
+    if (s.failures > 0) log::Info("PlayerPrefs: saved " + s.loadedPath + " again after " + std::to_string(s.failures) + " failed attempts");
+    s.dirty = false;
+    s.failures = 0;
+    s.retryDelay = 0;
+    s.failureKinds.clear();
+    return true;
+  }
+  // A folder that stays unwritable fails the same way every time: one line per kind of failure,
+  // and the end-of-frame save waits longer after each one (1 s doubling to a minute).
+  ++s.failures;
+  s.retryDelay = s.retryDelay <= 0 ? 1.0 : std::min(s.retryDelay * 2, 60.0);
+  s.retryAt = Time::realtimeSinceStartup() + s.retryDelay;
+  if (s.failureKinds.insert(error).second)
+    log::Error("PlayerPrefs: could not save (" + error + "); the changes stay in memory and saving is retried");
+  return false;
+}
+}  // namespace
+
+bool Save() {
+  std::lock_guard l(S().mu);
+  return SaveLocked(Loaded());
+}
+
+bool SaveIfDue() {
+  std::lock_guard l(S().mu);
+  auto& s = S();
+  if (!s.dirty) return false;
+  if (s.failures > 0 && Time::realtimeSinceStartup() < s.retryAt) return false;
+  return SaveLocked(Loaded());
 }
 
 void Reload() {
@@ -160,6 +255,9 @@ void Reload() {
   S().loaded = false;
   S().values.clear();
   S().dirty = false;
+  S().failures = 0;
+  S().retryDelay = 0;
+  S().failureKinds.clear();
 }
 
 bool dirty() {

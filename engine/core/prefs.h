@@ -17,6 +17,9 @@ void DeleteKey(std::string_view key);
 void DeleteAll();
 // Writes now. Unsaved changes are also written at the end of the frame and on quit.
 bool Save();
+// The end-of-frame save: writes unsaved changes unless an earlier save failed recently (the wait
+// grows after each failure). True when it wrote.
+bool SaveIfDue();
 // Forgets what is in memory and reads the file again (after the data path changed).
 void Reload();
 bool dirty();

@@ -523,7 +523,7 @@ void Runtime::Tick(double realDeltaSeconds) {
   ForSystems([](System* s) { s->Render(); });              // 12
   s_->scheduler.EndOfFramePass();                          // 13
   ForSystems([](System* s) { s->EndFrame(); });            // 14
-  if (PlayerPrefs::dirty()) PlayerPrefs::Save();
+  PlayerPrefs::SaveIfDue();
   ++t.frameCount;
   s_->scheduler.Collect();
 }

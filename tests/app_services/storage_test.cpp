@@ -56,6 +56,20 @@ TEST(StorageManager, EraseEverythingLeavesFolders) {
   EXPECT_FALSE(SM::DeleteDirectory("sub"));
 }
 
+TEST(StorageManager, DeleteDirectoryRefusesTheStorageRootItself) {
+  test::Harness h;
+  ASSERT_TRUE(SM::Write("sub/inner.txt", std::string_view("2")));
+  ASSERT_TRUE(SM::Write("top.txt", std::string_view("1")));
+  std::string root = SM::ExternalLocation();
+  for (std::string given : {root, root + "sub/..", root.substr(0, root.size() - 1), root + ".", std::string("."),
+                            std::string("sub/.."), std::string("")}) {
+    EXPECT_FALSE(SM::DeleteDirectory(given)) << given;
+    EXPECT_TRUE(SM::IsFileExist("top.txt")) << given;
+  }
+  EXPECT_TRUE(SM::DeleteDirectory(root + "sub"));
+  EXPECT_FALSE(SM::IsFileExist("sub/inner.txt"));
+}
+
 TEST(LocalizationManager, TextOrFallback) {
   test::Harness h;
   engine::Localization::SetLanguageSetting("de");

@@ -17,7 +17,8 @@ bool Inside(std::string_view path, const std::string& root) {
   fs::path r = fs::weakly_canonical(fs::path(root), ec);
   if (ec) return false;
   auto rel = p.lexically_relative(r);
-  return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+  // The root itself is not inside: deleting "Storage/" or "Storage/sub/.." would wipe the store.
+  return !rel.empty() && rel != "." && *rel.begin() != ".." && !rel.is_absolute();
 }
 
 // A refused name (SafePath logs it) is simply not there.
