@@ -146,7 +146,10 @@ struct MainAdsSettings {
   // The app's unit ids (production and the network's test units). The stand-in serves any
   // non-empty id.
   std::string bannerUnitId, interstitialUnitId, rewardedUnitId;
-  std::string testBannerUnitId, testInterstitialUnitId, testRewardedUnitId;
+  // The local test units, served as the network serves its published test units.
+  std::string testBannerUnitId = "local-test-banner";
+  std::string testInterstitialUnitId = "local-test-interstitial";
+  std::string testRewardedUnitId = "local-test-rewarded";
   std::vector<std::string> adapters{"LocalTestAds"};
   bool adaptersReady = true;
   double initLatency = 0.5;

@@ -78,7 +78,8 @@ class ISecondAds {
 };
 
 struct SecondAdsSettings {
-  std::string appKey;  // the key the network issued for this app (the app reads it from here)
+  // The key the network issued for this app (the app reads it from here).
+  std::string appKey = "a4f08b2e6";
   double initLatency = 0.5;
   double loadLatency = 1.0;
   double fillRate = 1.0;

@@ -3,9 +3,14 @@
 #include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
 #include "ZizuVazUdivaz/Core/PluginManager.h"
 #include "ZizuVazUdivaz/Core/SystemBackNavigator.h"
+#include "ZizuVazUdivaz/Initializer/Modules/AdMobInitializer.h"
+#include "ZizuVazUdivaz/Initializer/Modules/ConsentFormInitializer.h"
 #include "ZizuVazUdivaz/Initializer/Modules/FirebaseModuleInitializer.h"
+#include "ZizuVazUdivaz/Initializer/Modules/IronSourceInitializer.h"
 #include "ZizuVazUdivaz/Initializer/Modules/InternetConnectivityInitializer.h"
 #include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
+#include "ZizuVazUdivaz/Modules/Ads/CustomAdManager.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
 #include "engine/audio/audio.h"
 #include "engine/input/event_system.h"
@@ -47,7 +52,35 @@ void BuildAppServices(Scene&) {
   auto* analytics = GameObject::Create("Firebase", initializer->transform())->AddComponent<M::FirebaseModuleInitializer>();
   auto* appGroup = GameObject::Create("AppGroupDefaults", initializer->transform())
                        ->AddComponent<M::AppGroupDefaultsInitializer>();
-  initializer->AddComponent<M::TheInitializer>()->_moduleInitializers = {connectivity, analytics, appGroup};
+  // The ads facade and its viewers live for the whole run; the ad modules hand the viewers over.
+  namespace Ads = game::ZizuVazUdivaz::Modules::Ads::Scripts;
+  auto* adsObject = GameObject::Create("AdsHandler");
+  adsObject->AddComponent<Ads::AdsHandler>();
+  auto* inspector = adsObject->AddComponent<Ads::AdmobInspector>();
+  auto* adMobBanner = GameObject::Create("AdMobBannerAdViewer", adsObject->transform())->AddComponent<Ads::AdMobBannerAdViewer>();
+  auto* adMobInterstitial =
+      GameObject::Create("AdMobInterstitialAdViewer", adsObject->transform())->AddComponent<Ads::AdMobInterstitialAdViewer>();
+  auto* secondBanner =
+      GameObject::Create("IronSourceBannerAdViewer", adsObject->transform())->AddComponent<Ads::IronSourceBannerAdViewer>();
+  auto* secondInterstitial = GameObject::Create("IronSourceInterstitialAdViewer", adsObject->transform())
+                                 ->AddComponent<Ads::IronSourceInterstitialAdViewer>();
+  GameObject::Create("RewardedAdViewer", adsObject->transform())->AddComponent<Ads::RewardedAdViewer>();
+  GameObject::Create("CustomAdManager")->AddComponent<game::CustomAdManager>();
+
+  // Consent comes before the main network, which needs its answer.
+  auto* consent = GameObject::Create("ConsentForm", initializer->transform())->AddComponent<M::ConsentFormInitializer>();
+  consent->RequiresInternet = true;
+  auto* adMob = GameObject::Create("AdMob", initializer->transform())->AddComponent<M::AdMobInitializer>();
+  adMob->RequiresInternet = true;
+  adMob->_adMobBannerAdViewer = adMobBanner;
+  adMob->_adMobInterstitialAdViewer = adMobInterstitial;
+  adMob->_admobInspector = inspector;
+  auto* second = GameObject::Create("IronSource", initializer->transform())->AddComponent<M::IronSourceInitializer>();
+  second->RequiresInternet = true;
+  second->_ironSourceBannerAdViewer = secondBanner;
+  second->_ironSourceInterstitialAdViewer = secondInterstitial;
+  initializer->AddComponent<M::TheInitializer>()->_moduleInitializers = {connectivity, analytics, appGroup,
+                                                                          consent,      adMob,     second};
   plugin->AddComponent<game::AppUsageDataHandler>();
 
   GameObject::Create("SystemBackNavigator")->AddComponent<game::SystemBackNavigator>();

@@ -10,7 +10,7 @@ TEST_F(SdkTest, NoSettingsFileMeansDefaultsAndOffline) {
   const auto& s = sdk::Settings();
   EXPECT_TRUE(s.remoteConfig.url.empty());
   EXPECT_TRUE(s.mainAds.bannerUnitId.empty());
-  EXPECT_TRUE(s.secondAds.appKey.empty());
+  EXPECT_EQ(s.secondAds.appKey, "a4f08b2e6") << "the issued key, a setting";
   EXPECT_EQ(s.urlOpener.storeScheme, "market");
   EXPECT_FALSE(h.LogContains("sdk_settings"));
 }
