@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache python3
   nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libbullet-dev
