@@ -1,34 +1,29 @@
 // The desktop app: parses the command line, opens the window, builds the first scene and runs
-// the frame loop.
+// the frame loop, optionally playing a script.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "apps/cooking/game_start.h"
+#include "apps/cooking/options.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
-#include "engine/core/files.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/platform.h"
-#include "engine/render/image_codec.h"
-#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/script/driver.h"
+#include "engine/script/screenshot.h"
 #include "scenes/scenes.h"
 
 namespace {
-void Usage() {
-  std::printf(
-      "usage: cooking [--headless] [--seconds N] [--screenshot FILE] [--data-dir DIR] [--assets-dir DIR]\n"
-      "  --headless         run without a window at a fixed step of 1/60 s\n"
-      "  --seconds N        with --headless: stop after N simulated seconds (default 5);\n"
-      "                     in a window: quit after N seconds; with --screenshot: frames to draw\n"
-      "                     first at 1/60 s each (default 0.1 s)\n"
-      "  --screenshot FILE  draw the first frames offscreen (1280x720) and write them as a PNG\n"
-      "  --data-dir DIR     where saved preferences and files go\n"
-      "  --assets-dir DIR   the packaged data folder\n");
-}
+
+using cooking::Options;
+namespace script = engine::script;
 
 bool LoadFirstScene() {
   std::string first = engine::SceneManager::GetSceneNameByBuildIndex(0);
@@ -39,120 +34,153 @@ bool LoadFirstScene() {
   return true;
 }
 
-int RunHeadless(double seconds) {
+// Whether the first scene has run a whole frame (its Starts are done) and the start-up queue
+// has taken every module.
+class ServicesWatch {
+ public:
+  bool Up() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene || !scene->isLoaded()) return false;
+    if (loadedFrame_ < 0) loadedFrame_ = engine::Time::frameCount();
+    if (engine::Time::frameCount() <= loadedFrame_) return false;
+    using game::ZizuVazUdivaz::Initializer::Modules::TheInitializer;
+    auto* queue = engine::FindObjectOfType<TheInitializer>();
+    return !queue || queue->moduleQueue().empty();
+  }
+
+ private:
+  int64_t loadedFrame_ = -1;
+};
+
+std::string SecondsText(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+int Run(const Options& o) {
+  std::optional<script::Driver> driver;
+  bool shots = false;
+  if (!o.script.empty()) {
+    script::Script s;
+    script::ParseError err;
+    if (!script::LoadScript(o.script, s, err)) {
+      engine::log::Error(script::Located(o.script, err.line, err.reason));
+      return script::kExitBadScript;
+    }
+    shots = s.HasShot();
+    driver.emplace(std::move(s));
+  }
+
+  const bool screenshot = !o.screenshot.empty();
+  const bool window = !o.headless && !screenshot;
+  const bool fixedStep = !window;
+  // Without --seconds: headless runs stop after 5 s unless a script decides, screenshots draw
+  // 0.1 s of frames, windows stay open.
+  double limit = o.secondsSet ? o.seconds : screenshot ? 0.1 : (o.headless && !driver) ? 5.0 : 0.0;
+
+  std::unique_ptr<engine::Platform> platform;
+  if (window || screenshot || shots) {
+    engine::PlatformOptions po;
+    po.title = engine::Application::productName();
+    po.offscreen = !window;
+    std::string error;
+    // Made before the Runtime so the GL backend goes before its context at the end.
+    platform = engine::Platform::Create(po, error);
+    if (!platform) {
+      engine::log::Error("No window: " + error);
+      return 1;
+    }
+    if (!window && !platform->hasGL()) {
+      engine::log::Error(std::string(screenshot ? "Screenshot" : "Script shots") + ": no offscreen OpenGL" +
+                         (error.empty() ? std::string() : ": " + error));
+      return 1;
+    }
+  }
   engine::Runtime runtime;
+  if (platform)
+    platform->AttachRenderer();
+  else
+    engine::Screen::SetResolution(static_cast<int>(script::kFrameWidth), static_cast<int>(script::kFrameHeight));
+  // Opens the sound device now: without one, one log line and silence.
+  if (window) engine::AudioSystem::Get();
   if (!LoadFirstScene()) return 1;
+
+  ServicesWatch services;
+  bool gamePending = !o.game.empty();
+  int exitCode = 0;
   const double step = 1.0 / 60.0;
   double elapsed = 0;
-  while (elapsed + 1e-9 < seconds && !engine::Application::quitRequested()) {
-    runtime.Tick(step);
-    elapsed += step;
-  }
-  engine::Application::SendQuit();
-  return 0;
-}
-
-int RunScreenshot(const std::string& file, double seconds) {
-  engine::PlatformOptions options;
-  options.title = engine::Application::productName();
-  options.offscreen = true;
-  std::string error;
-  auto platform = engine::Platform::Create(options, error);
-  if (!platform || !platform->hasGL()) {
-    engine::log::Error("Screenshot: no offscreen OpenGL" + (error.empty() ? std::string() : ": " + error));
-    return 1;
-  }
-  engine::Runtime runtime;
-  platform->AttachRenderer();
-  if (!LoadFirstScene()) return 1;
-  const double step = 1.0 / 60.0;
-  int frames = std::max(1, static_cast<int>(seconds / step + 0.5));
-  for (int i = 0; i < frames && !engine::Application::quitRequested(); ++i) {
-    platform->PumpEvents();
-    runtime.Tick(step);
-  }
-  int w = engine::Screen::width(), h = engine::Screen::height();
-  std::vector<engine::Color32> pixels;
-  engine::RenderSystem::Get()->backend().ReadScreen({0, 0, w, h}, pixels);
-  auto png = engine::image::EncodePng(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, 4);
-  engine::Application::SendQuit();
-  if (png.empty() ||
-      !engine::files::WriteAtomic(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
-    engine::log::Error("Screenshot: could not write " + file);
-    return 1;
-  }
-  engine::log::Info("Screenshot written to " + file);
-  return 0;
-}
-
-int RunWindowed(double seconds) {
-  engine::PlatformOptions options;
-  options.title = engine::Application::productName();
-  std::string error;
-  // Made before the Runtime so the GL backend goes before its context at the end.
-  auto platform = engine::Platform::Create(options, error);
-  if (!platform) {
-    engine::log::Error("No window: " + error);
-    return 1;
-  }
-  engine::Runtime runtime;
-  platform->AttachRenderer();
-  // Opens the sound device now: without one, one log line and silence.
-  engine::AudioSystem::Get();
-  if (!LoadFirstScene()) return 1;
-
   using clock = std::chrono::steady_clock;
   engine::FrameLimiter limiter;
-  auto start = clock::now();
-  auto last = start;
-  while (platform->PumpEvents()) {
-    auto now = clock::now();
-    runtime.Tick(std::chrono::duration<double>(now - last).count());
-    last = now;
-    platform->Present();
-    if (seconds > 0 && std::chrono::duration<double>(clock::now() - start).count() >= seconds)
-      engine::Application::Quit();
-    std::this_thread::sleep_for(limiter.Delay(clock::now(), engine::Application::targetFrameRate()));
+  auto last = clock::now();
+  if (screenshot) limit = std::max(step, limit);
+
+  while (true) {
+    if (platform ? !platform->PumpEvents() : engine::Application::quitRequested()) break;
+    double dt = step;
+    if (!fixedStep) {
+      auto now = clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    runtime.Tick(dt);
+    elapsed += dt;
+    if (window) platform->Present();
+
+    if (gamePending && services.Up()) {
+      gamePending = false;
+      if (!cooking::StartGame(o.game)) {
+        exitCode = driver ? script::kExitMissing : 1;
+        break;
+      }
+    } else if (!gamePending && driver && driver->running()) {
+      driver->AfterFrame();
+      if (!driver->running() && (driver->exitCode() != script::kExitDone || !window)) break;
+    }
+    if (limit > 0 && elapsed + 1e-9 >= limit) {
+      if (driver) driver->Stopped("the run stopped after --seconds " + SecondsText(o.seconds));
+      break;
+    }
+    if (window) std::this_thread::sleep_for(limiter.Delay(clock::now(), engine::Application::targetFrameRate()));
+  }
+  if (driver) {
+    driver->Stopped("the app quit before the script ended");
+    if (!driver->failure().empty()) engine::log::Error(driver->failure());
+    if (exitCode == 0) exitCode = driver->exitCode();
+  }
+  if (screenshot && exitCode == 0) {
+    std::string error;
+    if (engine::SaveScreenPng(o.screenshot, error)) {
+      engine::log::Info("Screenshot written to " + o.screenshot);
+    } else {
+      engine::log::Error("Screenshot: " + error);
+      exitCode = 1;
+    }
   }
   engine::Application::SendQuit();
-  return 0;
+  return exitCode;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  double seconds = 0;
-  bool secondsSet = false;
-  std::string screenshot;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        Usage();
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--headless") {
-      headless = true;
-    } else if (a == "--seconds") {
-      seconds = std::atof(next().c_str());
-      secondsSet = true;
-    } else if (a == "--screenshot") {
-      screenshot = next();
-    } else if (a == "--data-dir") {
-      engine::Application::SetPersistentDataPath(next());
-    } else if (a == "--assets-dir") {
-      engine::Application::SetAssetsPath(next());
-    } else if (a == "--help" || a == "-h") {
-      Usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "unknown argument: %s\n", a.c_str());
-      Usage();
-      return 2;
-    }
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  Options o;
+  std::string error;
+  if (!cooking::ParseOptions(args, o, error)) {
+    std::fprintf(stderr, "cooking: %s\n%s", error.c_str(), cooking::UsageText().c_str());
+    return 2;
   }
+  if (o.help) {
+    std::fputs(cooking::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("cooking %s\n", engine::Application::version().c_str());
+    return 0;
+  }
+  if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+  if (!o.assetsDir.empty()) engine::Application::SetAssetsPath(o.assetsDir);
 
   // Two instances writing one data folder tear each other's files: the second one stops here.
   engine::files::FolderLock dataLock;
@@ -170,7 +198,5 @@ int main(int argc, char** argv) {
   }
 
   scenes::RegisterAll();
-  if (headless) return RunHeadless(secondsSet ? seconds : 5.0);
-  if (!screenshot.empty()) return RunScreenshot(screenshot, secondsSet ? seconds : 0.1);
-  return RunWindowed(secondsSet ? seconds : 0.0);
+  return Run(o);
 }

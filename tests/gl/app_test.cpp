@@ -1,7 +1,5 @@
 // The built app, run as a person or CI would run it, offscreen.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -10,29 +8,13 @@
 #include "engine/core/files.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/image_codec.h"
-
-extern char** environ;
+#include "engine/testing/process.h"
 
 namespace {
 
-int RunApp(std::vector<std::string> args) {
+engine::test::ProcessResult RunApp(std::vector<std::string> args) {
   args.insert(args.begin(), COOKING_APP);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-  for (char** e = environ; *e; ++e) {
-    std::string s = *e;
-    if (s.rfind("SDL_VIDEODRIVER=", 0) != 0 && s.rfind("SDL_AUDIODRIVER=", 0) != 0) env.push_back(s);
-  }
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, COOKING_APP, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return engine::test::RunProcess(args, {.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}});
 }
 
 class App : public ::testing::Test {
@@ -62,7 +44,7 @@ TEST_F(App, RunsAndQuitsInEveryMode) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data-dir", dir.string()});
-    EXPECT_EQ(RunApp(args), c.exit) << args[0];
+    EXPECT_EQ(RunApp(args).exitCode, c.exit) << args[0];
   }
 }
 
@@ -70,7 +52,7 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
   std::string why;
   if (!engine::OffscreenGL::Shared(&why)) GTEST_SKIP() << "no offscreen OpenGL here: " << why;
   std::string file = (dir / "first.png").string();
-  ASSERT_EQ(RunApp({"--screenshot", file, "--data-dir", dir.string()}), 0);
+  ASSERT_EQ(RunApp({"--screenshot", file, "--data-dir", dir.string()}).exitCode, 0);
   auto bytes = engine::files::ReadBytes(file);
   ASSERT_TRUE(bytes);
   auto img = engine::image::Decode(*bytes, 4096);
@@ -92,4 +74,30 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
     }
   EXPECT_EQ(other, 0u);
   EXPECT_GT(ink, 2000u);
+}
+
+TEST_F(App, AScriptRunEndsWithItsStatusAndOneLineNamingTheScriptLine) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int exit;
+    const char* line;  // what stderr must hold
+  };
+  const Case cases[] = {
+      {"done", "{\"wait_for\": \"Title\"}\n{\"tap\": [640, 360]}\n", 0, ""},
+      {"missing", "{\"wait\": 0.2}\n{\"wait_for\": \"PlayButton\", \"timeout\": 0.5}\n", 3,
+       "missing.jsonl:2: wait_for \"PlayButton\": no active, visible object of that name within 0.5 s\n"},
+      {"malformed", "# a comment\n{\"tap\": [640, 360]\n{\"quit\": true}\n", 2, "malformed.jsonl:2: malformed JSON"},
+  };
+  for (const Case& c : cases) {
+    std::string file = (dir / (std::string(c.name) + ".jsonl")).string();
+    ASSERT_TRUE(engine::files::WriteText(file, c.text));
+    auto run = RunApp({"--script", file, "--headless", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.exitCode, c.exit) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.line), std::string::npos) << c.name << "\n" << run.err;
+  }
+  // Without a readable file the run does not start.
+  auto run = RunApp({"--script", (dir / "none.jsonl").string(), "--headless", "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("none.jsonl: cannot read the script"), std::string::npos) << run.err;
 }

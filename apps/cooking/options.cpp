@@ -1,0 +1,86 @@
+#include "apps/cooking/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cooking {
+namespace {
+
+constexpr double kMaxSeconds = 24.0 * 60 * 60;
+
+// A finite number of seconds from 0 to a day, nothing after it.
+bool ParseSeconds(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: cooking [--headless] [--seconds N] [--screenshot FILE] [--script FILE] [--game NAME]\n"
+         "               [--data-dir DIR] [--assets-dir DIR]\n"
+         "  --headless         run without a window at a fixed step of 1/60 s\n"
+         "  --seconds N        with --headless: stop after N simulated seconds (default 5, none with\n"
+         "                     --script); in a window: quit after N seconds; with --screenshot: frames\n"
+         "                     to draw first at 1/60 s each (default 0.1 s)\n"
+         "  --screenshot FILE  draw the first frames offscreen (1280x720) and write them as a PNG\n"
+         "  --script FILE      play the actions of FILE (JSON lines) while the app runs; exit 0 when\n"
+         "                     all ran, 3 when a wait timed out or a target was missing, 2 for a bad file\n"
+         "  --game NAME        start the catalogue game NAME once the start-up services are up\n"
+         "  --data-dir DIR     where saved preferences and files go\n"
+         "  --assets-dir DIR   the packaged data folder\n";
+}
+
+bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      into = std::string(args[++i]);
+      if (into.empty()) {
+        error = std::string(a) + " needs a non-empty value";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seconds") {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseSeconds(v, o.seconds)) {
+        error = "--seconds takes a number of seconds from 0 to 86400, not \"" + v + "\"";
+        return false;
+      }
+      o.secondsSet = true;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--assets-dir") {
+      if (!value(o.assetsDir)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--game") {
+      if (!value(o.game)) return false;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      error = "unknown argument: " + std::string(a);
+      return false;
+    }
+  }
+  if (!o.script.empty() && !o.screenshot.empty()) {
+    error = "--screenshot and --script do not go together (a script takes shots with {\"shot\": FILE})";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cooking

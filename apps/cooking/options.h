@@ -1,0 +1,27 @@
+#pragma once
+// The desktop app's command line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cooking {
+
+struct Options {
+  bool headless = false;
+  bool secondsSet = false;
+  double seconds = 0;
+  std::string screenshot;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string script;
+  std::string game;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments after the program name; false with a one-line reason in `error`.
+bool ParseOptions(const std::vector<std::string_view>& args, Options& out, std::string& error);
+// The usage text (--help, and after a usage error).
+std::string UsageText();
+
+}  // namespace cooking

@@ -1,0 +1,70 @@
+#pragma once
+// Scripted runs: a file of JSON lines, one action each, that plays the app the way a child
+// does (taps and drags on what is on screen). Blank lines and lines starting with "#" are
+// skipped; every other line is one object with one action key:
+//   {"wait": 1.5}                                   1.5 s of game time
+//   {"wait_for": "PlayButton", "timeout": 20}       an active, visible object (default 10 s)
+//   {"tap": "PlayButton"} / {"tap": [640, 360]}     press and release on an object or a pixel
+//   {"drag": "Flour", "to": "Bowl", "seconds": 0.6} press, move each frame, release
+//   {"hold": "Mixer", "path": [[600,400],[700,420]], "seconds": 3}
+//   {"key": "back"}                                  the device back key
+//   {"expect_event": "game_sequence_completed", "timeout": 60}
+//   {"shot": "home.png"}                             this frame as a PNG
+//   {"quit": true}                                   quit as a user would
+// Points are pixels of the 1280x720 frame, origin top left. Names may be hierarchy paths
+// "A/B/C" (a leading "/" anchors A at a scene root).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine::script {
+
+// The frame points are given in.
+inline constexpr float kFrameWidth = 1280.0f;
+inline constexpr float kFrameHeight = 720.0f;
+
+// An object by name or path, or a point of the frame.
+struct Target {
+  std::string name;  // empty for a point
+  Vector2 point{0.0f};
+  bool isPoint() const { return name.empty(); }
+  // "PlayButton" (quoted) or [640, 360], for messages.
+  std::string Describe() const;
+};
+
+enum class ActionKind { Wait, WaitFor, Tap, Drag, Hold, Key, ExpectEvent, Shot, Quit };
+// The action's key in the file ("wait_for").
+const char* ActionName(ActionKind kind);
+
+struct Action {
+  ActionKind kind = ActionKind::Wait;
+  int line = 0;  // 1-based line of the file
+  double seconds = 0;  // wait, drag, hold
+  double timeout = 10;  // wait_for, expect_event
+  Target target;  // wait_for, tap, drag (from), hold
+  Target to;  // drag
+  std::vector<Vector2> path;  // hold, frame points after the target
+  std::string text;  // expect_event: the event; shot: the file; key: the key
+};
+
+struct Script {
+  std::string file;  // as given, for messages
+  std::vector<Action> actions;
+  bool HasShot() const;
+};
+
+struct ParseError {
+  int line = 0;  // 0: the file itself
+  std::string reason;
+};
+
+// False with the first problem in `error`.
+bool ParseScript(std::string_view text, Script& out, ParseError& error);
+// Reads and parses `file`; an unreadable file is an error at line 0.
+bool LoadScript(const std::string& file, Script& out, ParseError& error);
+// "<file>:<line>: <reason>" (no line part for line 0).
+std::string Located(const std::string& file, int line, std::string_view reason);
+
+}  // namespace engine::script
