@@ -95,9 +95,14 @@ TEST(CatalogueScenes, EveryGameRecordNamesARegisteredScene) {
   EXPECT_TRUE(missing.empty()) << "catalogue records name scenes no folder registers:" << list;
 }
 
-TEST(CatalogueScenes, TheFirstSceneIsRegistered) {
+TEST(CatalogueScenes, TheFirstSceneIsRegisteredAndNoTwoScenesShareABuildIndex) {
   scenes::RegisterAll();
   EXPECT_EQ(engine::SceneManager::GetSceneNameByBuildIndex(0), "SplashScene");
+  // A shared index hides one of the scenes from loads by index: fewer indexes answer than
+  // scenes carry one.
+  int answering = 0;
+  for (int i = 0; i < 10000; ++i) answering += !engine::SceneManager::GetSceneNameByBuildIndex(i).empty();
+  EXPECT_EQ(answering, engine::SceneManager::sceneCountInBuildSettings());
 }
 
 // The check itself: records are found in single files, lists and nested folders; other JSON with a
