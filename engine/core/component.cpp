@@ -84,14 +84,31 @@ void Behaviour::StopAllCoroutines() {
     if (auto f = w.lock()) detail::StopFrame(f.get());
 }
 
-void Behaviour::TrackFrame(const std::shared_ptr<detail::Frame>& f) {
-  frames_.push_back(f);
-  if (frames_.size() > pruneAt_) {
-    std::erase_if(frames_, [](const std::weak_ptr<detail::Frame>& w) {
+namespace {
+// Keeps weak handles to live frames; ended ones are pruned now and then.
+void Track(std::vector<std::weak_ptr<detail::Frame>>& list, size_t& pruneAt, const std::shared_ptr<detail::Frame>& f) {
+  list.push_back(f);
+  if (list.size() > pruneAt) {
+    std::erase_if(list, [](const std::weak_ptr<detail::Frame>& w) {
       auto f = w.lock();
       return !f || f->done || f->stopped;
     });
-    pruneAt_ = std::max<size_t>(16, frames_.size() * 2);
+    pruneAt = std::max<size_t>(16, list.size() * 2);
+  }
+}
+}  // namespace
+
+void Behaviour::TrackFrame(const std::shared_ptr<detail::Frame>& f) { Track(frames_, pruneAt_, f); }
+void Behaviour::TrackTask(const std::shared_ptr<detail::Frame>& f) { Track(tasks_, pruneTasksAt_, f); }
+
+void Behaviour::CancelOwnedTasks() {
+  auto tasks = std::move(tasks_);
+  tasks_.clear();
+  for (auto& w : tasks) {
+    auto f = w.lock();
+    if (!f || f->done || f->stopped) continue;
+    f->canceled = true;
+    detail::StopFrame(f.get());
   }
 }
 

@@ -212,12 +212,16 @@ class Behaviour : public Component {
  private:
   friend class Runtime;
   void TrackFrame(const std::shared_ptr<detail::Frame>& f);
+  void TrackTask(const std::shared_ptr<detail::Frame>& f);
+  // Cancels the tasks this behaviour owns (it is being destroyed).
+  void CancelOwnedTasks();
+  friend void detail::RegisterTaskFrame(std::shared_ptr<detail::Frame>, Behaviour*, bool);
   friend std::shared_ptr<detail::Frame> detail::StartRoutineFrame(std::coroutine_handle<>, detail::PromiseBase&,
                                                                   Behaviour*);
   friend bool detail::StartNestedFrame(std::coroutine_handle<>, detail::PromiseBase&, detail::Frame*);
   bool enabled_ = true;
-  std::vector<std::weak_ptr<detail::Frame>> frames_;
-  size_t pruneAt_ = 16;
+  std::vector<std::weak_ptr<detail::Frame>> frames_, tasks_;
+  size_t pruneAt_ = 16, pruneTasksAt_ = 16;
 };
 
 // Runs `action` once after `delay` seconds (real time when `realtime`), by a routine on `owner`;

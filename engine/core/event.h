@@ -22,8 +22,17 @@ struct ListenerToken {
   friend bool operator==(ListenerToken, ListenerToken) = default;
 };
 
+// Where a listener was made (file and line of the call), for the log line when it throws.
+struct SourcePlace {
+  const char* file = "";
+  int line = 0;
+  static constexpr SourcePlace current(const char* f = __builtin_FILE(), int l = __builtin_LINE()) { return {f, l}; }
+};
+
 namespace detail {
 uint64_t NextListenerId();
+// Logs the exception being handled as thrown by the listener added at `where`.
+void LogListenerException(const SourcePlace& where);
 }
 
 template <class Sig>
@@ -36,22 +45,38 @@ template <class R, class... A>
 class Delegate<R(A...)> {
  public:
   Delegate() = default;
+  // `where` names the place that made it, for the log line when it throws.
   template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, A...> &&
                                               !std::is_same_v<std::decay_t<F>, Delegate>>>
-  Delegate(F f) : fn_(std::move(f)), lambdaId_(detail::NextListenerId()) {}  // NOLINT
+  Delegate(F f, SourcePlace where = SourcePlace::current())  // NOLINT
+      : fn_(std::move(f)), lambdaId_(detail::NextListenerId()), where_(where) {}
 
   template <class T>
-  static Delegate Bind(T* target, R (T::*m)(A...)) {
+  static Delegate Bind(T* target, R (T::*m)(A...), SourcePlace where = SourcePlace::current()) {
     Delegate d;
     d.fn_ = [target, m](A... a) -> R { return (target->*m)(std::forward<A>(a)...); };
     d.SetIdentity(target, &m, sizeof m, typeid(T));
+    d.where_ = where;
     return d;
   }
   template <class T>
-  static Delegate Bind(T* target, R (T::*m)(A...) const) {
+  static Delegate Bind(T* target, R (T::*m)(A...) const,
+                       SourcePlace where = SourcePlace::current()) {
     Delegate d;
     d.fn_ = [target, m](A... a) -> R { return (target->*m)(std::forward<A>(a)...); };
     d.SetIdentity(target, &m, sizeof m, typeid(T));
+    d.where_ = where;
+    return d;
+  }
+  // A callable that belongs to `owner`: skipped (and dropped from events) once the owner is
+  // destroyed. Equal only to its own copies, like any lambda.
+  template <class F>
+  static Delegate Owned(const Object* owner, F f, SourcePlace where = SourcePlace::current()) {
+    Delegate d(std::move(f), where);
+    if (owner) {
+      d.target_ = owner->block();
+      d.tracked_ = true;
+    }
     return d;
   }
 
@@ -60,6 +85,9 @@ class Delegate<R(A...)> {
   bool alive() const { return fn_ && (!tracked_ || (target_ && target_->obj)); }
   bool hasTarget() const { return hasTarget_; }
   R operator()(A... a) const { return fn_(std::forward<A>(a)...); }
+  const SourcePlace& where() const { return where_; }
+  // The live object it belongs to (bound target or owner), if any.
+  const Object* owner() const { return tracked_ && target_ ? target_->obj : nullptr; }
 
   friend bool operator==(const Delegate& x, const Delegate& y) {
     if (x.hasTarget_ != y.hasTarget_) return false;
@@ -92,6 +120,7 @@ class Delegate<R(A...)> {
   std::array<unsigned char, 32> member_{};
   size_t memberSize_ = 0;
   const std::type_info* type_ = &typeid(void);
+  SourcePlace where_;
 };
 
 // Binds a member of a live object: the same pair made afresh counts as the same action.
@@ -150,32 +179,30 @@ class ListenerList<R(A...)> {
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  // Calls every live listener of a snapshot in the order added; dead ones are dropped.
-  // Returns the last listener's result for non-void signatures.
+  // Calls every live listener of a snapshot in the order added; dead ones are dropped. A
+  // listener that throws is logged and the others still run. Returns the last result of a
+  // listener that returned (non-void signatures).
   std::conditional_t<std::is_void_v<R>, void, std::optional<R>> Invoke(A... a) {
     auto snapshot = entries_;
     bool sawDead = false;
-    if constexpr (std::is_void_v<R>) {
-      for (auto& e : snapshot) {
-        if (!e->fn.alive()) {
-          sawDead = true;
-          continue;
-        }
-        e->fn(a...);
+    [[maybe_unused]] std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> last{};
+    for (auto& e : snapshot) {
+      if (!e->fn.alive()) {
+        sawDead = true;
+        continue;
       }
-      if (sawDead) Prune();
-    } else {
-      std::optional<R> last;
-      for (auto& e : snapshot) {
-        if (!e->fn.alive()) {
-          sawDead = true;
-          continue;
-        }
-        last = e->fn(a...);
+      CallScope scope(e->fn.owner());
+      try {
+        if constexpr (std::is_void_v<R>)
+          e->fn(a...);
+        else
+          last = e->fn(a...);
+      } catch (...) {
+        LogListenerException(e->fn.where());
       }
-      if (sawDead) Prune();
-      return last;
     }
+    if (sawDead) Prune();
+    if constexpr (!std::is_void_v<R>) return last;
   }
 
  private:
@@ -196,32 +223,50 @@ class Event {
 
   // Scene wiring: `fn` is called with the target while it lives; a dead target is skipped.
   template <class T>
-  void AddPersistentListener(T* target, std::function<void(T&, A...)> fn) {
+  void AddPersistentListener(T* target, std::function<void(T&, A...)> fn,
+                             SourcePlace where = SourcePlace::current()) {
     Ref<T> ref(target);
-    persistent_.push_back({ref.rawBlock(), [ref, fn = std::move(fn)](A... a) {
+    persistent_.push_back({ref.rawBlock(),
+                           [ref, fn = std::move(fn)](A... a) {
                              if (T* t = ref.get()) fn(*t, a...);
-                           }});
+                           },
+                           where});
   }
   // Scene wiring to a member of a live object.
   template <class T>
-  void AddPersistentListener(T* target, void (T::*m)(A...)) {
-    AddPersistentListener<T>(target, std::function<void(T&, A...)>([m](T& t, A... a) { (t.*m)(a...); }));
+  void AddPersistentListener(T* target, void (T::*m)(A...),
+                             SourcePlace where = SourcePlace::current()) {
+    AddPersistentListener<T>(target, std::function<void(T&, A...)>([m](T& t, A... a) { (t.*m)(a...); }), where);
   }
   // Scene wiring without a target object.
-  void AddPersistentListener(Fn fn) { persistent_.push_back({nullptr, std::move(fn)}); }
+  void AddPersistentListener(Fn fn, SourcePlace where = SourcePlace::current()) {
+    persistent_.push_back({nullptr, std::move(fn), where});
+  }
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
 
   ListenerToken AddListener(Delegate<void(A...)> d) { return code_.Add(std::move(d)); }
+  // A listener that belongs to `owner` (a lambda capturing `this`): once the owner is destroyed
+  // it is dropped, never called.
+  template <class F>
+  ListenerToken AddListener(const Object* owner, F fn, SourcePlace where = SourcePlace::current()) {
+    return code_.Add(Delegate<void(A...)>::Owned(owner, std::move(fn), where));
+  }
   void RemoveListener(ListenerToken t) { code_.Remove(t); }
   void RemoveListener(const Delegate<void(A...)>& d) { code_.Remove(d); }
   void RemoveAllListeners() { code_.Clear(); }
   size_t listenerCount() const { return code_.size(); }
 
+  // A listener that throws is logged and the others still run: nothing reaches the raiser.
   void Invoke(A... a) {
     auto persistent = persistent_;
     for (auto& p : persistent) {
       if (p.target && !p.target->obj) continue;
-      p.fn(a...);
+      detail::CallScope scope(p.target ? p.target->obj : nullptr);
+      try {
+        p.fn(a...);
+      } catch (...) {
+        detail::LogListenerException(p.where);
+      }
     }
     code_.Invoke(a...);
   }
@@ -230,6 +275,7 @@ class Event {
   struct Persistent {
     std::shared_ptr<detail::ObjectBlock> target;
     Fn fn;
+    SourcePlace where;
   };
   std::vector<Persistent> persistent_;
   detail::ListenerList<void(A...)> code_;
@@ -244,6 +290,11 @@ template <class R, class... A>
 class Multicast<R(A...)> {
  public:
   ListenerToken Add(Delegate<R(A...)> d) { return list_.Add(std::move(d)); }
+  // A listener that belongs to `owner`: dropped, never called, once the owner is destroyed.
+  template <class F>
+  ListenerToken Add(const Object* owner, F fn, SourcePlace where = SourcePlace::current()) {
+    return list_.Add(Delegate<R(A...)>::Owned(owner, std::move(fn), where));
+  }
   ListenerToken operator+=(Delegate<R(A...)> d) { return Add(std::move(d)); }
   void operator-=(const Delegate<R(A...)>& d) { list_.Remove(d); }
   void Remove(ListenerToken t) { list_.Remove(t); }

@@ -8,7 +8,14 @@
 namespace engine {
 namespace {
 std::atomic<int> g_nextInstanceId{1};
-}
+thread_local const Object* g_calling = nullptr;
+}  // namespace
+
+namespace detail {
+const Object* CallingObject() { return g_calling; }
+CallScope::CallScope(const Object* who) : previous_(g_calling) { g_calling = who; }
+CallScope::~CallScope() { g_calling = previous_; }
+}  // namespace detail
 
 Object::Object() : block_(std::make_shared<detail::ObjectBlock>()), instanceId_(g_nextInstanceId++) {
   block_->obj = this;

@@ -16,6 +16,20 @@ namespace detail {
 struct ObjectBlock {
   Object* obj = nullptr;
 };
+
+// The object the engine is calling into (a hook, a routine step, an owned listener): work
+// started from there, such as a task, belongs to it.
+const Object* CallingObject();
+class CallScope {
+ public:
+  explicit CallScope(const Object* who);
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  const Object* previous_;
+};
 }  // namespace detail
 
 class Object {

@@ -30,6 +30,17 @@ Frame::~Frame() {
 // --- entry points --------------------------------------------------------------------------
 
 void RegisterFrame(std::shared_ptr<Frame> f) { Sched().Register(std::move(f)); }
+
+void RegisterTaskFrame(std::shared_ptr<Frame> f, Behaviour* member, bool free) {
+  Behaviour* owner = nullptr;
+  if (!free) owner = member ? member : dynamic_cast<Behaviour*>(const_cast<Object*>(CallingObject()));
+  if (owner) {
+    f->hasOwner = true;
+    f->owner = owner;
+    owner->TrackTask(f);
+  }
+  Sched().Register(std::move(f));
+}
 void ResumeFrame(Frame* f) { Sched().Resume(f); }
 void StopFrame(Frame* f) {
   if (Runtime* rt = Runtime::Current()) rt->state().scheduler.Stop(f);
@@ -129,6 +140,7 @@ void Scheduler::Resume(Frame* f) {
   f->child.reset();
   f->pred = nullptr;
   f->custom.reset();
+  CallScope scope(f->owner.get());
   f->handle.resume();
   f->running = false;
   if (f->stopped || f->done) Retire(f);
@@ -233,8 +245,15 @@ void Scheduler::RoutinePass() {
   for (size_t i = 0; i < n; ++i) {
     Frame* f = waiting_[i].f.get();
     if (f->done || f->stopped || f->waitSeq != waiting_[i].seq) continue;
+    if (f->hasOwner && !f->owner) {
+      // The owner is gone: its waits are never tested again.
+      f->canceled = f->isTask;
+      Stop(f);
+      continue;
+    }
     bool due = false;
     try {
+      CallScope scope(f->owner.get());
       due = IsDue(f, frame, t.time, t.realtime);
     } catch (...) {
       f->error = std::current_exception();
@@ -299,12 +318,24 @@ void Scheduler::NamedPass() {
   }
 }
 
+namespace {
+// Destroys the coroutine of `f` after the routines nested in it: locals of the innermost
+// routine go first, as they would on an unwinding stack.
+void DestroyCoroutines(Frame* f) {
+  if (f->child && f->ownsChild) DestroyCoroutines(f->child.get());
+  if (auto h = std::exchange(f->handle, {})) {
+    CallScope scope(f->owner.get());
+    h.destroy();
+  }
+}
+}  // namespace
+
 void Scheduler::Collect() {
-  if (graveyard_.empty()) return;
   // Destroying a frame runs its locals' destructors, which may stop other routines.
   while (!graveyard_.empty()) {
     auto g = std::move(graveyard_);
     graveyard_.clear();
+    for (auto& f : g) DestroyCoroutines(f.get());
     g.clear();
   }
 }

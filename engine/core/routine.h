@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,16 @@ class CustomWait {
 struct TaskCanceled : std::runtime_error {
   TaskCanceled() : std::runtime_error("task canceled") {}
 };
+
+// A task belongs to the behaviour it is a member of, else to the one the engine was calling
+// into when it started; its owner's destruction cancels it. Work that must outlive its starter
+// takes `engine::Ownerless` as a parameter and is called with `engine::ownerless`:
+//   engine::Task<> Upload(engine::Ownerless, std::string file);
+//   Upload(engine::ownerless, "scores.json");
+struct Ownerless {
+  explicit constexpr Ownerless(int) {}
+};
+inline constexpr Ownerless ownerless{0};
 
 namespace detail {
 
@@ -80,6 +91,9 @@ void WaitFixedUpdate(Frame* f);
 void WaitCustom(Frame* f, std::shared_ptr<const CustomWait> w);
 // Makes `f` wait for `child`; false when the child has already ended (no wait needed).
 bool WaitChild(Frame* f, const std::shared_ptr<Frame>& child, bool owns);
+// Registers a new task frame and binds it to its owner: `member` when the task is a member
+// coroutine of a behaviour, else the behaviour being called into; none when `free`.
+void RegisterTaskFrame(std::shared_ptr<Frame> f, Behaviour* member, bool free);
 // Creates the frame of a routine on `owner` and runs it to its first wait.
 std::shared_ptr<Frame> StartRoutineFrame(std::coroutine_handle<> h, PromiseBase& p, Behaviour* owner);
 // Runs a routine nested in `parent` (same owner); true when the parent must wait for it.
@@ -300,6 +314,19 @@ struct TaskFrame : Frame {
 template <>
 struct TaskFrame<void> : Frame {};
 
+// What a task's parameters say about its owner.
+struct TaskOwnerHint {
+  Behaviour* member = nullptr;
+  bool free = false;
+  TaskOwnerHint() = default;
+  template <class First, class... Rest>
+  explicit TaskOwnerHint(First& first, Rest&... rest) {
+    using F = std::remove_cvref_t<First>;
+    if constexpr (std::is_class_v<F> && std::is_base_of_v<Behaviour, F>) member = static_cast<Behaviour*>(&first);
+    free = std::is_same_v<F, Ownerless> || (std::is_same_v<std::remove_cvref_t<Rest>, Ownerless> || ...);
+  }
+};
+
 template <class T>
 struct TaskReturn : PromiseBase {
   void return_value(T v) { static_cast<TaskFrame<T>*>(frame)->result = std::move(v); }
@@ -335,12 +362,18 @@ class Task {
   using State = detail::TaskFrame<T>;
 
   struct promise_type : detail::TaskReturn<T> {
+    detail::TaskOwnerHint hint;
+    promise_type() = default;
+    // Sees the coroutine's parameters (for a member, the object first).
+    template <class... Args>
+    explicit promise_type(Args&... args) : hint(args...) {}
+
     Task get_return_object() {
       auto st = std::make_shared<State>();
       st->isTask = true;
       st->handle = std::coroutine_handle<promise_type>::from_promise(*this);
       this->frame = st.get();
-      detail::RegisterFrame(st);
+      detail::RegisterTaskFrame(st, hint.member, hint.free);
       return Task(st);
     }
     auto initial_suspend() noexcept {

@@ -405,6 +405,12 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     }
   }
   if (!root) return;
+  // The frames of their routines and tasks (every local in them) go before the objects do: a
+  // local's destructor may still touch its owner.
+  for (auto& r : sub)
+    if (GameObject* g = r.get()) ReleaseOwnedWork(g->components_);
+  s_->scheduler.Collect();
+  if (!root) return;
   auto& from = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
   std::unique_ptr<GameObject> holder;
   for (auto it = from.begin(); it != from.end(); ++it) {
@@ -422,6 +428,18 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
   }
 }
 
+void Runtime::ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& components) {
+  std::vector<Ref<Behaviour>> owners;
+  for (auto& c : components)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) owners.emplace_back(b);
+  for (auto& r : owners) {
+    if (Behaviour* b = r.get()) {
+      b->StopAllCoroutines();
+      b->CancelOwnedTasks();
+    }
+  }
+}
+
 void Runtime::DestroyComponentNow(Component* c) {
   GameObject* go = c->go_;
   Ref<Component> ref(c);
@@ -433,6 +451,12 @@ void Runtime::DestroyComponentNow(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllCoroutines();
   if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
   if (!ref) return;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->StopAllCoroutines();
+    b->CancelOwnedTasks();
+    s_->scheduler.Collect();
+    if (!ref) return;
+  }
   auto& comps = go->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it) {
     if (it->get() == c) {

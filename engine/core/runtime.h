@@ -104,6 +104,7 @@ class Runtime {
   void RunSceneOps();
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  void ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& components);
   void TearDown();
   template <class F>
   void ForSystems(F&& f);
@@ -119,6 +120,7 @@ std::string CurrentExceptionText();
 // The boundary of every engine-to-game call: an exception is logged and the frame goes on.
 template <class F>
 void Guard(const char* where, const Object* who, F&& fn) {
+  detail::CallScope scope(who);
   try {
     fn();
   } catch (...) {
