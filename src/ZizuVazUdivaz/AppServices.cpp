@@ -9,12 +9,14 @@
 #include "ZizuVazUdivaz/Initializer/Modules/IronSourceInitializer.h"
 #include "ZizuVazUdivaz/Initializer/Modules/InternetConnectivityInitializer.h"
 #include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "Utilities/LabelAssetsHelper.h"
 #include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
 #include "ZizuVazUdivaz/Modules/Ads/CustomAdManager.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
 #include "engine/audio/audio.h"
 #include "engine/input/event_system.h"
 #include "engine/ui/ui.h"
+#include "ZizuVazUdivaz/Transitions.h"
 
 namespace game {
 
@@ -82,6 +84,7 @@ void BuildAppServices(Scene&) {
   initializer->AddComponent<M::TheInitializer>()->_moduleInitializers = {connectivity, analytics, appGroup,
                                                                           consent,      adMob,     second};
   plugin->AddComponent<game::AppUsageDataHandler>();
+  plugin->AddComponent<game::LabelAssetsInitHandler>();
 
   GameObject::Create("SystemBackNavigator")->AddComponent<game::SystemBackNavigator>();
 
@@ -103,6 +106,8 @@ void BuildAppServices(Scene&) {
   auto* touchBlock = blocker->AddComponent<game::ZizuVazUdivaz::TouchBlockHandler>();
   touchBlock->_touchBlockPanel = panel;
   panels->AddComponent<game::CanvasPanelsManager>()->_touchBlockHandler = touchBlock;
+
+  BuildScenesSwitcher();
 }
 
 }  // namespace game
