@@ -1,0 +1,24 @@
+// The shell scenes this folder builds, and the catalogue loaded at every start.
+#include "DarazerIzod/ManagerScripts/CookingEnums.h"
+#include "DarazerIzod/ManagerScripts/GameDataManager.h"
+#include "DarazerIzod/ManagerScripts/ShellPlaceholders.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace game {
+
+void RegisterDarazerIzodShell() {
+  namespace S = DarazerIzod::Scripts;
+  using Scenes = S::CookingEnums::Scenes;
+  auto add = [](Scenes scene, engine::SceneBuilder builder) {
+    engine::SceneManager::RegisterScene(S::ToString(scene), static_cast<int>(scene), std::move(builder));
+  };
+  add(Scenes::MoreAppsScene, &S::BuildMoreAppsPlaceholder);
+  add(Scenes::HomeScene, &S::BuildHomePlaceholder);
+  add(Scenes::SelectionScene, &S::BuildSelectionPlaceholder);
+  add(Scenes::GameScene, &S::BuildGameScenePlaceholder);
+  static const bool catalogue = engine::RegisterProgramLoad(&S::GameDataManager::LoadAllGameData);
+  (void)catalogue;
+}
+
+}  // namespace game
