@@ -2,6 +2,8 @@
 
 #include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
 #include "ZizuVazUdivaz/Core/ScenesSwitcher.h"
+#include "ZizuVazUdivaz/Initializer/Modules/IronSourceInitializer.h"
+#include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
 #include "engine/testing/harness.h"
 #include "ZizuVazUdivaz/Transitions.h"
 
@@ -11,6 +13,16 @@ using game::ScenesSwitcher;
 using Type = ScenesSwitcher::LoadingTransitionType;
 
 namespace {
+namespace Ads = game::ZizuVazUdivaz::Modules::Ads::Scripts;
+
+// Notes when it is asked to show one.
+struct CountingInterstitial : game::InterstitialAdViewer {
+  std::vector<double>* asked = nullptr;
+  double* since = nullptr;
+  void LoadInterstitialAd() override {}
+  void ShowInterstitialAd() override { asked->push_back(Time::time() - *since); }
+};
+
 // The app-wide blocker and the switcher with the app's transitions, on an empty first scene.
 class Switching : public ::testing::Test {
  protected:
@@ -28,15 +40,22 @@ class Switching : public ::testing::Test {
     SceneManager::RegisterScene("Sequence", 72, [](Scene&) { GameObject::Create("sequence"); });
   }
   void SetUp() override {
-    ScenesSwitcher::InterstitialRequest() = [this] {
-      adsAsked.push_back(Time::time() - switchedAt);
-      return true;
-    };
     ASSERT_TRUE(h.LoadScene("Start"));
     h.Step(2);
     ASSERT_TRUE(CanvasPanelsManager::IsTouchEnabled());
   }
-  void TearDown() override { ScenesSwitcher::InterstitialRequest() = nullptr; }
+  // An ads facade whose start gate is open, with a viewer that counts the requests.
+  void WithAds() {
+    auto* ads = GameObject::Create("AdsHandler");
+    DontDestroyOnLoad(ads);
+    auto* handler = ads->AddComponent<Ads::AdsHandler>();
+    auto* viewer = ads->AddComponent<CountingInterstitial>();
+    viewer->asked = &adsAsked;
+    viewer->since = &switchedAt;
+    handler->InterstitialAdViewer = viewer;
+    ads->AddComponent<game::ZizuVazUdivaz::Initializer::Modules::IronSourceInitializer>()->set_IsInitialized(true);
+    ASSERT_TRUE(h.StepUntil([&] { return handler->IsInitialized(); }));
+  }
 
   void Switch(const std::string& scene, LoadSceneMode mode, bool ads = false) {
     switchedAt = Time::time();
@@ -79,6 +98,7 @@ TEST_F(Switching, ASingleSwitchCoversTheScreenBlocksTouchAndUncoversOnceTheNewSc
 }
 
 TEST_F(Switching, TheInterstitialIsAskedForOnlyWhenWantedOnceHalfASecondIntoTheTransition) {
+  WithAds();
   for (bool ads : {false, true}) {
     adsAsked.clear();
     Switch(ads ? "Sequence" : "Next", LoadSceneMode::Single, ads);
@@ -94,7 +114,6 @@ TEST_F(Switching, TheInterstitialIsAskedForOnlyWhenWantedOnceHalfASecondIntoTheT
 }
 
 TEST_F(Switching, WithoutAnAdsFacadeTheSwitchSaysSoAndGoesOn) {
-  ScenesSwitcher::InterstitialRequest() = nullptr;
   Switch("Next", LoadSceneMode::Single, true);
   ASSERT_TRUE(UntilUncovered());
   EXPECT_TRUE(h.LogContains("AdsHandler Instance is NULL!"));

@@ -2,16 +2,12 @@
 
 #include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
 #include "ZizuVazUdivaz/Core/Log.h"
+#include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
 
 namespace game {
 
 const char* LoadSceneModeName(engine::LoadSceneMode mode) {
   return mode == engine::LoadSceneMode::Single ? "Single" : "Additive";
-}
-
-std::function<bool()>& ScenesSwitcher::InterstitialRequest() {
-  static std::function<bool()> request;
-  return request;
 }
 
 void ScenesSwitcher::Awake() {
@@ -44,15 +40,10 @@ void ScenesSwitcher::SwitchScene(int buildIndex, engine::LoadSceneMode mode, boo
 }
 
 void ScenesSwitcher::RequestInterstitial() {
-  auto& request = InterstitialRequest();
-  bool shown = false;
-  try {
-    shown = request && request();
-  } catch (...) {
-    engine::LogCallbackException("interstitial request", this);
-    return;
-  }
-  if (!shown) Log::ToConsole("AdsHandler Instance is NULL!");
+  if (auto* ads = ZizuVazUdivaz::Modules::Ads::Scripts::AdsHandler::Instance())
+    ads->ShowInterstitialAd();
+  else
+    Log::ToConsole("AdsHandler Instance is NULL!");
 }
 
 engine::Routine ScenesSwitcher::SwitchRoutine(std::string sceneName, int buildIndex, engine::LoadSceneMode mode,

@@ -2,7 +2,6 @@
 // Every change of scene goes through here: the screen is covered by an animated transition,
 // an interstitial may be shown behind it, the scene loads and the screen is uncovered once the
 // covering animation has played. Touch is blocked while a transition is up.
-#include <functional>
 #include <map>
 #include <string>
 
@@ -31,10 +30,6 @@ class ScenesSwitcher : public engine::PersistentSingleton<ScenesSwitcher> {
   engine::Ref<engine::Animator> _transitionAnimator;
   bool _alreadyHiding = false;
   int _showKeyHash = 0, _hideKeyHash = 0, _loadKeyHash = 0;
-
-  // Asks the ads facade for an interstitial; false when there is no facade. Empty until the
-  // facade fills it.
-  static std::function<bool()>& InterstitialRequest();
 
   void Awake() override;
   void Start() override;
