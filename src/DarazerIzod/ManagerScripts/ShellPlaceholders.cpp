@@ -79,24 +79,23 @@ void SwitchOnClick(Button* button, std::string scene, bool ads) {
   });
 }
 
-const Color kGreen(0.3f, 0.7f, 0.35f, 1), kBlue(0.25f, 0.55f, 0.9f, 1), kRed(0.9f, 0.4f, 0.35f, 1);
+const Color kGreen(0.3f, 0.7f, 0.35f, 1), kRed(0.9f, 0.4f, 0.35f, 1);
 }  // namespace
 
-void BuildMoreAppsPlaceholder(Scene&) {
-  Camera(Color(0.75f, 0.88f, 1.0f, 1));
+namespace {
+// A title and one big play button leading on.
+void PlayScreen(Color background, const char* title, const char* next) {
+  Camera(background);
   auto* canvas = Canvas();
-  Title(canvas->transform(), "More games");
-  SwitchOnClick(BigButton("PlayButton", canvas->transform(), {0.5f, 0.5f}, {0, -60}, {420, 200}, "Play", kGreen),
-                "HomeScene", false);
+  Title(canvas->transform(), title);
+  SwitchOnClick(BigButton("PlayButton", canvas->transform(), {0.5f, 0.5f}, {0, -60}, {420, 200}, "Play", kGreen), next,
+                false);
 }
+}  // namespace
 
-void BuildHomePlaceholder(Scene&) {
-  Camera(Color(1.0f, 0.85f, 0.55f, 1));
-  auto* canvas = Canvas();
-  Title(canvas->transform(), "Let's cook!");
-  SwitchOnClick(BigButton("PlayButton", canvas->transform(), {0.5f, 0.5f}, {0, -60}, {420, 200}, "Play", kGreen),
-                "SelectionScene", false);
-}
+void BuildMoreAppsPlaceholder(Scene&) { PlayScreen(Color(0.75f, 0.88f, 1.0f, 1), "More games", "HomeScene"); }
+
+void BuildHomePlaceholder(Scene&) { PlayScreen(Color(1.0f, 0.85f, 0.55f, 1), "Let's cook!", "SelectionScene"); }
 
 void BuildSelectionPlaceholder(Scene&) {
   Camera(Color(0.85f, 0.95f, 0.8f, 1));
@@ -134,7 +133,6 @@ void BuildGameScenePlaceholder(Scene&) {
   Title(canvas->transform(), game ? game->Title : "Game");
   SwitchOnClick(BigButton("BackButton", canvas->transform(), {0, 1}, {110, -90}, {160, 120}, "Back", kRed),
                 "SelectionScene", true);
-  (void)kBlue;
 }
 
 }  // namespace game::DarazerIzod::Scripts
