@@ -1,12 +1,19 @@
 #include "apps/cooking/game_start.h"
 
+#include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "engine/core/log.h"
 
 namespace cooking {
 
 bool StartGame(const std::string& name) {
-  // The game catalogue fills this in: find the record named `name` and choose it.
-  engine::log::Error("--game " + name + ": the app has no game catalogue yet");
+  namespace GDM = game::DarazerIzod::Scripts::GameDataManager;
+  for (auto* record : GDM::AllData()) {
+    if (record->Name == name) {
+      GDM::LoadGame(record, false);
+      return true;
+    }
+  }
+  engine::log::Error("--game " + name + ": the catalogue has no game of that name");
   return false;
 }
 
