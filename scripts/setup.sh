@@ -10,7 +10,8 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libbullet-dev
   libopenal-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-sil-andika
+  librsvg2-dev openclipart-svg
   libcurl4-openssl-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libnotify-dev

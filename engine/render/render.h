@@ -15,4 +15,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/svg.h"
+#include "engine/render/art.h"
 #include "engine/render/texture.h"

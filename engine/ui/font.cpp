@@ -187,7 +187,10 @@ std::shared_ptr<Font> Font::Load(std::string_view nameOrPath) {
   return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Load(kDefaultName); }
+std::shared_ptr<Font> Font::Default() {
+  if (auto f = Load(kDefaultName)) return f;
+  return Load(kFallbackName);
+}
 
 Font::Metrics Font::GetMetrics(float px) const {
   FT_Face f = impl_->face;

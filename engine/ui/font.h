@@ -21,9 +21,12 @@ class Font : public Object {
   // system font folders, or by a path to a .ttf/.otf/.ttc inside one of those folders. Cached
   // per engine run; null when there is none (logged once per name).
   static std::shared_ptr<Font> Load(std::string_view nameOrPath);
-  // What texts without a font use.
+  // What texts without a font use: Andika, made for children learning to read; DejaVu Sans
+  // where it is not installed.
   static std::shared_ptr<Font> Default();
-  static constexpr std::string_view kDefaultName = "DejaVuSans";
+  static constexpr std::string_view kDefaultName = "Andika-Regular";
+  static constexpr std::string_view kBoldName = "Andika-Bold";
+  static constexpr std::string_view kFallbackName = "DejaVuSans";
 
   const std::string& path() const;
 

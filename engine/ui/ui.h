@@ -13,3 +13,4 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tween.h"
+#include "engine/ui/ui_art.h"

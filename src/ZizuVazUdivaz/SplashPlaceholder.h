@@ -4,7 +4,6 @@ class Scene;
 }
 
 namespace game {
-// What a person sees first until the splash scene exists: a plain warm full-screen colour with
-// the app's name.
+// What a person sees first until the splash scene exists: the app's logo on a sunburst.
 void BuildSplashPlaceholder(engine::Scene& scene);
 }  // namespace game

@@ -27,6 +27,8 @@ class GLUi : public gltest::GLScene {
     auto* text = label->gameObject()->AddComponent<Text>();
     text->text = word;
     text->fontSize = 40;
+    // The ink counts below are measured on this face (the default one runs taller).
+    text->SetFont("DejaVuSans");
     text->alignment = TextAnchor::MiddleCenter;
     text->color = kInk;
     return text;

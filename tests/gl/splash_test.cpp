@@ -1,4 +1,5 @@
-// The first scene a person sees: a warm full-screen colour with the app's name in the middle.
+// The first scene a person sees: the logo in the middle of a sunburst that fills the screen.
+#include "engine/render/art.h"
 #include "gl_fixture.h"
 #include "scenes/scenes.h"
 
@@ -8,28 +9,34 @@ namespace {
 class Splash : public gltest::GLScene {};
 }  // namespace
 
-TEST_F(Splash, PlaceholderShowsTheNameOnAPlainColour) {
+TEST_F(Splash, PlaceholderShowsTheLogoOnASunburst) {
   // The fixture's own camera goes; the scene brings its own.
   DestroyImmediate(camera->gameObject());
   camera = nullptr;
   scenes::RegisterAll();
   ASSERT_TRUE(h.LoadScene("SplashScene"));
   h.Step();
-  Camera* main = Camera::main();
-  ASSERT_TRUE(main);
-  Color32 background(main->backgroundColor);
-  EXPECT_EQ(background.a, 255);
-  EXPECT_NE(background, Color32(0, 0, 0, 255));
+  ASSERT_TRUE(Camera::main());
+  Color32 clear(Camera::main()->backgroundColor);
 
   auto px = ReadScreen();
-  int strayOutside = 0, inkInside = 0;
+  // The logo's cream plaque and its red letters in the middle band; the burst (never the bare
+  // clear colour) everywhere around it.
+  int cream = 0, red = 0, bare = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       Color32 c = At(px, x, y);
-      bool band = std::abs(y - kH / 2) <= kH / 8;  // where the centred name sits
-      if (!band) strayOutside += gltest::ChannelDiff(c, background) > 1;
-      if (band) inkInside += c.r + c.g + c.b < (background.r + background.g + background.b) / 2;
+      bool middle = std::abs(y - kH / 2) < kH / 5 && std::abs(x - kW / 2) < kW / 4;
+      if (middle) {
+        cream += gltest::ChannelDiff(c, Color32(255, 246, 224, 255)) <= 12;
+        red += gltest::ChannelDiff(c, Color32(232, 87, 75, 255)) <= 16;
+      } else {
+        bare += gltest::ChannelDiff(c, clear) <= 1;
+      }
     }
-  EXPECT_EQ(strayOutside, 0);
-  EXPECT_GT(inkInside, 100);  // dark letters: "Cooking Games"
+  EXPECT_GT(cream, kW * kH / 100);
+  EXPECT_GT(red, kW * kH / 400);
+  EXPECT_LT(bare, kW * kH / 50);
+  // Art only: nothing fell back to a checker board.
+  EXPECT_FALSE(h.LogContains("checker"));
 }

@@ -170,6 +170,10 @@ TEST_F(TextTest, FontsAreFoundByNameOrPathInsideTheFontFolders) {
   EXPECT_EQ(h.LogCount("Font 'NoSuchFont' not found"), 1);
   Text* t = MakeText("x", 20, {100, 100}, "NoSuchFont");
   EXPECT_EQ(t->activeFont(), Font::Default());
+  // Texts without a font of their own read in the typeface made for beginning readers.
+  EXPECT_TRUE(EndsWith(Font::Default()->path(), "/Andika-Regular.ttf"));
+  ASSERT_TRUE(Font::Load(Font::kBoldName));
+  EXPECT_TRUE(EndsWith(Font::Load(Font::kBoldName)->path(), "/Andika-Bold.ttf"));
   // A font table names fonts the same way, one per language.
   t->SetFont("DejaVuSerif");
   EXPECT_TRUE(EndsWith(t->activeFont()->path(), "/DejaVuSerif.ttf"));

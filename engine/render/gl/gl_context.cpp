@@ -5,28 +5,7 @@
 
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define COOKING_HAS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define COOKING_HAS_LSAN 1
-#endif
-#endif
-#ifdef COOKING_HAS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace engine {
-
-namespace detail {
-#ifdef COOKING_HAS_LSAN
-ScopedLeakCheckOff::ScopedLeakCheckOff() { __lsan_disable(); }
-ScopedLeakCheckOff::~ScopedLeakCheckOff() { __lsan_enable(); }
-#else
-ScopedLeakCheckOff::ScopedLeakCheckOff() {}
-ScopedLeakCheckOff::~ScopedLeakCheckOff() {}
-#endif
-}  // namespace detail
 
 void GLContext::RequestAttributes() {
   SDL_GL_ResetAttributes();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/leak_check.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -64,16 +66,5 @@ class OffscreenGL {
   bool videoInit_ = false;
 };
 
-namespace detail {
-// While alive, allocations are not reported as leaks: Mesa keeps some for the life of its driver
-// and loses them when SDL unloads it. Does nothing without LeakSanitizer.
-class ScopedLeakCheckOff {
- public:
-  ScopedLeakCheckOff();
-  ~ScopedLeakCheckOff();
-  ScopedLeakCheckOff(const ScopedLeakCheckOff&) = delete;
-  ScopedLeakCheckOff& operator=(const ScopedLeakCheckOff&) = delete;
-};
-}  // namespace detail
 
 }  // namespace engine

@@ -1,0 +1,80 @@
+// The packaged art catalogue: every key names a drawing that exists and parses, and the contact
+// sheet (written beside this test's binary) shows every key with ink in its cell.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/files.h"
+#include "engine/render/art.h"
+#include "engine/testing/harness.h"
+#include "tests/art/contact_sheet.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ArtCatalogue, EveryKeyNamesADrawingThatParses) {
+  test::Harness h;
+  auto keys = Art::Keys();
+  ASSERT_FALSE(keys.empty()) << "no keys read from the catalogue";
+  for (const std::string& key : keys) {
+    std::string file = Art::FileOf(key);
+    if (file.empty()) {
+      ADD_FAILURE() << key << ": '" << Art::EntryOf(key) << "' leaves its folder";
+      continue;
+    }
+    std::string why;
+    auto size = Svg::Size(file, Art::FitOf(key), &why);
+    EXPECT_TRUE(size) << key << ": '" << file << "' " << why;
+    if (size) EXPECT_TRUE(size->x > 0 && size->y > 0) << key << ": '" << file << "'";
+  }
+}
+
+TEST(ArtCatalogue, TheAppsOwnKeysAreAllThere) {
+  test::Harness h;
+  // What the shell and the scene builders ask for by name.
+  const char* keys[] = {
+      "app.icon", "app.logo",
+      "button.play", "button.back", "button.settings", "button.close", "button.next", "button.replay",
+      "button.skip", "button.sound_on", "button.sound_off", "button.music_on", "button.music_off",
+      "ui.panel", "ui.popup_frame", "kitchen.counter",
+      "background.splash", "background.home", "background.selection", "background.kitchen",
+      "category.Recipe", "category.Endless", "category.ThreeD", "category.PizzaGames",
+      "category.JuicesAndSmoothies", "category.FastFood", "category.Western", "category.Desserts",
+      "category.Asian", "category.IceCream", "category.SpecialGames", "category.ToddlersGames",
+      "category.LearningGames",
+      "ingredient.flour", "ingredient.oil", "ingredient.cheese", "ingredient.salt", "ingredient.eggs",
+      "ingredient.water", "ingredient.berries", "ingredient.lime", "ingredient.apples",
+      "utensil.bowl", "utensil.mixer", "utensil.rolling_pin", "utensil.oven", "utensil.plate",
+      "container.pan_heart", "container.pan_rectangle", "container.pan_circle",
+  };
+  for (const char* key : keys) EXPECT_TRUE(Art::Has(key)) << key;
+}
+
+TEST(ArtCatalogue, ContactSheetShowsEveryKey) {
+  test::Harness h;
+  auto cells = artsheet::CatalogueCells();
+  ASSERT_EQ(cells.size(), Art::Keys().size());
+  auto sheet = artsheet::Compose(cells);
+  ASSERT_EQ(sheet.problems.size(), cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(sheet.problems[i], "") << cells[i].label << ": '" << cells[i].file << "'";
+    // A drawing that parses but puts nothing on its page is as broken as a missing one.
+    EXPECT_GT(sheet.inkPixels[i], 400) << cells[i].label << ": '" << cells[i].file << "' draws (nearly) nothing";
+  }
+  EXPECT_TRUE(files::WriteBytes(ART_SHEET_PNG, sheet.picture->EncodeToPNG())) << ART_SHEET_PNG;
+}
+
+TEST(ArtCatalogue, SheetMarksABrokenFileWithItsCell) {
+  test::Harness h;
+  std::string good = (h.dataDir() / "good.svg").string(), bad = (h.dataDir() / "bad.svg").string();
+  files::WriteText(good, R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5"/></svg>)");
+  files::WriteText(bad, "<svg");
+  auto sheet = artsheet::Compose({{"good", good}, {"bad", bad}, {"gone", bad + ".missing"}});
+  EXPECT_EQ(sheet.problems[0], "");
+  EXPECT_NE(sheet.problems[1], "");
+  EXPECT_NE(sheet.problems[2], "");
+  EXPECT_GT(sheet.inkPixels[0], 400);
+}
+
+}  // namespace
