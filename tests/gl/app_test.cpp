@@ -59,21 +59,23 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1280);
   EXPECT_EQ(img->height, 720);
-  // One opaque, non-black colour over the screen, with the name in dark letters in the middle.
+  // The logo's cream plaque and red letters in the middle, the opaque sunburst all around it.
   auto at = [&](int x, int y) { return img->rgba.data() + (static_cast<size_t>(y) * img->width + x) * 4; };
-  const uint8_t* bg = at(0, 0);
-  EXPECT_EQ(bg[3], 255);
-  EXPECT_GT(bg[0] + bg[1] + bg[2], 100);
-  size_t other = 0, ink = 0;
+  auto near = [](const uint8_t* p, int r, int g, int b, int tol) {
+    return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
+  };
+  size_t cream = 0, red = 0, seeThrough = 0;
   for (int y = 0; y < img->height; ++y)
     for (int x = 0; x < img->width; ++x) {
       const uint8_t* p = at(x, y);
-      bool same = p[0] == bg[0] && p[1] == bg[1] && p[2] == bg[2];
-      if (std::abs(y - img->height / 2) > img->height / 8) other += !same;
-      else ink += p[0] + p[1] + p[2] < (bg[0] + bg[1] + bg[2]) / 2;
+      seeThrough += p[3] != 255;
+      if (std::abs(y - img->height / 2) > img->height / 5) continue;
+      cream += near(p, 255, 246, 224, 12);
+      red += near(p, 232, 87, 75, 16);
     }
-  EXPECT_EQ(other, 0u);
-  EXPECT_GT(ink, 2000u);
+  EXPECT_EQ(seeThrough, 0u);
+  EXPECT_GT(cream, 40000u);
+  EXPECT_GT(red, 10000u);
 }
 
 TEST_F(App, AScriptRunEndsWithItsStatusAndOneLineNamingTheScriptLine) {
@@ -84,7 +86,7 @@ TEST_F(App, AScriptRunEndsWithItsStatusAndOneLineNamingTheScriptLine) {
     const char* line;  // what stderr must hold
   };
   const Case cases[] = {
-      {"done", "{\"wait_for\": \"Title\"}\n{\"tap\": [640, 360]}\n", 0, ""},
+      {"done", "{\"wait_for\": \"Logo\"}\n{\"tap\": [640, 360]}\n", 0, ""},
       {"missing", "{\"wait\": 0.2}\n{\"wait_for\": \"PlayButton\", \"timeout\": 0.5}\n", 3,
        "missing.jsonl:2: wait_for \"PlayButton\": no active, visible object of that name within 0.5 s\n"},
       {"malformed", "# a comment\n{\"tap\": [640, 360]\n{\"quit\": true}\n", 2, "malformed.jsonl:2: malformed JSON"},
