@@ -146,6 +146,27 @@ LocalBannerView::LocalBannerView(std::shared_ptr<detail::MainAdsShared> shared, 
                                  AdPosition position)
     : shared_(std::move(shared)), unit_(std::move(unitId)), size_(size), position_(position) {}
 
+LocalBannerView::~LocalBannerView() {
+  if (GameObject* g = onScreen_.get()) engine::Destroy(g);
+}
+
+void LocalBannerView::UpdateOnScreen() {
+  bool wanted = loaded_ && visible_ && !destroyed_ && OverlaysEnabled();
+  if (wanted && !onScreen_) {
+    bool top = position_ == AdPosition::Top || position_ == AdPosition::TopLeft || position_ == AdPosition::TopRight;
+    std::weak_ptr<LocalBase> weak = weak_from_this();
+    onScreen_ = ShowTestBanner("Test banner", top, GetWidthInPixels(), GetHeightInPixels(), [weak] {
+      if (auto self = weak.lock()) static_cast<LocalBannerView*>(self.get())->Click();
+    });
+  }
+  if (GameObject* g = onScreen_.get()) {
+    if (destroyed_)
+      engine::Destroy(g);
+    else
+      g->SetActive(wanted);
+  }
+}
+
 void LocalBannerView::LoadAd(const AdRequest&) {
   if (destroyed_) return;
   auto self = std::static_pointer_cast<LocalBannerView>(shared_from_this());
@@ -166,6 +187,7 @@ void LocalBannerView::LoadAd(const AdRequest&) {
       loaded_ = true;
       response_ = response;
       impressionDue_ = true;
+      UpdateOnScreen();
     }
   }, OnLive(self, go, [fills](LocalBannerView& b) {
     if (!fills) {
@@ -196,14 +218,19 @@ void LocalBannerView::Show() {
   if (destroyed_) return;
   visible_ = true;
   if (loaded_ && impressionDue_) Impression(0);
+  UpdateOnScreen();
 }
 
-void LocalBannerView::Hide() { visible_ = false; }
+void LocalBannerView::Hide() {
+  visible_ = false;
+  UpdateOnScreen();
+}
 
 void LocalBannerView::Destroy() {
   destroyed_ = true;
   loaded_ = false;
   visible_ = false;
+  UpdateOnScreen();
 }
 
 float LocalBannerView::GetWidthInPixels() const {

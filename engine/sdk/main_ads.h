@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/gameobject.h"
 #include "engine/sdk/common.h"
 
 namespace engine::sdk {
@@ -205,6 +206,7 @@ class LocalMainAds : public IMainAds, public LocalBase {
 class LocalBannerView : public IBannerView, public LocalBase {
  public:
   LocalBannerView(std::shared_ptr<detail::MainAdsShared> shared, std::string unitId, AdSize size, AdPosition position);
+  ~LocalBannerView() override;
   void LoadAd(const AdRequest& request) override;
   void Show() override;
   void Hide() override;
@@ -223,7 +225,10 @@ class LocalBannerView : public IBannerView, public LocalBase {
 
  private:
   void Impression(double latency);
+  // The strip on screen while loaded and visible, where a person can see it.
+  void UpdateOnScreen();
   std::shared_ptr<detail::MainAdsShared> shared_;
+  Ref<GameObject> onScreen_;
   std::string unit_;
   AdSize size_;
   AdPosition position_;

@@ -96,4 +96,20 @@ void ShowTestAd(const std::string& label, std::function<void()> closed) {
   });
 }
 
+GameObject* ShowTestBanner(const std::string& label, bool top, float width, float height, std::function<void()> tapped) {
+  RectTransform* root = RectTransform::Create("SDK Test Banner");
+  DontDestroyOnLoad(root->gameObject());
+  root->gameObject()->AddComponent<Canvas>()->set_sortingOrder(32400);
+  root->gameObject()->AddComponent<GraphicRaycaster>();
+  Vector2 edge{0.5f, top ? 1.0f : 0.0f};
+  RectTransform* strip = Box("Strip", root->transform(), edge, {0, 0}, {width, height});
+  strip->set_pivot(edge);
+  strip->gameObject()->AddComponent<Image>()->color = Color(0.16f, 0.5f, 0.86f, 1);
+  Label(label, strip->transform(), static_cast<int>(height * 0.45f), Color::white());
+  strip->gameObject()->AddComponent<Button>()->onClick.AddListener([fn = std::move(tapped)] {
+    if (fn) fn();
+  });
+  return root->gameObject();
+}
+
 }  // namespace engine::sdk

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/gameobject.h"
+
 namespace engine::sdk {
 
 // Whether the stand-ins show their dialogs and ads on screen (default: when not headless).
@@ -18,5 +20,8 @@ void ShowChoice(const std::string& title, const std::string& body, const std::st
                 std::function<void(bool)> done);
 // A full-screen test ad with a close button; `closed` runs when it is closed. Named "SDK Test Ad".
 void ShowTestAd(const std::string& label, std::function<void()> closed);
+// A test banner strip of `width` x `height` pixels at the top or bottom edge, centred; a tap on it
+// runs `tapped`. Named "SDK Test Banner". The caller shows, hides and destroys it.
+GameObject* ShowTestBanner(const std::string& label, bool top, float width, float height, std::function<void()> tapped);
 
 }  // namespace engine::sdk
