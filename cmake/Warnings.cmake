@@ -10,6 +10,12 @@ endif()
 if(COOKING_WERROR)
   target_compile_options(cooking_options INTERFACE -Werror)
 endif()
+if(COOKING_FUZZ)
+  # clang 14 cannot emit the function-type check's prologue data beside coverage counters.
+  target_compile_options(cooking_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(cooking_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(COOKING_SANITIZE)
   target_compile_options(cooking_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

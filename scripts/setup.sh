@@ -9,7 +9,8 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libbullet-dev
-  libopenal-dev
+  libopenal-dev libvorbis-dev
+  libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-sil-andika
   librsvg2-dev openclipart-svg
   libcurl4-openssl-dev libcpp-httplib-dev

@@ -1,13 +1,13 @@
 #include "engine/audio/audio_clip.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 
@@ -125,33 +125,95 @@ bool DecodeWav(const std::vector<uint8_t>& b, DecodedAudio& out, std::string& er
   return true;
 }
 
+// The longest sound a clip may hold once decoded: 20 minutes of 48 kHz stereo (about 230 MB).
+constexpr size_t kMaxSamples = size_t(48000) * 2 * 60 * 20;
+
+struct OggMemory {
+  const std::vector<uint8_t>* bytes;
+  size_t pos = 0;
+};
+
+size_t OggRead(void* dest, size_t size, size_t count, void* src) {
+  auto* m = static_cast<OggMemory*>(src);
+  size_t want = size * count, left = m->bytes->size() - m->pos;
+  size_t n = want < left ? want : left;
+  std::memcpy(dest, m->bytes->data() + m->pos, n);
+  m->pos += n;
+  return size ? n / size : 0;
+}
+
+int OggSeek(void* src, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<OggMemory*>(src);
+  auto size = static_cast<ogg_int64_t>(m->bytes->size());
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos) : size;
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  if (offset < -base || offset > size - base) return -1;
+  m->pos = static_cast<size_t>(base + offset);
+  return 0;
+}
+
+long OggTell(void* src) { return static_cast<long>(static_cast<OggMemory*>(src)->pos); }
+
 bool DecodeOgg(const std::vector<uint8_t>& b, DecodedAudio& out, std::string& error) {
-  if (b.size() > static_cast<size_t>(INT32_MAX)) {
-    error = "the OGG file is too large";
-    return false;
-  }
-  int channels = 0, rate = 0;
-  short* pcm = nullptr;
-  int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &pcm);
-  if (frames < 0 || !pcm) {
-    std::free(pcm);
+  OggMemory mem{&b};
+  ov_callbacks io{OggRead, OggSeek, nullptr, OggTell};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&mem, &vf, nullptr, 0, io) != 0) {
     error = "the OGG Vorbis data could not be decoded";
     return false;
   }
+  struct Close {
+    OggVorbis_File* f;
+    ~Close() { ov_clear(f); }
+  } close{&vf};
+  // Every chained stream must match the first: one clip has one layout.
+  vorbis_info* first = ov_info(&vf, 0);
+  if (!first) {
+    error = "the OGG Vorbis data could not be decoded";
+    return false;
+  }
+  int channels = first->channels;
+  long rate = first->rate;
   if (channels != 1 && channels != 2) {
-    std::free(pcm);
     error = "OGG files with " + std::to_string(channels) + " channels are not supported (mono or stereo only)";
     return false;
   }
   if (rate < 1000 || rate > 384000) {
-    std::free(pcm);
     error = "the OGG sample rate " + std::to_string(rate) + " is out of range";
     return false;
   }
-  out.pcm.assign(pcm, pcm + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-  std::free(pcm);
+  char buf[8192];
+  int section = 0;
+  for (;;) {
+    long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+    if (n == 0) break;
+    if (n == OV_HOLE) continue;  // a gap in the data: the rest still plays
+    if (n < 0) {
+      error = "the OGG Vorbis data is damaged";
+      return false;
+    }
+    vorbis_info* vi = ov_info(&vf, section);
+    if (!vi || vi->channels != channels || vi->rate != rate) {
+      error = "the OGG file changes its channels or sample rate midway";
+      return false;
+    }
+    size_t samples = static_cast<size_t>(n) / 2;
+    if (out.pcm.size() + samples > kMaxSamples) {
+      error = "the OGG file is too long (over 20 minutes of sound)";
+      out.pcm.clear();
+      return false;
+    }
+    size_t at = out.pcm.size();
+    out.pcm.resize(at + samples);
+    std::memcpy(out.pcm.data() + at, buf, samples * 2);
+  }
+  out.pcm.resize(out.pcm.size() - out.pcm.size() % static_cast<size_t>(channels));
+  if (out.pcm.empty()) {
+    error = "the OGG file holds no sound";
+    return false;
+  }
   out.channels = channels;
-  out.frequency = rate;
+  out.frequency = static_cast<int>(rate);
   return true;
 }
 }  // namespace

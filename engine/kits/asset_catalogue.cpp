@@ -123,27 +123,37 @@ struct State : System {
       log::Warning("AssetCatalogue: no manifest at " + path + "; the catalogue is empty");
       return;
     }
-    Manifest m;
-    try {
-      m = json::FromJson<Manifest>(*text);
-    } catch (const json::ParseError& e) {
-      log::Error("AssetCatalogue: " + path + " is broken (" + e.what() + "); the catalogue is empty");
-      return;
-    }
-    for (auto& e : m.assets) {
-      auto kind = KindFromString(e.kind);
-      if (e.address.empty() || !kind) {
-        log::Error("AssetCatalogue: skipping an entry with address '" + e.address + "' and kind '" + e.kind + "'");
-        continue;
-      }
-      if (*kind != AssetKind::Prefab && (e.file.empty() || files::SafePath(root, e.file).empty())) {
-        log::Error("AssetCatalogue: skipping '" + e.address + "': it needs a file inside the assets folder");
-        continue;
-      }
-      entries.push_back(AssetLocation{e.address, *kind, e.file, e.labels});
-    }
+    entries = AssetCatalogue::ReadManifest(*text, root, path);
   }
 };
+}  // namespace
+
+std::vector<AssetLocation> ReadManifest(std::string_view text, const std::string& root,
+                                         const std::string& path) {
+  Manifest m;
+  try {
+    m = json::FromJson<Manifest>(text);
+  } catch (const json::ParseError& e) {
+    log::Error("AssetCatalogue: " + path + " is broken (" + e.what() + "); the catalogue is empty");
+    return {};
+  }
+  std::vector<AssetLocation> entries;
+  for (auto& e : m.assets) {
+    auto kind = KindFromString(e.kind);
+    if (e.address.empty() || !kind) {
+      log::Error("AssetCatalogue: skipping an entry with address '" + e.address + "' and kind '" + e.kind + "'");
+      continue;
+    }
+    if (*kind != AssetKind::Prefab && (e.file.empty() || files::SafePath(root, e.file).empty())) {
+      log::Error("AssetCatalogue: skipping '" + e.address + "': it needs a file inside the assets folder");
+      continue;
+    }
+    entries.push_back(AssetLocation{e.address, *kind, e.file, e.labels});
+  }
+  return entries;
+}
+
+namespace {
 State& S() {
   auto& s = Runtime::Get().GetOrAddSystem<State>(0);
   s.EnsureLoaded();

@@ -116,6 +116,9 @@ struct AssetLoader {
   std::function<std::any(const AssetLocation&, std::vector<uint8_t>&&)> onWorker;
   std::function<std::any(const AssetLocation&, std::any&&)> onMain;
 };
+// The entries of a manifest's text that can be used (the others are skipped with a log line);
+// files must lie inside `root`. `path` names the manifest in log lines.
+std::vector<AssetLocation> ReadManifest(std::string_view text, const std::string& root, const std::string& path);
 // Registers (or replaces) the loader of a kind.
 void RegisterLoader(AssetKind kind, AssetLoader loader);
 

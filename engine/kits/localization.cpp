@@ -35,9 +35,16 @@ std::unique_ptr<StringTable> LoadTable(std::string_view name) {
     log::Error("Localization: no table file " + path);
     return nullptr;
   }
+  return StringTable::Parse(std::string(name), *text, path);
+}
+
+std::string Normalise(std::string_view code) { return ToLower(ReplaceAll(std::string(code), "_", "-")); }
+}  // namespace
+
+std::unique_ptr<StringTable> StringTable::Parse(std::string name, std::string_view text, const std::string& path) {
   nlohmann::ordered_json doc;
   try {
-    doc = nlohmann::ordered_json::parse(*text);
+    doc = nlohmann::ordered_json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     log::Error("Localization: " + path + " is broken: " + e.what());
     return nullptr;
@@ -81,11 +88,8 @@ std::unique_ptr<StringTable> LoadTable(std::string_view name) {
     keys.push_back(key);
     texts.push_back(std::move(row));
   }
-  return std::make_unique<StringTable>(std::string(name), std::move(langs), std::move(keys), std::move(texts));
+  return std::make_unique<StringTable>(std::move(name), std::move(langs), std::move(keys), std::move(texts));
 }
-
-std::string Normalise(std::string_view code) { return ToLower(ReplaceAll(std::string(code), "_", "-")); }
-}  // namespace
 
 // --- StringTable ---------------------------------------------------------------------------------
 

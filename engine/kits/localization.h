@@ -9,6 +9,7 @@
 // LC_MESSAGES, LANG), when "MainTable" has it; else the fallback language, English. A key
 // without text in a language falls back to English, then to the key itself, with one log line.
 // Tables are loaded on first use and kept for the run.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class StringTable {
  public:
   StringTable(std::string name, std::vector<Language> languages, std::vector<std::string> keys,
               std::vector<std::vector<std::optional<std::string>>> texts);
+
+  // A table from its file's text; null (with a log line naming `path`) when it is unusable.
+  static std::unique_ptr<StringTable> Parse(std::string name, std::string_view text, const std::string& path);
 
   const std::string& name() const { return name_; }
   // In file order.

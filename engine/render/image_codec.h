@@ -1,5 +1,5 @@
 #pragma once
-// PNG/JPG decoding and PNG encoding (stb). Pixels are bottom row first, as textures hold them.
+// PNG/JPG decoding (libpng, libjpeg-turbo) and PNG encoding. Pixels are bottom row first, as textures hold them.
 // Safe to call from worker threads (no shared state).
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "audio_fixture.h"
+#include "engine/audio/audio_clip.h"
 
 using namespace engine;
 using audio_test::AudioTest;
@@ -210,4 +213,54 @@ TEST_F(AudioTest, PackagedSoundsLoadFromTheAssetsFolder) {
   EXPECT_EQ(AudioClip::Load("Audio/menu_music")->samples(), 8 * 22050 * 60 / 100);
   EXPECT_EQ(AudioClip::Load("Audio/game_music")->samples(), 16 * 22050 * 60 / 140);
   EXPECT_EQ(AudioClip::Load("Audio/menu_music"), AudioClip::Load("Audio/menu_music.ogg")) << "one clip per file";
+}
+
+// Files that once crashed, leaked or asked for gigabytes in the OGG decoder, and damage done to a
+// real file: each is refused with a reason or decodes to whole frames, never worse.
+TEST(OggDecoding, DamagedFilesAreRefusedOrDecodeSafely) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> inputs;
+  for (auto& e : fs::directory_iterator(COOKING_TEST_DATA)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    inputs.emplace_back(e.path().filename().string(),
+                        std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  ASSERT_GE(inputs.size(), 4u);
+  std::ifstream music(std::string(COOKING_SOURCE_ASSETS) + "/Audio/menu_music.ogg", std::ios::binary);
+  std::vector<uint8_t> good((std::istreambuf_iterator<char>(music)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 4000u);
+  for (size_t cut : {size_t(4), size_t(58), size_t(200), good.size() / 2, good.size() - 1})
+    inputs.emplace_back("cut at " + std::to_string(cut), std::vector<uint8_t>(good.begin(), good.begin() + cut));
+  for (size_t at = 0; at < 4000; at += 61) {
+    auto damaged = good;
+    damaged[at] ^= 0xA5;
+    inputs.emplace_back("byte " + std::to_string(at) + " flipped", damaged);
+  }
+  for (auto& [name, bytes] : inputs) {
+    SCOPED_TRACE(name);
+    detail::DecodedAudio out;
+    std::string error, warning;
+    if (detail::DecodeAudio(bytes, out, error, warning)) {
+      EXPECT_TRUE(out.channels == 1 || out.channels == 2);
+      EXPECT_EQ(out.pcm.size() % static_cast<size_t>(out.channels), 0u);
+      EXPECT_GT(out.pcm.size(), 0u);
+    } else {
+      EXPECT_FALSE(error.empty());
+      EXPECT_TRUE(out.pcm.empty());
+    }
+  }
+}
+
+TEST(OggDecoding, APackagedFileDecodesWhole) {
+  std::ifstream music(std::string(COOKING_SOURCE_ASSETS) + "/Audio/menu_music.ogg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(music)), std::istreambuf_iterator<char>());
+  detail::DecodedAudio out;
+  std::string error, warning;
+  ASSERT_TRUE(detail::DecodeAudio(bytes, out, error, warning)) << error;
+  EXPECT_TRUE(warning.empty());
+  double seconds = static_cast<double>(out.pcm.size()) / out.channels / out.frequency;
+  EXPECT_GT(seconds, 3.0);
+  EXPECT_LT(seconds, 8.0);
+  int16_t loudest = 0;
+  for (int16_t s : out.pcm) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(s)));
+  EXPECT_GT(loudest, 1000) << "sound, not silence";
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/image_codec.h"
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
 
@@ -347,4 +348,81 @@ TEST(SpriteLoader, LoadsImagesByNameUnderAssetsAndFallsBackToAPlaceholder) {
   }
   Application::SetAssetsPath(old);
   fs::remove_all(dir);
+}
+
+namespace {
+std::vector<uint8_t> DataFile(const std::string& name) {
+  std::ifstream in(std::string(COOKING_TEST_DATA) + "/" + name, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST(ImageDecoding, JpegsOfEveryColourLayoutDecode) {
+  struct Case {
+    std::string file;
+    int width, height;
+    Color32 top, bottom;  // the middle pixel of the first and the last row as seen
+  };
+  // 16x12 gradients, red to blue (and white to black in grey), from top to bottom.
+  std::vector<Case> cases = {
+      {"rgb.jpg", 16, 12, Color32(254, 0, 0, 255), Color32(0, 0, 254, 255)},
+      {"cmyk.jpg", 16, 12, Color32(254, 0, 0, 255), Color32(0, 0, 254, 255)},
+      {"gray.jpg", 16, 12, Color32(255, 255, 255, 255), Color32(0, 0, 0, 255)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    auto img = image::Decode(DataFile(c.file), 4096, &error);
+    ASSERT_TRUE(img) << error;
+    EXPECT_EQ(img->width, c.width);
+    EXPECT_EQ(img->height, c.height);
+    auto at = [&](int x, int y) {  // y from the top
+      const uint8_t* p = img->rgba.data() + (static_cast<size_t>(img->height - 1 - y) * img->width + x) * 4;
+      return Color32(p[0], p[1], p[2], p[3]);
+    };
+    auto near = [](Color32 a, Color32 b) {
+      return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24 && a.a == b.a;
+    };
+    EXPECT_TRUE(near(at(8, 0), c.top)) << int(at(8, 0).r) << "," << int(at(8, 0).g) << "," << int(at(8, 0).b);
+    EXPECT_TRUE(near(at(8, c.height - 1), c.bottom));
+  }
+  auto progressive = image::Decode(DataFile("progressive.jpg"), 4096);
+  ASSERT_TRUE(progressive);
+  EXPECT_EQ(progressive->width, 24);
+  EXPECT_EQ(progressive->height, 16);
+}
+
+// Files that read out of bounds in the old decoder, a header claiming a huge picture, and cuts
+// and flips all over a good file: refused with a reason or decoded to the size they claim.
+TEST(ImageDecoding, DamagedJpegsAreRefusedOrDecodeSafely) {
+  for (std::string f : {"huffman-overrun-1.jpg", "huffman-overrun-2.jpg"}) {
+    auto bytes = DataFile(f);
+    ASSERT_FALSE(bytes.empty()) << f;
+    std::string error;
+    auto img = image::Decode(bytes, 4096, &error);
+    if (!img) EXPECT_FALSE(error.empty()) << f;
+  }
+  auto good = DataFile("rgb.jpg");
+  auto huge = good;
+  for (size_t i = 0; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {  // the frame header: height, then width
+      huge[i + 5] = huge[i + 7] = 0xEA;
+      huge[i + 6] = huge[i + 8] = 0x60;
+      break;
+    }
+  std::string error;
+  EXPECT_FALSE(image::Decode(huge, 4096, &error));
+  EXPECT_EQ(error, "image size 60000x60000 is not supported");
+  EXPECT_FALSE(image::Decode(good, 8, &error)) << "the caller's side limit holds";
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (auto bytes : {std::vector<uint8_t>(good.begin(), good.begin() + i), good}) {
+      if (bytes.size() == good.size()) bytes[i] = static_cast<uint8_t>(bytes[i] + 97);
+      auto img = image::Decode(bytes, 4096, &error);
+      if (img) {
+        EXPECT_EQ(img->rgba.size(), static_cast<size_t>(img->width) * img->height * 4);
+      } else {
+        EXPECT_FALSE(error.empty());
+      }
+    }
+  }
 }
