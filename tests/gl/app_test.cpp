@@ -1,5 +1,6 @@
 // The built app, run as a person or CI would run it, offscreen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,8 +21,11 @@ engine::test::ProcessResult RunApp(std::vector<std::string> args) {
 class App : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per process too: other checkouts run the same tests at the same time, and the
+    // app refuses a data folder another instance holds.
     dir = std::filesystem::temp_directory_path() /
-          ("cooking_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("cooking_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
