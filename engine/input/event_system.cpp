@@ -305,7 +305,9 @@ void EventSystem::Process() {
   }
 
   if (released) {
+    p.canceled = t.phase == TouchPhase::Canceled;
     ReleasePress(current.get());
+    p.canceled = false;
     // A finger that lifts leaves whatever it was over; a mouse stays where it is.
     if (Input::primaryIsTouch()) {
       HandleEnterExit(nullptr);

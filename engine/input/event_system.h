@@ -48,6 +48,8 @@ class PointerEventData {
   bool eligibleForClick = false;
   bool dragging = false;
   bool useDragThreshold = true;
+  // The release ends a contact that was lost (the window lost focus), not lifted.
+  bool canceled = false;
   float clickTime = 0;
   int clickCount = 0;
   bool used = false;

@@ -20,7 +20,9 @@ void CopyFrom(engine::Collider2D* destination, const engine::Collider2D* source)
 }
 
 bool IsOverlapping(const engine::Collider2D* self, const engine::Collider2D* other) {
-  if (!self || !other) return false;
+  // A collider that is off has empty bounds at the origin, which must not count as touching
+  // whatever lies there.
+  if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return false;
   engine::Bounds a = self->bounds();
   engine::Bounds b = other->bounds();
   // Stretch this box over any depth so only x and y decide.
