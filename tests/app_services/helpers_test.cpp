@@ -122,6 +122,12 @@ TEST(ColliderHelpers, CopyFromByExactKindAndOverlapIgnoringDepth) {
   EXPECT_TRUE(X::Collider2DExtension::IsOverlapping(boxA->GetComponent<BoxCollider2D>(), boxB->GetComponent<BoxCollider2D>()));
   boxB->transform()->set_position({2.1f, 0, 0});
   EXPECT_FALSE(X::Collider2DExtension::IsOverlapping(boxA->GetComponent<BoxCollider2D>(), boxB->GetComponent<BoxCollider2D>()));
+
+  // An off collider has empty bounds at the origin, which lies inside box A: still no overlap.
+  boxB->transform()->set_position({0, 0, 0});
+  boxB->GetComponent<BoxCollider2D>()->set_enabled(false);
+  EXPECT_FALSE(X::Collider2DExtension::IsOverlapping(boxA->GetComponent<BoxCollider2D>(), boxB->GetComponent<BoxCollider2D>()));
+  EXPECT_FALSE(X::Collider2DExtension::IsOverlapping(boxB->GetComponent<BoxCollider2D>(), boxA->GetComponent<BoxCollider2D>()));
 }
 
 TEST(AnimatorHelpers, IsPlayingComparesTheCurrentState) {

@@ -1,5 +1,6 @@
 // Real SDL events through the platform layer: a finger drags a draggable, a second finger on
 // the screen does not take the drag over, and the window losing focus ends the drag safely.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include "engine/platform/platform.h"

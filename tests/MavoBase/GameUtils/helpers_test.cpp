@@ -2,7 +2,6 @@
 // swipes, the screen-filling sprite.
 #include <gtest/gtest.h>
 
-#include "Library/Extensions/Collider2DExtension.h"
 #include "MavoBase/GameUtils/AnimationEventListHandler.h"
 #include "MavoBase/GameUtils/Basic/AnimationEvent.h"
 #include "MavoBase/GameUtils/Counter.h"
@@ -282,15 +281,4 @@ TEST(FillScreen, TheSpriteCoversTheViewExactly) {
   engine::GameObject::Create("Unset")->AddComponent<S::ScaleSpriteToScreen>();
   h.Step();
   EXPECT_TRUE(h.LogContains("spriteRenderer is not assigned"));
-}
-
-TEST(Overlap, AColliderThatIsOffOverlapsNothing) {
-  engine::test::Harness h;
-  auto* a = engine::GameObject::Create("A")->AddComponent<engine::BoxCollider2D>();
-  auto* b = engine::GameObject::Create("B")->AddComponent<engine::BoxCollider2D>();
-  namespace X = game::Library::Extensions::Collider2DExtension;
-  EXPECT_TRUE(X::IsOverlapping(a, b));
-  b->set_enabled(false);
-  EXPECT_FALSE(X::IsOverlapping(a, b)) << "an off collider's empty bounds sit at the origin, over A";
-  EXPECT_FALSE(X::IsOverlapping(b, a));
 }
