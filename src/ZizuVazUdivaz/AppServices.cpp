@@ -11,7 +11,7 @@
 #include "ZizuVazUdivaz/Initializer/TheInitializer.h"
 #include "Utilities/LabelAssetsHelper.h"
 #include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
-#include "ZizuVazUdivaz/Modules/Ads/CustomAdManager.h"
+#include "ZizuVazUdivaz/Modules/Ads/HouseAdsBuilder.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
 #include "engine/audio/audio.h"
 #include "engine/input/event_system.h"
@@ -67,7 +67,7 @@ void BuildAppServices(Scene&) {
   auto* secondInterstitial = GameObject::Create("IronSourceInterstitialAdViewer", adsObject->transform())
                                  ->AddComponent<Ads::IronSourceInterstitialAdViewer>();
   GameObject::Create("RewardedAdViewer", adsObject->transform())->AddComponent<Ads::RewardedAdViewer>();
-  GameObject::Create("CustomAdManager")->AddComponent<game::CustomAdManager>();
+  BuildHouseAds();
 
   // Consent comes before the main network, which needs its answer.
   auto* consent = GameObject::Create("ConsentForm", initializer->transform())->AddComponent<M::ConsentFormInitializer>();

@@ -4,6 +4,7 @@
 #include "ZizuVazUdivaz/Initializer/Modules/ConsentFormInitializer.h"
 #include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
 #include "ZizuVazUdivaz/Modules/Ads/CustomAdManager.h"
+#include "ZizuVazUdivaz/Modules/Ads/HouseAdsBuilder.h"
 #include "ZizuVazUdivaz/Modules/Ads/SmallAdComponents.h"
 #include "ZizuVazUdivaz/Modules/Ads/UMPPrivacyButton.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
@@ -138,6 +139,27 @@ TEST_F(HouseAds, AnEmptyListShowsTheRootAndSendsNothing) {
   EXPECT_TRUE(house->IsShowingCustomBanner());
   h.Advance(65);
   EXPECT_TRUE(BannerEvents().empty());
+}
+
+TEST(HouseAdsList, ThePackagedListFillsTheBannerAndBadTextLeavesItEmpty) {
+  test::Harness h;
+  SceneManager::RegisterScene("SplashScene", 0, [](Scene&) {});
+  CustomAdManager* built = game::BuildHouseAds();
+  ASSERT_GE(built->bannerAds.size(), 2u);
+  for (const CustomAdItem& item : built->bannerAds) {
+    ASSERT_TRUE(item.icon);
+    EXPECT_FALSE(item.adText.empty());
+    EXPECT_TRUE(sdk::Local<sdk::LocalUrlOpener>().Allowed(item.adLink)) << item.adLink;
+  }
+  EXPECT_EQ(built->excludedSceneEnums, (std::vector<int>{0})) << "no banner over the splash";
+  EXPECT_FALSE(h.LogContains("checker"));
+
+  for (const char* bad : {"{ not json", "\"-\"", "[1, 2]"}) {
+    auto* m = GameObject::Create("Other")->AddComponent<CustomAdManager>();
+    game::LoadHouseAds(*m, bad);
+    EXPECT_TRUE(m->bannerAds.empty()) << bad;
+  }
+  EXPECT_EQ(h.LogCount("House ads: the list does not parse"), 3);
 }
 
 TEST(AdaptiveTopBannerLayout, NarrowBannersGiveNoRoomAndNoGaps) {
