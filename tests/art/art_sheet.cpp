@@ -1,8 +1,10 @@
-// Writes a contact sheet PNG: the whole art catalogue, or the SVG files named after the output
+// Writes a contact sheet PNG: the whole art catalogue, or the SVG files named after the options
 // (to look candidates over before they join the catalogue).
-//   art_sheet OUT.png                 every catalogue key
-//   art_sheet OUT.png --ink F1 F2 ... these files, cropped to what they draw
+//   art_sheet OUT.png [--cell WxH] [--columns N]                      every catalogue key
+//   art_sheet OUT.png [--cell WxH] [--columns N] --ink|--page FILE...  these files
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/files.h"
@@ -10,21 +12,36 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: art_sheet OUT.png [--ink|--page FILE...]\n");
+    std::fprintf(stderr, "usage: art_sheet OUT.png [--cell WxH] [--columns N] [--ink|--page FILE...]\n");
     return 2;
   }
+  artsheet::Layout layout;
   std::vector<artsheet::Cell> cells;
-  if (argc == 2) {
-    cells = artsheet::CatalogueCells();
-  } else {
-    auto fit = std::string(argv[2]) == "--page" ? engine::Svg::Fit::Page : engine::Svg::Fit::Ink;
-    for (int i = 3; i < argc; ++i) {
-      std::string f = argv[i];
-      size_t slash = f.find_last_of('/');
-      cells.push_back({slash == std::string::npos ? f : f.substr(slash + 1), f, fit});
+  bool files = false;
+  auto fit = engine::Svg::Fit::Ink;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (files) {
+      size_t slash = a.find_last_of('/');
+      cells.push_back({slash == std::string::npos ? a : a.substr(slash + 1), a, fit});
+    } else if (a == "--cell" && i + 1 < argc) {
+      std::string v = argv[++i];
+      size_t x = v.find('x');
+      layout.cellWidth = std::atoi(v.substr(0, x).c_str());
+      layout.cellHeight = x == std::string::npos ? layout.cellWidth : std::atoi(v.substr(x + 1).c_str());
+      if (layout.cellWidth < 60 || layout.cellHeight < 80) return 2;
+    } else if (a == "--columns" && i + 1 < argc) {
+      layout.columns = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--ink" || a == "--page") {
+      files = true;
+      fit = a == "--page" ? engine::Svg::Fit::Page : engine::Svg::Fit::Ink;
+    } else {
+      std::fprintf(stderr, "art_sheet: unknown option %s\n", a.c_str());
+      return 2;
     }
   }
-  auto sheet = artsheet::Compose(cells);
+  if (!files) cells = artsheet::CatalogueCells();
+  auto sheet = artsheet::Compose(cells, layout);
   if (!engine::files::WriteBytes(argv[1], sheet.picture->EncodeToPNG())) return 1;
   int bad = 0;
   for (size_t i = 0; i < cells.size(); ++i)

@@ -11,17 +11,22 @@ using namespace engine;
 namespace {
 const Color32 kCellBack(232, 236, 240, 255), kSheetBack(200, 206, 214, 255), kInk(40, 40, 48, 255);
 
-void Blend(Texture2D& t, int x, int y, Color32 c) {
-  if (x < 0 || y < 0 || x >= t.width() || y >= t.height() || c.a == 0) return;
-  Color32 d = t.GetPixels32(x, y, 1, 1)[0];
-  float a = c.a / 255.0f;
-  auto mix = [a](uint8_t s, uint8_t o) { return static_cast<uint8_t>(s * a + o * (1 - a) + 0.5f); };
-  t.SetPixel32(x, y, Color32(mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), 255));
-}
+// The sheet's pixels, bottom row first, blended into directly (per-pixel texture calls are slow).
+struct Canvas {
+  int w, h;
+  std::vector<Color32> px;
+  void Blend(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= w || y >= h || c.a == 0) return;
+    Color32& d = px[static_cast<size_t>(y) * w + x];
+    const int a = c.a;
+    auto mix = [a](uint8_t s, uint8_t o) { return static_cast<uint8_t>((s * a + o * (255 - a) + 127) / 255); };
+    d = Color32(mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), 255);
+  }
+};
 
 // One line of text, shrunk until it fits `maxWidth`, centred on `centerX` with its baseline at
 // `baseline` (y up).
-void Label(Texture2D& t, const std::string& text, int centerX, int baseline, int maxWidth) {
+void Label(Canvas& t, const std::string& text, int centerX, int baseline, int maxWidth) {
   auto font = Font::Default();
   if (!font) return;
   int px = 18;
@@ -42,7 +47,7 @@ void Label(Texture2D& t, const std::string& text, int centerX, int baseline, int
         for (int x = 0; x < g.atlasRect.width; ++x) {
           Color32 c = kInk;
           c.a = block[static_cast<size_t>(y) * g.atlasRect.width + x].a;
-          Blend(t, x0 + x, y0 + y, c);
+          t.Blend(x0 + x, y0 + y, c);
         }
     }
     pen += font->Advance(ch, static_cast<float>(px));
@@ -55,8 +60,7 @@ Sheet Compose(const std::vector<Cell>& cells, const Layout& l) {
   const int cols = std::max(1, std::min<int>(l.columns, static_cast<int>(std::max<size_t>(1, cells.size()))));
   const int rows = static_cast<int>((cells.size() + cols - 1) / cols);
   const int w = cols * l.cellWidth, h = std::max(1, rows) * l.cellHeight;
-  sheet.picture = Texture2D::Create(w, h);
-  sheet.picture->Fill(kSheetBack.ToColor());
+  Canvas canvas{w, h, std::vector<Color32>(static_cast<size_t>(w) * h, kSheetBack)};
   const int boxW = l.cellWidth - 2 * l.padding, boxH = l.cellHeight - l.labelHeight - 2 * l.padding;
   for (size_t i = 0; i < cells.size(); ++i) {
     const Cell& c = cells[i];
@@ -64,7 +68,7 @@ Sheet Compose(const std::vector<Cell>& cells, const Layout& l) {
     // Row 0 at the top of the picture (rows are stored bottom-up).
     int cx = col * l.cellWidth, cy = h - (row + 1) * l.cellHeight;
     for (int y = 2; y < l.cellHeight - 2; ++y)
-      for (int x = 2; x < l.cellWidth - 2; ++x) sheet.picture->SetPixel32(cx + x, cy + y, kCellBack);
+      for (int x = 2; x < l.cellWidth - 2; ++x) canvas.px[static_cast<size_t>(cy + y) * w + cx + x] = kCellBack;
     std::string why;
     std::shared_ptr<Texture2D> pic;
     if (auto size = Svg::Size(c.file, c.fit, &why)) {
@@ -83,11 +87,13 @@ Sheet Compose(const std::vector<Cell>& cells, const Layout& l) {
       for (int x = 0; x < pic->width(); ++x) {
         Color32 p = px[static_cast<size_t>(y) * pic->width() + x];
         ink += p.a > 32;
-        Blend(*sheet.picture, ox + x, oy + y, p);
+        canvas.Blend(ox + x, oy + y, p);
       }
     sheet.inkPixels.push_back(ink);
-    Label(*sheet.picture, c.label, cx + l.cellWidth / 2, cy + l.labelHeight / 2 - 4, l.cellWidth - 8);
+    Label(canvas, c.label, cx + l.cellWidth / 2, cy + l.labelHeight / 2 - 4, l.cellWidth - 8);
   }
+  sheet.picture = Texture2D::Create(w, h);
+  sheet.picture->SetPixels32(canvas.px);
   sheet.picture->Apply();
   return sheet;
 }
