@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "MavoBase/GameUtils/SpriteRendererGroup.h"
+#include "ZizuVazUdivaz/Modules/AudioHandler/AudioHandler.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "touch_fixture.h"
 
@@ -359,4 +361,47 @@ TEST(DragAndDrop, ResetComponentRestoresDefaultsAndDropsSceneWiring) {
   scene.DragAndDrop({0, 0}, {2, 2}, h);
   EXPECT_EQ(sceneHeard, 0);
   ExpectNear(d->transform()->position(), {0, 0, 0});
+}
+
+TEST(DragAndDrop, FeedbackSoundsFollowTheSceneListenersAndPreferTheirOwnClip) {
+  engine::AudioSystem::SetPreferredDevice(engine::AudioDeviceKind::Null);
+  engine::test::Harness h;
+  TouchScene scene(h);
+  auto tone = [](const char* name) {
+    return engine::AudioClip::Create(name, std::vector<int16_t>(2205, 1000), 1, 22050);
+  };
+  auto* audioObj = engine::GameObject::Create("Audio");
+  {
+    engine::BuildScope build;
+    audioObj->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    audioObj->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    audioObj->AddComponent<game::AudioHandler>()->commonSounds = {{game::CommonSound::RightFeedback, tone("right")},
+                                                                  {game::CommonSound::WrongFeedback, tone("wrong")}};
+  }
+  Container* bowl = TouchScene::MakeContainer("Bowl", {3, 0}, "apple");
+  AddStorage(bowl);
+  Draggable* apple = TouchScene::MakeDraggable("Apple", {-2, 0}, "apple");
+  apple->playCorrectFeedbackSound = apple->playIncorrectFeedbackSound = true;
+  Draggable* pear = TouchScene::MakeDraggable("Pear", {-2, 2}, "pear");
+  pear->playIncorrectFeedbackSound = true;
+  pear->incorrectFeedbackClip = tone("oops");
+  Strings order;
+  // Scene wiring runs before the component's own listeners: the reset, then the sound.
+  pear->onIncorrectHandledEvent.AddPersistentListener([&] {
+    order.push_back("scene");
+    order.push_back(pear->isDraggable ? "not reset yet" : "reset");
+  });
+  h.Step();
+  auto played = [] {
+    Strings names;
+    for (auto& p : engine::AudioSystem::Get().nullDevice()->played()) names.push_back(p.clip);
+    return names;
+  };
+
+  scene.DragAndDrop({-2, 2}, {-4, -2}, h);
+  EXPECT_EQ(order, (Strings{"scene", "not reset yet"}));
+  EXPECT_EQ(played(), (Strings{"oops"}));
+  scene.DragAndDrop({-2, 0}, {0, 2.5f}, h);
+  scene.DragAndDrop({-2, 0}, {3, 0}, h);
+  EXPECT_EQ(played(), (Strings{"oops", "wrong", "right"}));
 }
