@@ -8,6 +8,7 @@
 #include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
 #include "ZizuVazUdivaz/Modules/RemoteConfig/RemoteConfigValues.h"
 #include "engine/core/files.h"
+#include "engine/render/art.h"
 
 namespace game::DarazerIzod::Scripts::GameDataManager {
 
@@ -28,7 +29,7 @@ CatalogueState& S() {
 
 // The icon by its art key; a missing one shows the placeholder.
 std::shared_ptr<engine::Sprite> IconFor(const GameData& g) {
-  if (!g.IconKey.empty() && engine::Sprites::Exists(g.IconKey)) return engine::Sprites::Load(g.IconKey);
+  if (!g.IconKey.empty() && engine::Art::Has(g.IconKey)) return engine::Art::GetPixels(g.IconKey, {256, 256});
   engine::log::Warning("Game '" + g.Name + "': no icon '" + g.IconKey + "'; it shows the placeholder");
   return engine::Sprites::Placeholder(g.Name, 256, 256);
 }

@@ -1,6 +1,7 @@
 // The shell scenes this folder builds, and the catalogue loaded at every start.
 #include "DarazerIzod/ManagerScripts/CookingEnums.h"
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
+#include "DarazerIzod/ManagerScripts/GameScene.h"
 #include "DarazerIzod/ManagerScripts/ShellPlaceholders.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -16,7 +17,7 @@ void RegisterDarazerIzodShell() {
   add(Scenes::MoreAppsScene, &S::BuildMoreAppsPlaceholder);
   add(Scenes::HomeScene, &S::BuildHomePlaceholder);
   add(Scenes::SelectionScene, &S::BuildSelectionPlaceholder);
-  add(Scenes::GameScene, &S::BuildGameScenePlaceholder);
+  add(Scenes::GameScene, &S::BuildGameScene);
   static const bool catalogue = engine::RegisterProgramLoad(&S::GameDataManager::LoadAllGameData);
   (void)catalogue;
 }

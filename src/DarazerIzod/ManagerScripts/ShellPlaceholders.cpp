@@ -126,13 +126,4 @@ void BuildSelectionPlaceholder(Scene&) {
   }
 }
 
-void BuildGameScenePlaceholder(Scene&) {
-  Camera(Color(0.95f, 0.9f, 1.0f, 1));
-  auto* canvas = Canvas();
-  GameData* game = GameDataManager::SelectedGame();
-  Title(canvas->transform(), game ? game->Title : "Game");
-  SwitchOnClick(BigButton("BackButton", canvas->transform(), {0, 1}, {110, -90}, {160, 120}, "Back", kRed),
-                "SelectionScene", true);
-}
-
 }  // namespace game::DarazerIzod::Scripts

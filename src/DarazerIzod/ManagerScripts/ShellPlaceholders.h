@@ -9,5 +9,4 @@ namespace game::DarazerIzod::Scripts {
 void BuildMoreAppsPlaceholder(engine::Scene& scene);
 void BuildHomePlaceholder(engine::Scene& scene);
 void BuildSelectionPlaceholder(engine::Scene& scene);
-void BuildGameScenePlaceholder(engine::Scene& scene);
 }  // namespace game::DarazerIzod::Scripts
