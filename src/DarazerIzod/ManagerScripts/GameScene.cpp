@@ -4,6 +4,7 @@
 
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
 #include "DarazerIzod/ManagerScripts/NextGamesMenu.h"
+#include "DarazerIzod/ManagerScripts/SceneUi.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_art.h"
@@ -13,21 +14,9 @@ namespace game::DarazerIzod::Scripts {
 using namespace engine;
 
 namespace {
-RectTransform* Rect(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  auto* rt = RectTransform::Create(name, parent);
-  rt->set_anchorMin(anchor);
-  rt->set_anchorMax(anchor);
-  rt->set_sizeDelta(size);
-  rt->set_anchoredPosition(pos);
-  return rt;
-}
-RectTransform* Stretch(const char* name, Transform* parent) {
-  auto* rt = RectTransform::Create(name, parent);
-  rt->set_anchorMin({0, 0});
-  rt->set_anchorMax({1, 1});
-  rt->set_sizeDelta({0, 0});
-  return rt;
-}
+using SceneUi::Rect;
+using SceneUi::Stretch;
+
 Button* ArtButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, const char* art) {
   auto* rt = Rect(name, parent, anchor, pos, size);
   auto* image = rt->gameObject()->AddComponent<Image>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
+#include "DarazerIzod/ManagerScripts/SceneUi.h"
 #include "ZizuVazUdivaz/Core/ScenesSwitcher.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -34,21 +35,9 @@ RectTransform* Canvas() {
   return rt;
 }
 
-// A rect anchored at (ax, ay) of its parent, `size` big, at `pos` from the anchor.
-RectTransform* Place(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-  auto* rt = RectTransform::Create(name, parent);
-  rt->set_anchorMin(anchor);
-  rt->set_anchorMax(anchor);
-  rt->set_sizeDelta(size);
-  rt->set_anchoredPosition(pos);
-  return rt;
-}
-
+constexpr auto Place = &SceneUi::Rect;
 Text* Label(Transform* parent, const std::string& text, float size, Color colour) {
-  auto* rt = RectTransform::Create("Text", parent);
-  rt->set_anchorMin({0, 0});
-  rt->set_anchorMax({1, 1});
-  rt->set_sizeDelta({0, 0});
+  auto* rt = SceneUi::Stretch("Text", parent);
   auto* t = rt->gameObject()->AddComponent<Text>();
   t->text = text;
   t->fontSize = size;
