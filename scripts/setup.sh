@@ -16,6 +16,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libnotify-dev
+  fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,478 @@
+// Makes the app's videos from its own drawing: builds a small scene, draws it offscreen with the
+// app's OpenGL backend frame by frame, and encodes the frames with engine/video's writer.
+//
+//   make_videos splash FILE              the splash intro (1280 x 720, 8.5 s, with a jingle)
+//   make_videos preview NAME FILE        a looping 256 x 256 preview for the game button NAME
+//   make_videos still FILE SECONDS PNG   the frame of a video at SECONDS, as a PNG (to look at)
+//
+// Every picture is computed from the frame time (no randomness beyond a seed made from NAME),
+// so a run gives the same video again. scripts/make_videos.sh runs it for every name listed in
+// tools/make_videos/previews.txt.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui.h"
+#include "engine/video/video_decoder.h"
+#include "engine/video/video_writer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFps = 30;
+
+// --- shapes: white with soft edges, tinted by their renderers ---
+
+using Inside = std::function<bool(float x, float y)>;  // x, y in -1..1
+
+std::shared_ptr<Sprite> MakeShape(const Inside& inside, int size = 128) {
+  auto tex = Texture2D::Create(size, size);
+  std::vector<Color32> px(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          float u = ((x + (sx + 0.5f) / 4.0f) / size) * 2.0f - 1.0f;
+          float v = ((y + (sy + 0.5f) / 4.0f) / size) * 2.0f - 1.0f;
+          hits += inside(u, v) ? 1 : 0;
+        }
+      px[static_cast<size_t>(y) * size + x] = Color32(255, 255, 255, static_cast<uint8_t>(hits * 255 / 16));
+    }
+  tex->SetPixels32(px);
+  tex->Apply();
+  return Sprite::Create(tex, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f}, size);
+}
+
+struct Shapes {
+  std::shared_ptr<Sprite> circle = MakeShape([](float x, float y) { return x * x + y * y <= 0.96f; }, 256);
+  std::shared_ptr<Sprite> ring = MakeShape([](float x, float y) {
+    float r = x * x + y * y;
+    return r <= 0.96f && r >= 0.62f;
+  }, 256);
+  std::shared_ptr<Sprite> star = MakeShape([](float x, float y) {
+    float a = std::atan2(y, x) + static_cast<float>(kPi / 2);
+    float r = std::sqrt(x * x + y * y);
+    float k = std::fmod(a + static_cast<float>(8 * kPi), static_cast<float>(2 * kPi / 5)) /
+              static_cast<float>(2 * kPi / 5);
+    float edge = 0.45f + 0.53f * std::abs(1.0f - 2.0f * k);
+    return r <= edge;
+  });
+  std::shared_ptr<Sprite> heart = MakeShape([](float x, float y) {
+    float X = x * 1.15f, Y = y * 1.15f + 0.15f;
+    float q = X * X + Y * Y - 0.6f;
+    return q * q * q - X * X * Y * Y * Y <= 0.0f;
+  });
+  std::shared_ptr<Sprite> bowl = MakeShape([](float x, float y) {
+    return (y <= 0.1f && x * x + (y - 0.1f) * (y - 0.1f) <= 0.9f) || (std::abs(y - 0.1f) < 0.08f && std::abs(x) < 1.0f);
+  });
+  std::shared_ptr<Sprite> rounded = MakeShape([](float x, float y) {
+    float dx = std::max(std::abs(x) - 0.6f, 0.0f), dy = std::max(std::abs(y) - 0.6f, 0.0f);
+    return dx * dx + dy * dy <= 0.35f * 0.35f;
+  });
+  std::shared_ptr<Sprite> leaf = MakeShape([](float x, float y) {
+    return (x + 0.35f) * (x + 0.35f) + y * y <= 0.9f && (x - 0.35f) * (x - 0.35f) + y * y <= 0.9f;
+  });
+};
+
+Color Hex(uint32_t rgb) {
+  return Color(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f);
+}
+
+const uint32_t kPalette[] = {0xFF5A5F, 0xFFB400, 0x00A699, 0x7B61FF, 0xFF8A00, 0x3DB8F5, 0x8CD211, 0xFF66B3};
+
+struct Item {
+  Transform* t = nullptr;
+  SpriteRenderer* r = nullptr;
+};
+
+Item Add(const std::shared_ptr<Sprite>& sprite, Color color, int order, float size) {
+  auto* go = GameObject::Create("Shape");
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->set_sprite(sprite);
+  r->set_color(color);
+  r->sortingOrder = order;
+  go->transform()->set_localScale({size, size, 1});
+  return {go->transform(), r};
+}
+
+void Place(const Item& it, float x, float y, float size, float angle = 0.0f) {
+  it.t->set_position({x, y, 0});
+  it.t->set_localScale({size, size, 1});
+  it.t->set_localEulerAngles({0, 0, angle});
+}
+
+Camera* MakeCamera(Color background, float halfHeight) {
+  auto* go = GameObject::Create("Main Camera");
+  go->set_tag("MainCamera");
+  go->transform()->set_position({0, 0, -10});
+  auto* camera = go->AddComponent<Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = halfHeight;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = background;
+  return camera;
+}
+
+float OutBack(float p) {
+  p = std::clamp(p, 0.0f, 1.0f);
+  const float c1 = 1.70158f, c3 = c1 + 1.0f;
+  return 1.0f + c3 * std::pow(p - 1.0f, 3.0f) + c1 * std::pow(p - 1.0f, 2.0f);
+}
+float OutBounce(float p) {
+  p = std::clamp(p, 0.0f, 1.0f);
+  const float n = 7.5625f, d = 2.75f;
+  if (p < 1 / d) return n * p * p;
+  if (p < 2 / d) {
+    p -= 1.5f / d;
+    return n * p * p + 0.75f;
+  }
+  if (p < 2.5 / d) {
+    p -= 2.25f / d;
+    return n * p * p + 0.9375f;
+  }
+  p -= 2.625f / d;
+  return n * p * p + 0.984375f;
+}
+
+uint32_t Hash(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+struct TitleText {
+  RectTransform* root = nullptr;
+  Text* text = nullptr;
+  Text* shadow = nullptr;
+};
+
+TitleText MakeTitle(const std::string& words, int fontSize, Vector2 at) {
+  auto* canvasRt = RectTransform::Create("Canvas");
+  canvasRt->gameObject()->AddComponent<Canvas>();
+  TitleText title;
+  title.root = RectTransform::Create("Title", canvasRt->transform());
+  title.root->set_anchorMin({0.5f, 0.5f});
+  title.root->set_anchorMax({0.5f, 0.5f});
+  title.root->set_sizeDelta({1200, 200});
+  title.root->set_anchoredPosition(at);
+  std::shared_ptr<Font> font = Font::Load("/usr/share/fonts/truetype/andika/Andika-Bold.ttf");
+  auto make = [&](const char* name, Vector2 offset, Color color) {
+    auto* rt = RectTransform::Create(name, title.root->transform());
+    rt->set_anchorMin({0, 0});
+    rt->set_anchorMax({1, 1});
+    rt->set_sizeDelta({0, 0});
+    rt->set_anchoredPosition(offset);
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    if (font) t->font = font;
+    t->text = words;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+  };
+  title.shadow = make("Shadow", {5, -6}, Color(0.55f, 0.25f, 0.05f, 1.0f));
+  title.text = make("Face", {0, 0}, Color::white());
+  return title;
+}
+
+// --- the splash: fruit drops onto a plate, the app's name pops up, confetti all along ---
+
+struct Splash {
+  static constexpr double kSeconds = 8.5;
+  Shapes shapes;
+  std::vector<Item> confetti, spots;
+  Item plate, plateRim;
+  struct Fruit {
+    Item body, leaf;
+    float x, y, size, start;
+  };
+  std::vector<Fruit> fruits;
+  std::vector<Item> sparkles;
+  TitleText title;
+
+  Splash() {
+    MakeCamera(Hex(0xFFD766), 3.6f);
+    for (int i = 0; i < 14; ++i)
+      spots.push_back(Add(shapes.circle, Color(1, 1, 1, 0.18f), -20, 1.0f));
+    for (int i = 0; i < 46; ++i) {
+      const auto& s = i % 3 == 0 ? shapes.star : i % 3 == 1 ? shapes.circle : shapes.heart;
+      confetti.push_back(Add(s, Hex(kPalette[i % 8]), -5, 0.2f));
+    }
+    plate = Add(shapes.circle, Hex(0xFFFFFF), 0, 0.1f);
+    plateRim = Add(shapes.ring, Hex(0x9ED8F5), 1, 0.1f);
+    const struct {
+      uint32_t color;
+      float x, y, size;
+      bool leaf;
+      const std::shared_ptr<Sprite>* shape;
+    } kFruits[] = {
+        {0xE8312E, -1.35f, -1.05f, 1.05f, true, &shapes.circle},   // apple
+        {0xFF9A1F, 0.05f, -0.75f, 1.15f, true, &shapes.circle},    // orange
+        {0xFFE23D, 1.35f, -1.1f, 0.95f, false, &shapes.circle},    // lemon
+        {0xFF5FA2, -0.62f, -1.55f, 0.75f, true, &shapes.heart},    // strawberry
+        {0x6CC644, 0.78f, -1.6f, 0.62f, false, &shapes.circle},    // pea
+    };
+    float start = 0.9f;
+    for (auto& f : kFruits) {
+      Fruit fr;
+      fr.body = Add(*f.shape, Hex(f.color), 3, f.size);
+      fr.leaf = Add(shapes.leaf, Hex(0x2E9E3E), 4, f.leaf ? f.size * 0.38f : 0.0f);
+      fr.x = f.x;
+      fr.y = f.y;
+      fr.size = f.size;
+      fr.start = start;
+      start += 0.45f;
+      fruits.push_back(fr);
+    }
+    for (int i = 0; i < 10; ++i) sparkles.push_back(Add(shapes.star, Color(1, 1, 1, 0.0f), 10, 0.3f));
+    title = MakeTitle(Application::productName(), 120, {0, 190});
+  }
+
+  void At(double time) {
+    float t = static_cast<float>(time);
+    for (size_t i = 0; i < spots.size(); ++i) {
+      float k = static_cast<float>(i);
+      float x = std::fmod(-7.0f + k * 1.1f + t * 0.25f, 14.0f) - 7.0f + 7.0f;
+      Place(spots[i], x - 7.0f + 7.0f * (i % 2), std::sin(k * 1.7f) * 3.0f, 1.2f + std::fmod(k * 0.37f, 1.0f) * 1.6f);
+    }
+    for (size_t i = 0; i < confetti.size(); ++i) {
+      float k = static_cast<float>(i);
+      float speed = 0.6f + std::fmod(k * 0.173f, 0.7f);
+      float x = -6.2f + std::fmod(k * 2.71f, 12.4f) + 0.3f * std::sin(t * 1.3f + k);
+      float y = 4.2f - std::fmod(t * speed + k * 0.61f, 8.4f);
+      Place(confetti[i], x, y, 0.16f + std::fmod(k * 0.13f, 0.18f), t * (40.0f + k * 3.0f));
+    }
+    float plateGrow = OutBack(t / 0.8f);
+    Place(plate, 0, -1.15f, 4.4f * plateGrow);
+    Place(plateRim, 0, -1.15f, 4.4f * plateGrow);
+    for (auto& f : fruits) {
+      float p = (t - f.start) / 0.9f;
+      float y = p <= 0 ? 6.0f : f.y + (1.0f - OutBounce(p)) * 5.5f;
+      float squash = p > 0 && p < 1.2f ? 1.0f + 0.06f * std::sin(p * 12.0f) * (1.2f - p) : 1.0f;
+      float wobble = t > f.start + 1.0f ? 3.0f * std::sin((t - f.start) * 2.2f) : 0.0f;
+      Place(f.body, f.x, y, f.size * squash, wobble);
+      Place(f.leaf, f.x + f.size * 0.12f, y + f.size * 0.5f, f.leaf.t->localScale().x, -25.0f + wobble);
+    }
+    float pop = OutBack((t - 3.4f) / 0.7f);
+    float breathe = t > 4.1f ? 1.0f + 0.03f * std::sin((t - 4.1f) * 3.0f) : 1.0f;
+    title.root->transform()->set_localScale({pop * breathe, pop * breathe, 1});
+    title.root->transform()->set_localEulerAngles({0, 0, t > 4.1f ? 2.0f * std::sin((t - 4.1f) * 1.5f) : 0.0f});
+    for (size_t i = 0; i < sparkles.size(); ++i) {
+      float k = static_cast<float>(i);
+      float phase = std::fmod(t * 0.9f + k * 0.37f, 1.0f);
+      float on = t > 4.2f ? std::sin(phase * static_cast<float>(kPi)) : 0.0f;
+      float a = k / sparkles.size() * static_cast<float>(2 * kPi);
+      sparkles[i].r->set_color(Color(1, 1, 1, on));
+      Place(sparkles[i], 4.3f * std::cos(a), 1.9f + 1.05f * std::sin(a), 0.18f + 0.22f * on, t * 90.0f);
+    }
+  }
+
+  // A short rising jingle under the pop of the title, then a soft chord.
+  static std::vector<int16_t> Jingle(int rate) {
+    std::vector<float> mix(static_cast<size_t>(kSeconds * rate), 0.0f);
+    auto note = [&](double start, double len, double freq, double amp) {
+      size_t a = static_cast<size_t>(start * rate), n = static_cast<size_t>(len * rate);
+      for (size_t i = 0; i < n && a + i < mix.size(); ++i) {
+        double s = static_cast<double>(i) / rate;
+        double env = std::min(1.0, s / 0.01) * std::exp(-s * 3.0);
+        double w = std::sin(2 * kPi * freq * s) + 0.3 * std::sin(4 * kPi * freq * s);
+        mix[a + i] += static_cast<float>(amp * env * w);
+      }
+    };
+    // One bounce per fruit, then the title.
+    const double bounces[] = {523.25, 587.33, 659.25, 698.46, 783.99};
+    for (int i = 0; i < 5; ++i) note(0.9 + 0.45 * i + 0.33, 0.35, bounces[i], 0.18);
+    const double chord[] = {523.25, 659.25, 783.99, 1046.5};
+    for (int i = 0; i < 4; ++i) note(3.45 + 0.06 * i, 2.6, chord[i], 0.12);
+    for (int i = 0; i < 3; ++i) note(5.6 + 0.5 * i, 0.5, chord[3 - i], 0.06);
+    std::vector<int16_t> pcm(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+      pcm[i] = static_cast<int16_t>(std::clamp(mix[i], -1.0f, 1.0f) * 32000.0f);
+    return pcm;
+  }
+};
+
+// --- a preview: a bowl being stirred, ingredients hopping in; loops seamlessly ---
+
+struct Preview {
+  static constexpr double kSeconds = 3.0;
+  Shapes shapes;
+  uint32_t seed;
+  Item bowl, bowlShine, spoon, handle;
+  std::vector<Item> bubbles, hoppers, stars;
+
+  explicit Preview(const std::string& name) : seed(Hash(name)) {
+    Color bg = Hex(kPalette[seed % 8]);
+    bg = Color(0.55f + bg.r * 0.45f, 0.55f + bg.g * 0.45f, 0.55f + bg.b * 0.45f, 1.0f);
+    MakeCamera(bg, 1.28f);
+    for (int i = 0; i < 6; ++i) stars.push_back(Add(shapes.star, Color(1, 1, 1, 0.55f), -5, 0.2f));
+    handle = Add(shapes.rounded, Hex(0xB8753A), 1, 0.2f);
+    spoon = Add(shapes.circle, Hex(0xD9914F), 1, 0.3f);
+    for (int i = 0; i < 5; ++i) bubbles.push_back(Add(shapes.circle, Color(1, 1, 1, 0.8f), 0, 0.12f));
+    for (int i = 0; i < 3; ++i) hoppers.push_back(Add(i == 1 ? shapes.heart : shapes.circle,
+                                                      Hex(kPalette[(seed / 8 + i * 3) % 8]), 2, 0.4f));
+    bowl = Add(shapes.bowl, Hex(kPalette[(seed / 64 + 5) % 8]), 5, 1.9f);
+    bowlShine = Add(shapes.rounded, Color(1, 1, 1, 0.35f), 6, 0.12f);
+  }
+
+  void At(double time) {
+    const float T = static_cast<float>(kSeconds);
+    float t = static_cast<float>(std::fmod(time, kSeconds));
+    float w = static_cast<float>(2 * kPi) * t / T;  // one turn per loop
+    Place(bowl, 0, -0.55f, 1.9f);
+    bowlShine.t->set_position({-0.55f, -0.72f, 0});
+    bowlShine.t->set_localScale({0.1f, 0.32f, 1});
+    bowlShine.t->set_localEulerAngles({0, 0, -35});
+    float sx = 0.45f * std::cos(w * 2), sy = -0.32f + 0.08f * std::sin(w * 2);
+    Place(spoon, sx, sy, 0.34f);
+    handle.t->set_position({sx * 0.7f + 0.1f, sy + 0.55f, 0});
+    handle.t->set_localScale({0.11f, 0.75f, 1});
+    handle.t->set_localEulerAngles({0, 0, -sx * 25.0f});
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+      float k = static_cast<float>(i);
+      float p = std::fmod(t / T * 2.0f + k / bubbles.size(), 1.0f);
+      Place(bubbles[i], -0.5f + k * 0.25f + 0.06f * std::sin(w * 3 + k), -0.35f + p * 1.5f,
+            0.1f * std::sin(p * static_cast<float>(kPi)) + 0.02f);
+      bubbles[i].r->set_color(Color(1, 1, 1, 0.85f * (1.0f - p)));
+    }
+    for (size_t i = 0; i < hoppers.size(); ++i) {
+      float k = static_cast<float>(i);
+      float p = std::fmod(t / T + k / hoppers.size(), 1.0f);
+      // Up out of the side, over, and down into the bowl; hidden inside it for the rest.
+      float arc = std::min(p / 0.55f, 1.0f);
+      float x = (i % 2 ? 1.0f : -1.0f) * (1.15f - 1.0f * arc);
+      float y = -0.1f + 1.1f * std::sin(arc * static_cast<float>(kPi)) - 0.4f * arc;
+      float size = p < 0.55f ? 0.36f : 0.0f;
+      Place(hoppers[i], x, y, size, p * 360.0f);
+    }
+    for (size_t i = 0; i < stars.size(); ++i) {
+      float k = static_cast<float>(i);
+      float a = w + k * static_cast<float>(2 * kPi) / stars.size();
+      Place(stars[i], 1.0f * std::cos(a), 0.75f + 0.3f * std::sin(a), 0.1f + 0.05f * std::sin(w * 3 + k), -t * 120.0f);
+    }
+  }
+};
+
+int Render(const std::string& file, int width, int height, double seconds, bool looping,
+           const std::function<void(double)>& at, std::vector<int16_t> sound, int soundRate) {
+  PlatformOptions options;
+  options.offscreen = true;
+  options.width = width;
+  options.height = height;
+  options.resizable = false;
+  options.vsync = false;
+  std::string error;
+  auto platform = Platform::Create(options, error);
+  if (!platform || !platform->hasGL()) {
+    std::fprintf(stderr, "make_videos: no offscreen OpenGL: %s\n", error.c_str());
+    return 1;
+  }
+  Runtime runtime;
+  platform->AttachRenderer();
+  video::WriterOptions wo;
+  wo.width = width;
+  wo.height = height;
+  wo.frameRate = kFps;
+  wo.quality = looping ? 26 : 24;
+  wo.sound = std::move(sound);
+  wo.soundChannels = 1;
+  wo.soundFrequency = soundRate;
+  video::VideoWriter writer;
+  if (!writer.Open(file, wo, error)) {
+    std::fprintf(stderr, "make_videos: %s\n", error.c_str());
+    return 1;
+  }
+  const int frames = static_cast<int>(std::lround(seconds * kFps));
+  std::vector<Color32> pixels;
+  for (int i = 0; i < frames; ++i) {
+    at(static_cast<double>(i) / kFps);
+    platform->PumpEvents();
+    runtime.Tick(1.0 / kFps);
+    RenderSystem::Get()->backend().ReadScreen({0, 0, width, height}, pixels);
+    if (static_cast<int>(pixels.size()) != width * height) {
+      std::fprintf(stderr, "make_videos: the screen is not %d x %d\n", width, height);
+      return 1;
+    }
+    if (!writer.AddFrame(reinterpret_cast<const uint8_t*>(pixels.data()), error)) {
+      std::fprintf(stderr, "make_videos: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!writer.Finish(error)) {
+    std::fprintf(stderr, "make_videos: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %d frames, %dx%d, %s\n", file.c_str(), frames, width, height, writer.codecName().c_str());
+  return 0;
+}
+
+int Still(const std::string& file, double seconds, const std::string& png) {
+  video::VideoDecoder dec;
+  std::string error;
+  if (!dec.Open(file, error)) {
+    std::fprintf(stderr, "make_videos: %s\n", error.c_str());
+    return 1;
+  }
+  const int64_t want = static_cast<int64_t>(seconds * dec.info().frameRate);
+  std::vector<uint8_t> rgba;
+  int64_t index = -1;
+  while (index < want) {
+    if (dec.Next(rgba, index, error) != video::VideoDecoder::Result::Frame) break;
+  }
+  if (rgba.empty()) {
+    std::fprintf(stderr, "make_videos: no frame at %.2f s: %s\n", seconds, error.c_str());
+    return 1;
+  }
+  auto bytes = image::EncodePng(rgba.data(), dec.outputWidth(), dec.outputHeight(), 4);
+  if (bytes.empty() ||
+      !files::WriteAtomic(png, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    std::fprintf(stderr, "make_videos: cannot write %s\n", png.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "splash") {
+    auto splash = std::make_shared<std::unique_ptr<Splash>>();
+    const int rate = 44100;
+    return Render(args[1], 1280, 720, Splash::kSeconds, false,
+                  [splash](double t) {
+                    if (!*splash) *splash = std::make_unique<Splash>();
+                    (*splash)->At(t);
+                  },
+                  Splash::Jingle(rate), rate);
+  }
+  if (args.size() == 3 && args[0] == "preview") {
+    auto preview = std::make_shared<std::unique_ptr<Preview>>();
+    std::string name = args[1];
+    return Render(args[2], 256, 256, Preview::kSeconds, true,
+                  [preview, name](double t) {
+                    if (!*preview) *preview = std::make_unique<Preview>(name);
+                    (*preview)->At(t);
+                  },
+                  {}, 44100);
+  }
+  if (args.size() == 4 && args[0] == "still") return Still(args[1], std::atof(args[2].c_str()), args[3]);
+  std::fprintf(stderr, "usage: make_videos splash FILE | preview NAME FILE | still FILE SECONDS PNG\n");
+  return 2;
+}
