@@ -18,13 +18,15 @@ extern "C" {
 
 namespace engine::video {
 
-namespace {
-
-std::string AvError(int code) {
+std::string AvErrorText(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, buf, sizeof buf);
   return buf;
 }
+
+namespace {
+
+std::string AvError(int code) { return AvErrorText(code); }
 
 // The libraries would print every complaint about damaged data to stderr; our own log line
 // says what matters.

@@ -28,6 +28,9 @@ struct DecodedSound {
   int frequency = 0;
 };
 
+// The libraries' text for one of their error codes.
+std::string AvErrorText(int code);
+
 class VideoDecoder {
  public:
   VideoDecoder();

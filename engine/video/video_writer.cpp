@@ -15,14 +15,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/video/video_decoder.h"
+
 namespace engine::video {
 
 namespace {
-std::string AvError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
+std::string AvError(int code) { return AvErrorText(code); }
 }  // namespace
 
 struct VideoWriter::Impl {

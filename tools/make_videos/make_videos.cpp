@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/ease.h"
 #include "engine/ui/ui.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_writer.h"
@@ -128,26 +129,8 @@ Camera* MakeCamera(Color background, float halfHeight) {
   return camera;
 }
 
-float OutBack(float p) {
-  p = std::clamp(p, 0.0f, 1.0f);
-  const float c1 = 1.70158f, c3 = c1 + 1.0f;
-  return 1.0f + c3 * std::pow(p - 1.0f, 3.0f) + c1 * std::pow(p - 1.0f, 2.0f);
-}
-float OutBounce(float p) {
-  p = std::clamp(p, 0.0f, 1.0f);
-  const float n = 7.5625f, d = 2.75f;
-  if (p < 1 / d) return n * p * p;
-  if (p < 2 / d) {
-    p -= 1.5f / d;
-    return n * p * p + 0.75f;
-  }
-  if (p < 2.5 / d) {
-    p -= 2.25f / d;
-    return n * p * p + 0.9375f;
-  }
-  p -= 2.625f / d;
-  return n * p * p + 0.984375f;
-}
+float OutBack(float p) { return EvaluateEase(Ease::OutBack, std::clamp(p, 0.0f, 1.0f)); }
+float OutBounce(float p) { return EvaluateEase(Ease::OutBounce, std::clamp(p, 0.0f, 1.0f)); }
 
 uint32_t Hash(const std::string& s) {
   uint32_t h = 2166136261u;
