@@ -16,7 +16,7 @@ if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-all=(prefs safe_path settings catalogue localization audio image)
+all=(prefs safe_path settings catalogue localization audio image video)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=("${all[@]}")
 
@@ -30,6 +30,7 @@ assets_for() {
     audio) ls assets/Audio/* 2>/dev/null ;;
     localization) ls assets/Localization/*.json 2>/dev/null ;;
     catalogue) ls assets/catalogue.json 2>/dev/null ;;
+    video) ls assets/StreamingAssets/GameVideos/*.mp4 2>/dev/null ;;
     *) ;;
   esac
 }
