@@ -11,6 +11,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 
 namespace engine::Art {
 namespace {
@@ -43,7 +44,17 @@ std::string CatalogueFile() {
   return (fs::path(Application::assetsPath()) / "Art" / "art.json").string();
 }
 
+void OnSceneUnloaded(Scene*) { ReleaseUnused(); }
+
+// Each engine run has its own scene events; join the current one's.
+void ListenForUnloads() {
+  if (!Runtime::Current()) return;
+  auto& unloaded = SceneManager::sceneUnloaded();
+  if (!unloaded.Contains(&OnSceneUnloaded)) unloaded.Add(&OnSceneUnloaded);
+}
+
 void Load() {
+  ListenForUnloads();
   auto& s = S();
   if (s.loaded) return;
   s.loaded = true;
@@ -194,6 +205,11 @@ std::string EntryOf(std::string_view key) {
 Svg::Fit FitOf(std::string_view key) {
   const Entry* e = Find(key);
   return e ? e->fit : Svg::Fit::Page;
+}
+
+void ReleaseUnused() {
+  std::erase_if(S().sprites, [](const auto& e) { return e.second.use_count() == 1; });
+  Svg::ReleaseUnused();
 }
 
 void Reload() {

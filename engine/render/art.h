@@ -46,6 +46,10 @@ std::string FileOf(std::string_view key);
 std::string EntryOf(std::string_view key);
 Svg::Fit FitOf(std::string_view key);
 
+// Forgets the rasterised sprites that nothing outside the caches holds; runs by itself after
+// every scene unload, so a long session keeps only the art of the scenes loaded.
+void ReleaseUnused();
+
 // Reads the catalogue again on next use (and forgets what was logged); for tests and tools.
 void Reload();
 // Another catalogue file (empty: back to "<assets>/Art/art.json"); own drawings then come from

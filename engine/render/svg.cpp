@@ -267,6 +267,12 @@ Vector2 PixelsFor(Vector2 worldSize, const Camera* camera, float worldZ) {
   return {std::abs(worldSize.x) * pxPerUnit, std::abs(worldSize.y) * pxPerUnit};
 }
 
+void ReleaseUnused() {
+  auto& s = S();
+  std::erase_if(s.sprites, [](const auto& e) { return e.second.use_count() == 1; });
+  std::erase_if(s.textures, [](const auto& e) { return e.second.use_count() == 1; });
+}
+
 void ClearCache() {
   auto& s = S();
   s.docs.clear();

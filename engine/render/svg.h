@@ -48,6 +48,8 @@ std::shared_ptr<Sprite> Checker(std::string name, int width, int height, float p
 Vector2 PixelsFor(Vector2 worldSize, const Camera* camera = nullptr, float worldZ = 0.0f);
 
 // --- cache ---
+// Forgets the pictures no sprite outside the cache holds any more (the parsed files stay).
+void ReleaseUnused();
 void ClearCache();
 size_t CachedTextures();
 // How many rasterisations ran since the program started (a cache hit adds none).

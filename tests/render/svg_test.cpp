@@ -136,6 +136,43 @@ TEST_F(SvgArt, KeyIsRasterisedForThePixelsItCoversAndCachedPerSize) {
   EXPECT_NEAR(Art::Aspect("fruit.halves"), 2.0f, 1e-5f);
 }
 
+TEST_F(SvgArt, ArtOfAnUnloadedSceneIsLetGoAndArtStillHeldStays) {
+  Catalogue(R"("fruit.halves": "halves.svg", "fruit.kept": "halves.svg")");
+  SceneManager::RegisterScene("WithArt", 90, [](Scene&) {
+    GameObject::Create("Halves")->AddComponent<SpriteRenderer>()->set_sprite(Art::GetPixels("fruit.halves", {40, 20}));
+  });
+  SceneManager::RegisterScene("Empty", 91, [](Scene&) {});
+  auto kept = Art::GetPixels("fruit.kept", {30, 15});
+  ASSERT_TRUE(h.LoadScene("WithArt"));
+  auto drawn = Art::GetPixels("fruit.halves", {40, 20});
+  std::weak_ptr<Texture2D> drawnTexture = drawn->texture();
+  drawn.reset();
+  ASSERT_TRUE(h.LoadScene("Empty"));
+  EXPECT_TRUE(drawnTexture.expired());
+  EXPECT_EQ(Art::GetPixels("fruit.kept", {30, 15}), kept);
+  size_t before = Svg::RasterCount();
+  Art::GetPixels("fruit.halves", {40, 20});
+  EXPECT_EQ(Svg::RasterCount(), before + 1);
+}
+
+TEST_F(SvgArt, PixelsCoveredFollowTheCameraAndItsTarget) {
+  // 600 screen pixels high; the fixture's camera shows 10 units.
+  EXPECT_NEAR(Svg::PixelsFor({2, 1}).x, 120.0f, 1e-3f);
+  EXPECT_NEAR(Svg::PixelsFor({2, 1}, camera).y, 60.0f, 1e-3f);
+  // A camera drawing into a 256-high texture.
+  auto* rtCam = GameObject::Create("rt")->AddComponent<Camera>();
+  rtCam->orthographic = true;
+  rtCam->orthographicSize = 2;
+  rtCam->targetTexture = RenderTexture::Create(128, 256);
+  EXPECT_NEAR(Svg::PixelsFor({1, 1}, rtCam).y, 64.0f, 1e-3f);
+  // Perspective: 60 degrees at 10 units away shows 2 * 10 * tan(30) units.
+  camera->orthographic = false;
+  camera->fieldOfView = 60;
+  float perUnit = 600.0f / (20.0f * std::tan(glm::radians(30.0f)));
+  EXPECT_NEAR(Svg::PixelsFor({1, 1}, camera, 0).y, perUnit, 0.01f);
+  EXPECT_NEAR(Svg::PixelsFor({1, 1}, camera, -5).y, perUnit * 2, 0.02f);  // half as far
+}
+
 TEST_F(SvgArt, SpriteFromSvgDrawsAsAnyOther) {
   Catalogue(R"("fruit.halves": "halves.svg")");
   auto* sr = AddSprite("Halves", {1, 2, 0});
