@@ -75,7 +75,7 @@ bool AtomicFile::Open(const std::string& path) {
   std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-  if (ec) return Fail("Could not create the folder of " + path + ": " + ec.message());
+  if (ec) return Fail("Could not write " + path + ": could not create its folder: " + ec.message());
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Fail("Could not open the folder of " + path + ": " + Errno(errno));
   shownDir_ = dir;

@@ -40,6 +40,7 @@ struct NetJob {
   bool head = false;
   long timeoutMs = 0;
   std::string path;  // download target; empty = keep the body in memory
+  size_t maxBytes = 0;
   std::string userAgent;
   std::string noProxy;
   Clock::time_point start;
@@ -54,8 +55,9 @@ struct NetJob {
   CURL* easy = nullptr;
   char errbuf[CURL_ERROR_SIZE] = {};
   std::string statusLine;
-  FILE* file = nullptr;
-  std::string tmpPath;
+  std::unique_ptr<files::AtomicFile> file;
+  size_t received = 0;  // decoded body bytes so far
+  bool tooLarge = false;
   bool writeFailed = false;
   std::string writeError;
 };
@@ -74,6 +76,12 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user) {
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
   auto* job = static_cast<NetJob*>(user);
   size_t bytes = size * n;
+  // Counted after decoding: a small compressed reply may expand a thousandfold.
+  job->received += bytes;
+  if (job->received > job->maxBytes) {
+    job->tooLarge = true;
+    return 0;
+  }
   long status = 0;
   curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
   if (job->path.empty() || status >= 400) {
@@ -81,20 +89,16 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
     return bytes;
   }
   if (!job->file) {
-    std::error_code ec;
-    fs::path p(job->path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    job->tmpPath = job->path + ".tmp";
-    job->file = std::fopen(job->tmpPath.c_str(), "wb");
-    if (!job->file) {
+    job->file = std::make_unique<files::AtomicFile>();
+    if (!job->file->Open(job->path)) {
       job->writeFailed = true;
-      job->writeError = "Could not write " + job->tmpPath;
+      job->writeError = job->file->error();
       return 0;
     }
   }
-  if (std::fwrite(data, 1, bytes, job->file) != bytes) {
+  if (!job->file->Write(data, bytes)) {
     job->writeFailed = true;
-    job->writeError = "Could not write " + job->tmpPath;
+    job->writeError = job->file->error();
     return 0;
   }
   return bytes;
@@ -103,33 +107,18 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
 // Closes the download file; renames it into place when `keep`, else removes it.
 bool FinishFile(NetJob& job, bool keep) {
   if (job.path.empty()) return true;
-  bool ok = true;
-  if (keep && !job.file) {  // an empty body still makes a file
-    std::error_code ec;
-    fs::path p(job.path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    job.tmpPath = job.path + ".tmp";
-    job.file = std::fopen(job.tmpPath.c_str(), "wb");
-    if (!job.file) {
-      job.writeError = "Could not write " + job.tmpPath;
+  auto file = std::move(job.file);  // a file not committed is removed with it
+  if (!keep) return true;
+  if (!file) {  // an empty body still makes a file
+    file = std::make_unique<files::AtomicFile>();
+    if (!file->Open(job.path)) {
+      job.writeError = file->error();
       return false;
     }
   }
-  if (job.file) {
-    ok = std::fflush(job.file) == 0;
-    ok = std::fclose(job.file) == 0 && ok;
-    job.file = nullptr;
-  }
-  std::error_code ec;
-  if (keep && ok) {
-    fs::rename(job.tmpPath, job.path, ec);
-    if (!ec) return true;
-    job.writeError = "Could not replace " + job.path + ": " + ec.message();
-  } else if (keep) {
-    job.writeError = "Could not write " + job.tmpPath;
-  }
-  if (!job.tmpPath.empty()) fs::remove(job.tmpPath, ec);
-  return !keep;
+  if (file->Commit()) return true;
+  job.writeError = file->error();
+  return false;
 }
 
 void Classify(NetJob& job, CURLcode rc) {
@@ -154,7 +143,12 @@ void Classify(NetJob& job, CURLcode rc) {
   switch (rc) {
     case CURLE_WRITE_ERROR:
       job.result = WebRequestResult::DataProcessingError;
-      job.error = job.writeFailed ? job.writeError : detail;
+      if (job.tooLarge) {
+        job.error = "The reply is larger than " + std::to_string(job.maxBytes) + " bytes";
+        job.body.clear();
+      } else {
+        job.error = job.writeFailed ? job.writeError : detail;
+      }
       break;
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_WEIRD_SERVER_REPLY:
@@ -376,15 +370,17 @@ std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
   return std::make_shared<WebRequest>(Method::Head, std::move(url));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path) {
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string path, size_t maxBytes) {
   auto r = std::make_shared<WebRequest>(Method::Get, std::move(url));
   r->path_ = std::move(path);
   r->refusedPath_ = r->path_.empty();
+  r->maxBytes_ = maxBytes;
   return r;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string_view root, std::string_view name) {
-  return Download(std::move(url), files::SafePath(root, name));
+std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string_view root, std::string_view name,
+                                                 size_t maxBytes) {
+  return Download(std::move(url), files::SafePath(root, name), maxBytes);
 }
 
 void WebRequest::set_owner(Ref<Object> owner) {
@@ -403,6 +399,7 @@ std::shared_ptr<WebRequest> WebRequest::Send(std::function<void(WebRequest&)> on
   job->timeoutMs = timeout_ > 0 ? static_cast<long>(timeout_ * 1000.0 + 0.5) : 0;
   if (timeout_ > 0 && job->timeoutMs < 1) job->timeoutMs = 1;
   job->path = path_;
+  job->maxBytes = maxBytes_;
   job->userAgent = Application::productName() + "/" + Application::version();
   // Loopback addresses never go through a proxy; the user's own exceptions still count.
   job->noProxy = "localhost,127.0.0.1,::1";

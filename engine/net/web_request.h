@@ -15,7 +15,8 @@
 //  - ProtocolError: a reply with an HTTP error status (responseCode(), error() "HTTP/1.1 404 Not Found").
 //  - ConnectionError: no reply (refused, unresolved, timed out, cut off, aborted, bad or empty URL).
 //  - DataProcessingError: the server answered but the reply could not be used (not HTTP, a bad
-//    content encoding) or a download could not be written (or its file name was refused).
+//    content encoding, larger than maxBytes()) or a download could not be written (or its file
+//    name was refused).
 // Only http and https are used, redirects included.
 #include <functional>
 #include <memory>
@@ -41,16 +42,21 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
  public:
   enum class Method { Get, Head };
 
+  // What a reply in memory may hold unless set_maxBytes says otherwise.
+  static constexpr size_t kDefaultMaxBytes = 1024 * 1024;
+
   // GET; the body is kept in memory (text(), data()).
   static std::shared_ptr<WebRequest> Get(std::string url);
   // HEAD: status only.
   static std::shared_ptr<WebRequest> Head(std::string url);
-  // GET into `path`: written to "<path>.tmp", renamed over `path` only on success (an old
-  // file stays as it was on failure); folders are created. Error replies are kept in memory.
-  static std::shared_ptr<WebRequest> Download(std::string url, std::string path);
+  // GET into `path`: written to a new temporary file beside it (never through a link), renamed
+  // over `path` only on success (an old file stays as it was on failure); folders are created.
+  // Error replies are kept in memory. A reply above `maxBytes` fails.
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string path, size_t maxBytes);
   // The same with a file name from outside data, joined to `root` through files::SafePath; a
   // refused name fails the request as DataProcessingError without trying.
-  static std::shared_ptr<WebRequest> Download(std::string url, std::string_view root, std::string_view name);
+  static std::shared_ptr<WebRequest> Download(std::string url, std::string_view root, std::string_view name,
+                                              size_t maxBytes);
 
   explicit WebRequest(Method method, std::string url);
   ~WebRequest() override;
@@ -60,6 +66,10 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
   // Whole-request time-out in seconds; 0 (the default) = none. Set before Send.
   void set_timeout(double seconds) { timeout_ = seconds; }
   double timeout() const { return timeout_; }
+  // The most body bytes (after decoding a compressed reply) the request takes; past it, the
+  // request fails as DataProcessingError "The reply is larger than N bytes". Set before Send.
+  void set_maxBytes(size_t bytes) { maxBytes_ = bytes; }
+  size_t maxBytes() const { return maxBytes_; }
   // Once the owner is destroyed the transfer is aborted and no callback runs.
   void set_owner(Ref<Object> owner);
 
@@ -96,6 +106,7 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
   std::string path_;
   bool refusedPath_ = false;
   double timeout_ = 0;
+  size_t maxBytes_ = kDefaultMaxBytes;
   bool hasOwner_ = false;
   Ref<Object> owner_;
   bool sent_ = false;

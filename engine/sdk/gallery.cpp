@@ -1,5 +1,7 @@
 #include "engine/sdk/gallery.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -69,17 +71,38 @@ bool LooksLikePng(const std::vector<uint8_t>& d) {
   return d.size() > 8 && std::memcmp(d.data(), sig, 8) == 0;
 }
 
-// "name.png", then "name (1).png", "name (2).png"... whichever is free.
-std::string FreePath(const fs::path& folder, const std::string& fileName) {
-  fs::path first = folder / fileName;
-  std::error_code ec;
-  if (!fs::exists(first, ec)) return first.string();
+// "name.png", then "name (1).png", "name (2).png"...
+std::string Candidate(const std::string& fileName, int i) {
+  if (i == 0) return fileName;
   fs::path p(fileName);
-  std::string stem = p.stem().string(), ext = p.extension().string();
-  for (int i = 1; i < 10000; ++i) {
-    fs::path candidate = folder / (stem + " (" + std::to_string(i) + ")" + ext);
-    if (!fs::exists(candidate, ec)) return candidate.string();
+  return p.stem().string() + " (" + std::to_string(i) + ")" + p.extension().string();
+}
+
+// Writes under `root`/`album` through folder handles opened without following links, so a folder
+// swapped for a link after the name check cannot send the picture elsewhere. Never replaces a
+// picture: the first free name wins, atomically. The full path, or empty with `error` set.
+std::string WriteBeneath(const std::string& root, const std::string& album, const std::string& fileName,
+                         const std::vector<uint8_t>& png, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  int dir = files::OpenFolderBeneath(root, album, true, &error);
+  if (dir < 0) return "";
+  files::AtomicFile f;
+  bool opened = f.OpenIn(dir, fileName);
+  ::close(dir);
+  if (!opened || !f.Write(png.data(), png.size())) {
+    error = f.error();
+    return "";
   }
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = Candidate(fileName, i);
+    if (f.CommitAs(name, false)) return (fs::path(root) / album / name).string();
+    if (!f.exists()) {
+      error = f.error();
+      return "";
+    }
+  }
+  error = "no free file name";
   return "";
 }
 }  // namespace
@@ -123,19 +146,16 @@ GalleryPermission LocalGallery::SaveImageToGallery(std::vector<uint8_t> png, std
 
   auto result = std::make_shared<std::pair<bool, std::string>>(false, "");
   bool failWrite = s_.saveFails;
-  fs::path folder = fs::path(target).parent_path();
+  std::string albumPath = fs::path(target).lexically_relative(root).parent_path().string();
   std::string name(fileName);
-  Answer(s_.latency, s_.thread, [result, failWrite, folder, name, png = std::move(png)] {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string path = FreePath(folder, name);
-    bool ok = !failWrite && !ec && !path.empty() &&
-              files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    if (ok) {
+  Answer(s_.latency, s_.thread, [result, failWrite, root, albumPath, name, png = std::move(png)] {
+    std::string error = "the save was made to fail";
+    std::string path = failWrite ? "" : WriteBeneath(root, albumPath, name, png, error);
+    if (!path.empty()) {
       *result = {true, path};
       log::Info("Gallery: saved " + path);
     } else {
-      log::Error("Gallery: could not save " + name + " in " + folder.string());
+      log::Error("Gallery: could not save " + name + " in " + (fs::path(root) / albumPath).string() + " (" + error + ")");
     }
   }, [result, done] {
     if (done) done(result->first, result->second);

@@ -4,10 +4,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -19,6 +21,21 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// `text` gzip-compressed, as a server sends it with "Content-Encoding: gzip".
+std::string Gzip(const std::string& text) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, text.size()) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
 
 // A loopback HTTP server. "/slow" holds its reply until the test opens the gate.
 class Server {
@@ -44,6 +61,18 @@ class Server {
     svr_.Get("/bad-encoding", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("Content-Encoding", "gzip");
       res.set_content("this is not gzip at all", "text/plain");
+    });
+    // 2 MB of zeros: 2 KB on the wire once compressed.
+    svr_.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(Gzip(std::string(2 << 20, '\0')), "application/octet-stream");
+    });
+    svr_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string((1 << 20) + 1, 'x'), "application/octet-stream");
+    });
+    svr_.Get("/big404", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content(std::string(3 << 20, 'x'), "text/html");
     });
     svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted;
@@ -129,6 +158,15 @@ int ClosedPort() {
   return s.port;
 }
 
+
+constexpr size_t kCap = 1 << 20;
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 struct Host : Behaviour {};
 
@@ -331,16 +369,16 @@ TEST_F(WebRequests, AFireAndForgetRequestStillCallsBack) {
 TEST_F(WebRequests, DownloadsReplaceTheFileOnlyOnSuccess) {
   fs::path dir = h.dataDir() / "cache";
   std::string file = (dir / "sub" / "a.txt").string();
-  auto ok = WebRequest::Download(server.Url("/text"), file)->Send();
-  auto empty = WebRequest::Download(server.Url("/empty"), (dir / "empty.txt").string())->Send();
+  auto ok = WebRequest::Download(server.Url("/text"), file, kCap)->Send();
+  auto empty = WebRequest::Download(server.Url("/empty"), (dir / "empty.txt").string(), kCap)->Send();
   ASSERT_TRUE(h.StepUntilReal([&] { return ok->isDone() && empty->isDone(); }));
   EXPECT_EQ(ok->result(), WebRequestResult::Success) << ok->error();
   EXPECT_EQ(files::ReadText(file).value_or(""), "hello");
   EXPECT_TRUE(files::FileExists((dir / "empty.txt").string()));
-  EXPECT_FALSE(files::Exists(file + ".tmp"));
+  EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"a.txt"});
 
-  auto missing = WebRequest::Download(server.Url("/404"), file)->Send();
-  auto cut = WebRequest::Download(server.Url("/slow"), file);
+  auto missing = WebRequest::Download(server.Url("/404"), file, kCap)->Send();
+  auto cut = WebRequest::Download(server.Url("/slow"), file, kCap);
   cut->set_timeout(0.3);
   cut->Send();
   ASSERT_TRUE(h.StepUntilReal([&] { return missing->isDone() && cut->isDone(); }));
@@ -348,14 +386,14 @@ TEST_F(WebRequests, DownloadsReplaceTheFileOnlyOnSuccess) {
   EXPECT_EQ(missing->text(), "<html>missing</html>");
   EXPECT_EQ(cut->result(), WebRequestResult::ConnectionError);
   EXPECT_EQ(files::ReadText(file).value_or(""), "hello");
-  EXPECT_FALSE(files::Exists(file + ".tmp"));
+  EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"a.txt"}) << "no temporary file is left";
 }
 
 TEST_F(WebRequests, DownloadNamesFromOutsideGoThroughSafePath) {
   std::string root = (h.dataDir() / "PombleStore").string();
-  auto good = WebRequest::Download(server.Url("/text"), root, "3/icon.png")->Send();
+  auto good = WebRequest::Download(server.Url("/text"), root, "3/icon.png", kCap)->Send();
   int before = server.hits;
-  auto bad = WebRequest::Download(server.Url("/text"), root, "../../escape.png")->Send();
+  auto bad = WebRequest::Download(server.Url("/text"), root, "../../escape.png", kCap)->Send();
   ASSERT_TRUE(h.StepUntilReal([&] { return good->isDone() && bad->isDone(); }));
   EXPECT_EQ(good->result(), WebRequestResult::Success);
   EXPECT_EQ(files::ReadText(root + "/3/icon.png").value_or(""), "hello");
@@ -367,7 +405,7 @@ TEST_F(WebRequests, DownloadNamesFromOutsideGoThroughSafePath) {
 
 TEST_F(WebRequests, AnUnwritableDownloadIsADataProcessingError) {
   files::WriteText((h.dataDir() / "plain").string(), "a file, not a folder");
-  auto r = WebRequest::Download(server.Url("/text"), (h.dataDir() / "plain" / "x.txt").string())->Send();
+  auto r = WebRequest::Download(server.Url("/text"), (h.dataDir() / "plain" / "x.txt").string(), kCap)->Send();
   ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
   EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError);
   EXPECT_NE(r->error().find("Could not write"), std::string::npos) << r->error();
@@ -385,4 +423,60 @@ TEST(WebRequestTeardown, AnEngineShutDownMidRequestAbortsIt) {
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(r->error(), "Request aborted");
   EXPECT_EQ(calls, 0);
+}
+
+// Replies in memory stop at the request's cap, counted after decompression; downloads at the
+// caller's. Past it the request fails and nothing of the reply is kept.
+TEST_F(WebRequests, RepliesAboveTheirCapFailAndKeepNothing) {
+  struct Case {
+    std::string path;
+    size_t cap;  // 0: the default
+    WebRequestResult result;
+  };
+  const Case cases[] = {
+      {"/text", 5, WebRequestResult::Success},
+      {"/text", 4, WebRequestResult::DataProcessingError},
+      {"/big", 0, WebRequestResult::DataProcessingError},
+      {"/big", (1 << 20) + 1, WebRequestResult::Success},
+      {"/bomb", 0, WebRequestResult::DataProcessingError},
+      {"/big404", 0, WebRequestResult::DataProcessingError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " cap " + std::to_string(c.cap));
+    auto r = WebRequest::Get(server.Url(c.path));
+    EXPECT_EQ(r->maxBytes(), size_t(1) << 20);
+    if (c.cap) r->set_maxBytes(c.cap);
+    r->Send();
+    ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
+    EXPECT_EQ(r->result(), c.result) << r->error();
+    if (c.result == WebRequestResult::DataProcessingError) {
+      EXPECT_EQ(r->error(), "The reply is larger than " + std::to_string(r->maxBytes()) + " bytes");
+      EXPECT_TRUE(r->data().empty());
+    }
+  }
+
+  fs::path dir = h.dataDir() / "dl";
+  std::string file = (dir / "big.bin").string();
+  ASSERT_TRUE(files::WriteText(file, "old"));
+  auto small = WebRequest::Download(server.Url("/big"), file, 1000)->Send();
+  auto bomb = WebRequest::Download(server.Url("/bomb"), (dir / "bomb.bin").string(), 1 << 20)->Send();
+  ASSERT_TRUE(h.StepUntilReal([&] { return small->isDone() && bomb->isDone(); }));
+  EXPECT_EQ(small->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(small->error(), "The reply is larger than 1000 bytes");
+  EXPECT_EQ(bomb->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(files::ReadText(file).value_or(""), "old");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"big.bin"}) << "no partial file is left";
+}
+
+TEST_F(WebRequests, ADownloadNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+  fs::path dir = h.dataDir() / "dl";
+  fs::path outside = h.dataDir() / "outside.txt";
+  ASSERT_TRUE(files::WriteText(outside.string(), "theirs"));
+  fs::create_directories(dir);
+  fs::create_symlink(outside, dir / "a.txt.tmp");
+  auto r = WebRequest::Download(server.Url("/text"), (dir / "a.txt").string(), kCap)->Send();
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
+  EXPECT_EQ(r->result(), WebRequestResult::Success) << r->error();
+  EXPECT_EQ(files::ReadText((dir / "a.txt").string()).value_or(""), "hello");
+  EXPECT_EQ(files::ReadText(outside.string()).value_or(""), "theirs");
 }

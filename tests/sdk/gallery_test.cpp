@@ -1,6 +1,7 @@
 // Saving pictures to the pictures folder of a temporary home.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,41 @@ TEST_F(GalleryTest, APictureIsSavedInItsAlbumAndNeverOverwritesAnother) {
   ASSERT_TRUE(second.success);
   EXPECT_EQ(second.path, pictures + "/Pomble Cooking/Screenshot20240101010101 (1).png");
   EXPECT_TRUE(fs::exists(first.path));
-  EXPECT_FALSE(fs::exists(first.path + ".tmp"));
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(pictures + "/Pomble Cooking")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Screenshot20240101010101 (1).png", "Screenshot20240101010101.png"}))
+      << "no temporary file is left";
+}
+
+// The names are checked when the save is asked and the write happens later: an album folder
+// swapped for a link in between, or a link planted where the old writer put its temporary file,
+// must not take the picture anywhere else.
+TEST_F(GalleryTest, LinksPlantedBeforeTheWriteAreNotFollowed) {
+  fs::path album = home / "Pictures" / "Album";
+  fs::path elsewhere = home / "elsewhere";
+  fs::create_directories(album);
+  fs::create_directories(elsewhere);
+  Saved swapped;
+  Save(swapped, "Album", "a.png");
+  fs::remove(album);
+  fs::create_directory_symlink(elsewhere, album);
+  h.Advance(0.2);
+  ASSERT_TRUE(swapped.called);
+  EXPECT_FALSE(swapped.success);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(h.LogContains("Gallery: could not save a.png"));
+
+  fs::remove(album);
+  fs::create_directories(album);
+  std::ofstream(elsewhere / "victim.png") << "theirs";
+  fs::create_symlink(elsewhere / "victim.png", album / "b.png.tmp");
+  Saved planted;
+  Save(planted, "Album", "b.png");
+  h.Advance(0.2);
+  ASSERT_TRUE(planted.success);
+  EXPECT_EQ(files::ReadBytes((album / "b.png").string()), kPng);
+  EXPECT_EQ(files::ReadText((elsewhere / "victim.png").string()).value_or(""), "theirs");
 }
 
 TEST_F(GalleryTest, ATextureIsSavedAsPng) {
