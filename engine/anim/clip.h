@@ -30,6 +30,7 @@ struct AnimationEvent {
   MessageArgs args() const;
 };
 
+// A key of an object curve: from `time` on, the property holds `value` (a sprite, say).
 struct ObjectReferenceKeyframe {
   float time = 0.0f;
   std::shared_ptr<Object> value;
@@ -43,6 +44,7 @@ struct CurveBinding {
   std::string propertyName;
 };
 
+// Curves and events over a length of time, shared by every animator that plays it.
 class AnimationClip : public Object {
  public:
   explicit AnimationClip(std::string name = "New Animation");

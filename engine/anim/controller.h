@@ -55,6 +55,7 @@ class StateMachineBehaviour {
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
+// A named parameter of a controller and its starting value.
 struct AnimatorControllerParameter {
   std::string name;
   int nameHash = 0;
@@ -73,6 +74,7 @@ enum class AnimatorConditionMode {
   NotEqual,  // int not equal to threshold
 };
 
+// One test of a parameter that a transition needs to pass.
 struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   std::string parameter;
@@ -80,6 +82,7 @@ struct AnimatorCondition {
   float threshold = 0.0f;
 };
 
+// A way out of a state (or out of any state): conditions, exit time and cross-fade.
 class AnimatorStateTransition {
  public:
   // Taken when every condition holds and, with an exit time, when the source reaches it: in a
@@ -113,6 +116,7 @@ class AnimatorStateTransition {
   int destination_ = -1;
 };
 
+// A state of a layer: the clip it plays, its speed, its transitions and behaviours.
 class AnimatorState {
  public:
   const std::string& name() const { return name_; }
@@ -162,6 +166,7 @@ class AnimatorState {
   std::vector<Proto> behaviours_;
 };
 
+// A state machine of a controller, blended over the layers below it by its weight.
 class AnimatorControllerLayer {
  public:
   AnimatorControllerLayer(std::string name, int index);
@@ -203,6 +208,7 @@ class RuntimeAnimatorController : public Object {
   std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
 };
 
+// A controller built in code: parameters and layers of states.
 class AnimatorController : public RuntimeAnimatorController {
  public:
   explicit AnimatorController(std::string name = "AnimatorController");  // with a "Base Layer"

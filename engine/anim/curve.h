@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// A value at a time, with the slopes on either side.
 struct Keyframe {
   float time = 0.0f;
   float value = 0.0f;
@@ -18,6 +19,7 @@ struct Keyframe {
   constexpr Keyframe(float t, float v, float in, float out) : time(t), value(v), inTangent(in), outTangent(out) {}
 };
 
+// A float over time through its keys.
 class AnimationCurve {
  public:
   AnimationCurve() = default;

@@ -11,12 +11,14 @@
 
 namespace engine::anim_detail {
 
+// A clip track resolved to the object and property it writes.
 struct BoundTrack {
   Ref<Object> target;
   const AnimatableProperty* prop = nullptr;
   int channel = 0;
 };
 
+// Every track of one clip resolved on one object tree, for one version of the clip.
 struct BoundClip {
   int clipId = 0;
   uint64_t version = 0;

@@ -8,6 +8,7 @@
 namespace engine {
 
 namespace anim_detail {
+// What the animation stage steps: an animator or a legacy animation.
 class Player {
  public:
   virtual ~Player() = default;
@@ -15,6 +16,7 @@ class Player {
 };
 }  // namespace anim_detail
 
+// Steps every player in creation order at the animation stage of the frame.
 class AnimationSystem : public System {
  public:
   // The running engine's system, added on first use.

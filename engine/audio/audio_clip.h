@@ -9,6 +9,7 @@
 
 namespace engine {
 
+// A sound decoded to 16-bit PCM.
 class AudioClip final : public Object {
  public:
   // `pcm` holds samples() frames of channels() interleaved samples.
@@ -42,6 +43,7 @@ class AudioClip final : public Object {
 };
 
 namespace detail {
+// What decoding a WAV or OGG file gives.
 struct DecodedAudio {
   std::vector<int16_t> pcm;
   int channels = 1;

@@ -32,6 +32,7 @@ struct AudioVoiceStart {
   AudioVoiceParams params;
 };
 
+// Where voices play: the engine starts, sets, pauses and stops them.
 class AudioDevice {
  public:
   using Voice = uint32_t;  // 0: the device could not make one (the engine state goes on)
@@ -57,6 +58,7 @@ struct AudioPlayRecord {
   double time = 0;
 };
 
+// Plays nothing and keeps what it was asked, for headless runs and tests.
 class NullAudioDevice final : public AudioDevice {
  public:
   struct VoiceState {

@@ -41,6 +41,7 @@ enum Hook : uint32_t {
 };
 }
 
+// Part of a game object; lives and dies with it.
 class Component : public Object {
  public:
   Component() = default;

@@ -137,6 +137,7 @@ namespace detail {
 template <class Sig>
 class ListenerList;
 
+// The listeners of an event or signal, called over a snapshot.
 template <class R, class... A>
 class ListenerList<R(A...)> {
  public:
@@ -286,6 +287,7 @@ class Event {
 template <class Sig>
 class Multicast;
 
+// A static signal: code listeners only, added and removed by delegate or token.
 template <class R, class... A>
 class Multicast<R(A...)> {
  public:

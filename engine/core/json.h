@@ -30,6 +30,7 @@
 
 namespace engine::json {
 
+// Text that is not the JSON asked for.
 struct ParseError : std::runtime_error {
   explicit ParseError(const std::string& what) : std::runtime_error(what) {}
 };
@@ -54,6 +55,7 @@ concept ReadableRecord = requires(T& t, Reader& r) { t.JsonFields(r); };
 template <class T>
 concept WritableRecord = requires(T& t, Writer& w) { t.JsonFields(w); };
 
+// Fills a record's fields from a JSON object, logging each bad or missing field once.
 class Reader {
  public:
   Reader(const nlohmann::json& obj, std::string path, std::set<std::string>* logged)
@@ -161,6 +163,7 @@ class Reader {
   std::set<std::string>* logged_;
 };
 
+// Writes a record's fields into a JSON object, in the order the record names them.
 class Writer {
  public:
   explicit Writer(nlohmann::ordered_json& obj) : obj_(obj) {}

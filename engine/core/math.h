@@ -50,6 +50,7 @@ struct Color32 {
   friend constexpr bool operator==(const Color32&, const Color32&) = default;
 };
 
+// An axis-aligned 2D rectangle from its lower-left corner.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   constexpr Rect() = default;
@@ -99,6 +100,7 @@ struct Bounds {
   Vector3 ClosestPoint(Vector3 p) const { return glm::clamp(p, min(), max()); }
 };
 
+// A half-line from `origin` along a unit `direction`.
 struct Ray {
   Vector3 origin{0.0f};
   Vector3 direction{0.0f, 0.0f, 1.0f};

@@ -32,6 +32,7 @@ class CallScope {
 };
 }  // namespace detail
 
+// Anything the engine can destroy: named, with an instance id.
 class Object {
  public:
   Object();

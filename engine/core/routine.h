@@ -52,6 +52,7 @@ namespace detail {
 
 enum class WaitKind : uint8_t { None, Frames, Seconds, Realtime, Until, While, EndOfFrame, FixedUpdate, Child, Custom };
 
+// The scheduler's record of one running routine or task.
 struct Frame {
   std::coroutine_handle<> handle;
   bool isTask = false;
@@ -75,6 +76,7 @@ struct Frame {
   virtual ~Frame();
 };
 
+// What every routine and task promise shares: its scheduler record.
 struct PromiseBase {
   Frame* frame = nullptr;
 };
@@ -99,6 +101,7 @@ std::shared_ptr<Frame> StartRoutineFrame(std::coroutine_handle<> h, PromiseBase&
 // Runs a routine nested in `parent` (same owner); true when the parent must wait for it.
 bool StartNestedFrame(std::coroutine_handle<> h, PromiseBase& p, Frame* parent);
 
+// Marks the frame done when the coroutine body ends.
 struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
   template <class P>
@@ -108,6 +111,7 @@ struct FinalAwaiter {
   void await_resume() const noexcept {}
 };
 
+// Suspends and hands the frame to a scheduler call (the waits).
 template <class Fn>
 struct SimpleAwaiter {
   explicit SimpleAwaiter(Fn f) : fn(std::move(f)) {}
@@ -130,6 +134,7 @@ struct WaitNextFrame {
     return detail::SimpleAwaiter{[](detail::Frame* f) { detail::WaitFrames(f, 1); }};
   }
 };
+// Resumes after `frames` frames.
 struct WaitFrames {
   explicit WaitFrames(int n) : frames(n) {}
   int frames = 1;
@@ -147,6 +152,7 @@ struct WaitForSeconds {
     return detail::SimpleAwaiter{[s](detail::Frame* f) { detail::WaitSeconds(f, s, false); }};
   }
 };
+// Resumes after `seconds` of real time, whatever the time scale.
 struct WaitForSecondsRealtime {
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds = 0;
@@ -164,6 +170,7 @@ struct WaitUntil {
     return detail::SimpleAwaiter{[p](detail::Frame* f) { detail::WaitPredicate(f, p, true); }};
   }
 };
+// Resumes on the first frame the predicate is false.
 struct WaitWhile {
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
@@ -220,6 +227,7 @@ static_assert(!std::is_aggregate_v<WaitNextFrame> && !std::is_aggregate_v<WaitFr
 // --- Routine -------------------------------------------------------------------------------
 
 namespace detail {
+// Waits for a started routine to end.
 struct CoroutineAwaiter {
   std::shared_ptr<Frame> target;
   bool await_ready() const noexcept { return !target || target->done || target->stopped; }
@@ -230,6 +238,7 @@ struct CoroutineAwaiter {
   void await_resume() const noexcept {}
 };
 
+// Starts a routine as a child of the awaiting one and waits for it.
 template <class Promise>
 struct NestedRoutineAwaiter {
   std::coroutine_handle<Promise> h;
@@ -307,6 +316,7 @@ class Routine {
 // --- Task ----------------------------------------------------------------------------------
 
 namespace detail {
+// A task's scheduler record with its result.
 template <class T>
 struct TaskFrame : Frame {
   std::optional<T> result;
@@ -327,15 +337,18 @@ struct TaskOwnerHint {
   }
 };
 
+// Stores a task's result.
 template <class T>
 struct TaskReturn : PromiseBase {
   void return_value(T v) { static_cast<TaskFrame<T>*>(frame)->result = std::move(v); }
 };
+// A task without a result.
 template <>
 struct TaskReturn<void> : PromiseBase {
   void return_void() {}
 };
 
+// Waits for a task and gives its result (or rethrows its exception).
 template <class T>
 struct TaskAwaiter {
   std::shared_ptr<TaskFrame<T>> s;

@@ -52,6 +52,7 @@ inline constexpr int Network = 800;
 // Registers a function run whenever a Runtime starts (before any scene): statics reset here.
 bool RegisterProgramLoad(std::function<void()> fn);
 
+// The running engine: scenes, clocks, scheduler, systems and the frame.
 class Runtime {
  public:
   Runtime();

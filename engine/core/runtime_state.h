@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// The clocks and frame counters behind Time.
 struct TimeState {
   double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
   float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1.0f;
@@ -60,6 +61,7 @@ class HookList {
 };
 
 namespace detail {
+// Runs routines and tasks: their waits, children and stops.
 class Scheduler {
  public:
   ~Scheduler();
@@ -101,6 +103,7 @@ class Scheduler {
 };
 }  // namespace detail
 
+// Everything a Runtime keeps: time, loaded scenes, pending loads, systems.
 struct Runtime::State {
   TimeState time;
 

@@ -19,6 +19,7 @@ namespace detail {
 struct SceneLoadAccess;
 }
 
+// A loaded scene: its root objects, name and build index.
 class Scene {
  public:
   const std::string& name() const { return name_; }

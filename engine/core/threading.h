@@ -20,11 +20,13 @@ void Post(std::function<void()> fn);
 bool IsMainThread();
 }  // namespace MainThread
 
+// Thrown by work that sees its cancellation.
 struct OperationCanceled : std::runtime_error {
   OperationCanceled() : std::runtime_error("operation canceled") {}
 };
 
 namespace detail {
+// Shared state of a token source and its tokens.
 struct CancelState {
   std::atomic<bool> canceled{false};
   std::atomic<double> deadline{-1.0};  // engine real time; < 0 = none
@@ -35,6 +37,7 @@ struct CancelState {
 double RealtimeAnyThread();
 }  // namespace detail
 
+// Read side of a cancellation: asked by the work.
 class CancellationToken {
  public:
   CancellationToken() = default;
@@ -49,6 +52,7 @@ class CancellationToken {
   std::shared_ptr<detail::CancelState> s_;
 };
 
+// Write side of a cancellation: cancels now or after a time.
 class CancellationTokenSource {
  public:
   CancellationTokenSource() : s_(std::make_shared<detail::CancelState>()) {}

@@ -17,6 +17,7 @@ namespace engine {
 
 class BaseRaycaster;
 
+// One hit under the pointer: the object, the raycaster that found it and where.
 struct RaycastResult {
   Ref<GameObject> gameObject;
   Ref<BaseRaycaster> module;
@@ -31,6 +32,7 @@ struct RaycastResult {
   bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
+// The state of a pointer gesture, handed to every handler it reaches.
 class PointerEventData {
  public:
   int pointerId = 0;
@@ -60,36 +62,47 @@ class PointerEventData {
 struct IEventSystemHandler {
   virtual ~IEventSystemHandler() = default;
 };
+// Told when a press starts on the object.
 struct IPointerDownHandler : virtual IEventSystemHandler {
   virtual void OnPointerDown(PointerEventData& e) = 0;
 };
+// Told when a press that started on the object ends.
 struct IPointerUpHandler : virtual IEventSystemHandler {
   virtual void OnPointerUp(PointerEventData& e) = 0;
 };
+// Told when a press starts and ends on the object without a drag.
 struct IPointerClickHandler : virtual IEventSystemHandler {
   virtual void OnPointerClick(PointerEventData& e) = 0;
 };
+// Told when the pointer comes over the object.
 struct IPointerEnterHandler : virtual IEventSystemHandler {
   virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
+// Told when the pointer leaves the object.
 struct IPointerExitHandler : virtual IEventSystemHandler {
   virtual void OnPointerExit(PointerEventData& e) = 0;
 };
+// Told on the press that may become a drag, before it moves.
 struct IInitializePotentialDragHandler : virtual IEventSystemHandler {
   virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
+// Told when a press on the object has moved far enough to be a drag.
 struct IBeginDragHandler : virtual IEventSystemHandler {
   virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
+// Told each frame the drag moves.
 struct IDragHandler : virtual IEventSystemHandler {
   virtual void OnDrag(PointerEventData& e) = 0;
 };
+// Told when the drag ends.
 struct IEndDragHandler : virtual IEventSystemHandler {
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+// Told when a drag ends over the object.
 struct IDropHandler : virtual IEventSystemHandler {
   virtual void OnDrop(PointerEventData& e) = 0;
 };
+// Told of the mouse wheel over the object.
 struct IScrollHandler : virtual IEventSystemHandler {
   virtual void OnScroll(PointerEventData& e) = 0;
 };
@@ -176,6 +189,7 @@ struct SwipeData {
   Vector2 LastPosition{0.0f};
   float Length() const { return glm::length(LastPosition - StartPosition); }
 };
+// Where a finger started, where it is and how far it moved this frame.
 struct FingerData {
   Vector2 StartPosition{0.0f};
   Vector2 LastPosition{0.0f};

@@ -37,6 +37,7 @@ enum class AssetKind { Prefab, Sprite, SpriteAtlas, Text, Audio };
 // "Prefab", "Sprite", "SpriteAtlas", "Text", "Audio".
 std::string_view ToString(AssetKind kind);
 
+// One manifest entry: address, kind, file and labels.
 struct AssetLocation {
   std::string address;
   AssetKind kind = AssetKind::Text;

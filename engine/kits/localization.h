@@ -19,11 +19,13 @@
 
 namespace engine {
 
+// A language a table has texts for.
 struct Language {
   std::string code;  // "en", "de", "pt-BR"
   std::string name;  // shown to the user
 };
 
+// The texts of one table: a row per key, a column per language.
 class StringTable {
  public:
   StringTable(std::string name, std::vector<Language> languages, std::vector<std::string> keys,

@@ -39,6 +39,7 @@ struct PhysicsMaterial2D {
 
 enum class Collider2DKind { Box, Circle, Polygon, Edge };
 
+// One point of a contact between two colliders.
 struct ContactPoint2D {
   Vector2 point{0.0f};
   // Points from the incoming collider towards the receiving one.
@@ -86,6 +87,7 @@ struct ContactFilter2D {
   bool Passes(const Collider2D* c) const;
 };
 
+// The shape of an object for 2D physics, solid or a trigger.
 class Collider2D : public Behaviour {
  public:
   ~Collider2D() override;
@@ -156,6 +158,7 @@ class Collider2D : public Behaviour {
   phys2d::ReceiverCache receivers_;
 };
 
+// A rectangle of `size` around the offset.
 class BoxCollider2D final : public Collider2D {
  public:
   Collider2DKind kind() const override { return Collider2DKind::Box; }
@@ -170,6 +173,7 @@ class BoxCollider2D final : public Collider2D {
   Vector2 size_{1.0f, 1.0f};
 };
 
+// A circle of `radius` around the offset.
 class CircleCollider2D final : public Collider2D {
  public:
   Collider2DKind kind() const override { return Collider2DKind::Circle; }

@@ -14,17 +14,20 @@ namespace engine {
 class Rigidbody2D;
 class Physics2DSystem;
 
+// The motor of a wheel joint.
 struct JointMotor2D {
   float motorSpeed = 0.0f;  // degrees per second
   float maxMotorTorque = 10000.0f;
 };
 
+// The spring of a wheel joint along its axis.
 struct JointSuspension2D {
   float dampingRatio = 0.7f;
   float frequency = 2.0f;  // Hz
   float angle = 90.0f;     // axis of travel, degrees in the body's space
 };
 
+// Ties the object's body to another body or to the world.
 class Joint2D : public Behaviour {
  public:
   ~Joint2D() override;

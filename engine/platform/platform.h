@@ -19,6 +19,7 @@ namespace engine {
 class GLContext;
 class GLRenderBackend;
 
+// How the window opens.
 struct PlatformOptions {
   std::string title = "Cooking Games";
   int width = 1280;  // window size in screen points
@@ -29,6 +30,7 @@ struct PlatformOptions {
   bool offscreen = false;
 };
 
+// The window, its GL context and the event pump.
 class Platform {
  public:
   // Starts SDL video and opens the window. Without a GPU context it tries Mesa's software

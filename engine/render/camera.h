@@ -19,6 +19,7 @@ struct Frustum {
   bool Intersects(const Bounds& worldBounds) const;
 };
 
+// Draws what its culling layers hold, to the screen or a render texture.
 class Camera : public Behaviour {
  public:
   Camera();

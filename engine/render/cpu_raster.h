@@ -12,12 +12,14 @@
 
 namespace engine::cpu {
 
+// A vertex already in clip space, with its uv and colour.
 struct Vertex {
   Vector4 clip{0, 0, 0, 1};
   Vector2 uv{0.0f};
   Color color = Color::white();
 };
 
+// A render texture being drawn into, with its colour and stencil.
 class Target {
  public:
   explicit Target(RenderTexture& rt);

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// A colour at a time (0..1) of a gradient.
 struct GradientColorKey {
   Color color;
   float time = 0;
@@ -14,6 +15,7 @@ struct GradientColorKey {
   GradientColorKey(Color c, float t) : color(c), time(t) {}
 };
 
+// An alpha at a time (0..1) of a gradient.
 struct GradientAlphaKey {
   float alpha = 1;
   float time = 0;

@@ -13,6 +13,7 @@ namespace engine {
 enum class LineTextureMode { Stretch, Tile };
 
 namespace detail {
+// A point of a strip with its width, colour and texture u.
 struct StripPoint {
   Vector3 position;
   float width;
@@ -23,6 +24,7 @@ struct StripPoint {
 void BuildStrip(const std::vector<StripPoint>& points, std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices);
 }  // namespace detail
 
+// A line through the points it is given.
 class LineRenderer : public Renderer {
  public:
   int positionCount() const { return static_cast<int>(positions_.size()); }
@@ -55,6 +57,7 @@ class LineRenderer : public Renderer {
   std::vector<Vector3> positions_;
 };
 
+// A fading trail behind its moving object.
 class TrailRenderer : public Renderer {
  public:
   TrailRenderer();

@@ -11,6 +11,7 @@ namespace engine {
 
 enum class IndexFormat { UInt16, UInt32 };
 
+// Vertices, uvs, colours and sub-meshes of triangles, uploaded by version.
 class Mesh : public Object {
  public:
   Mesh() = default;
@@ -79,6 +80,7 @@ class Mesh : public Object {
   uint64_t version_ = 1;
 };
 
+// Holds the mesh its object's MeshRenderer draws.
 class MeshFilter : public Component {
  public:
   std::shared_ptr<Mesh> sharedMesh() const { return shared_; }

@@ -17,6 +17,7 @@ enum class ParticleSystemScalingMode { Hierarchy, Local };
 enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 enum class ParticleSystemShapeType { Sphere, Hemisphere, Cone, Box, Circle, Edge };
 
+// Particles emitted at once at a time of the system's cycle.
 struct ParticleBurst {
   float time = 0;
   MinMaxCurve count = 30.0f;
@@ -27,6 +28,7 @@ struct ParticleBurst {
       : time(t), count(c), cycleCount(cycles), repeatInterval(interval) {}
 };
 
+// Emits, moves and draws particles on the CPU, configured by modules.
 class ParticleSystem : public Renderer {
  public:
   struct MainModule {

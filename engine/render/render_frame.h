@@ -18,6 +18,7 @@ class Renderer;
 class RenderTexture;
 class Texture;
 
+// A vertex of the frame, in world space.
 struct RenderVertex {
   Vector3 position{0.0f};
   Vector2 uv{0.0f};
@@ -48,6 +49,7 @@ enum class DrawKind {
   Mesh,       // a sub-mesh of `mesh` through `matrix`
 };
 
+// One draw: a range of triangles or a mesh, with texture, material, mask and sort key.
 struct DrawItem {
   DrawKind kind = DrawKind::Triangles;
   const Renderer* renderer = nullptr;  // null for items added by contributors (UI)
@@ -74,6 +76,7 @@ struct MaskShape {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// One camera's view of the frame: matrices, target, clear and its items in order.
 struct CameraPass {
   const Camera* camera = nullptr;
   Matrix4x4 view{1.0f};        // world to camera space (x right, y up, z forward)
@@ -85,6 +88,7 @@ struct CameraPass {
   std::vector<DrawItem> items;  // back to front
 };
 
+// Everything one frame draws, for every camera and the overlay.
 struct RenderFrame {
   std::vector<RenderVertex> vertices;
   std::vector<uint32_t> indices;

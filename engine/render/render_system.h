@@ -19,6 +19,7 @@ class Renderer;
 class SortingGroup;
 class SpriteMask;
 
+// Draws the built frame: the null backend, or OpenGL.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -51,6 +52,7 @@ class RenderContributor {
   virtual void AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) {}
 };
 
+// Builds the render frame each frame and hands it to the backend.
 class RenderSystem : public System {
  public:
   RenderSystem();

@@ -49,6 +49,7 @@ struct DrawContext {
   std::vector<DrawItem>& items;
 };
 
+// Anything drawn: sorting, materials, bounds and visibility messages.
 class Renderer : public Behaviour {
  public:
   Renderer();

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Draws a sprite in the world, tinted and flipped.
 class SpriteRenderer : public Renderer {
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }

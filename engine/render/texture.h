@@ -13,6 +13,7 @@
 
 namespace engine {
 
+// An integer rectangle of pixels from its lower-left corner.
 struct RectInt {
   int x = 0, y = 0, width = 0, height = 0;
   constexpr RectInt() = default;
@@ -33,6 +34,7 @@ enum class TextureFormat { RGBA32, R8 };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 
+// Size, format, filtering and wrapping shared by every texture.
 class Texture : public Object {
  public:
   int width() const { return width_; }
@@ -79,6 +81,7 @@ class Texture : public Object {
   std::optional<RectInt> upload_;
 };
 
+// A texture whose pixels code can read and write.
 class Texture2D : public Texture {
  public:
   // Sizes below 1 become 1; sizes above the limit are refused (an empty 1 x 1 texture, logged).
@@ -142,6 +145,7 @@ class Texture2D : public Texture {
 
 enum class RenderTextureFormat { ARGB32, R8 };
 
+// A texture cameras and command buffers draw into.
 class RenderTexture : public Texture {
  public:
   RenderTexture(int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32);

@@ -38,6 +38,7 @@ enum class ActionKind { Wait, WaitFor, Tap, Drag, Hold, Key, ExpectEvent, Shot, 
 // The action's key in the file ("wait_for").
 const char* ActionName(ActionKind kind);
 
+// One line of a script, parsed.
 struct Action {
   ActionKind kind = ActionKind::Wait;
   int line = 0;  // 1-based line of the file
@@ -49,12 +50,14 @@ struct Action {
   std::string text;  // expect_event: the event; shot: the file; key: the key
 };
 
+// A parsed script: its actions in order.
 struct Script {
   std::string file;  // as given, for messages
   std::vector<Action> actions;
   bool HasShot() const;
 };
 
+// Where and why a script could not be read.
 struct ParseError {
   int line = 0;  // 0: the file itself
   std::string reason;

@@ -43,6 +43,7 @@ struct Parameter {
   Value value;
 };
 
+// The analytics SDK: dependency check, collection switch and events with parameters.
 class IAnalytics {
  public:
   virtual ~IAnalytics() = default;
@@ -53,6 +54,7 @@ class IAnalytics {
   virtual void LogEvent(std::string_view name, const std::vector<Parameter>& params = {}) = 0;
 };
 
+// The crash-reporting SDK: reported exceptions, and whether uncaught ones are fatal.
 class ICrashReporting {
  public:
   virtual ~ICrashReporting() = default;
@@ -62,6 +64,7 @@ class ICrashReporting {
   virtual void RecordException(std::string_view text, bool fatal) = 0;
 };
 
+// How the local analytics stand-in answers.
 struct AnalyticsSettings {
   DependencyStatus dependencyStatus = DependencyStatus::Available;
   double latency = 0.1;
@@ -69,6 +72,7 @@ struct AnalyticsSettings {
   bool collectionEnabled = true;  // before the app sets it
 };
 
+// Appends every event as a JSON line to the data folder.
 class LocalAnalytics : public IAnalytics, public LocalBase {
  public:
   using Interface = IAnalytics;
@@ -98,6 +102,7 @@ class LocalAnalytics : public IAnalytics, public LocalBase {
   std::vector<Event> events_;
 };
 
+// Writes crash reports to the engine log as error lines.
 class LocalCrashReporting : public ICrashReporting, public LocalBase {
  public:
   using Interface = ICrashReporting;

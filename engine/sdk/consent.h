@@ -11,6 +11,7 @@
 
 namespace engine::sdk {
 
+// Why a consent step failed.
 struct FormError {
   int code = 0;
   std::string message;
@@ -21,6 +22,7 @@ enum class PrivacyOptionsRequirementStatus { Unknown, NotRequired, Required };
 std::string_view ToString(ConsentStatus s);
 std::string_view ToString(PrivacyOptionsRequirementStatus s);
 
+// What the consent information update is asked with.
 struct ConsentRequestParameters {
   bool tagForUnderAgeOfConsent = false;
 };
@@ -28,6 +30,7 @@ struct ConsentRequestParameters {
 // Called with no error on success.
 using FormCallback = std::function<void(const std::optional<FormError>&)>;
 
+// The consent SDK: information update, consent form and privacy options.
 class IConsent {
  public:
   virtual ~IConsent() = default;
@@ -44,6 +47,7 @@ class IConsent {
   virtual void Reset() = 0;
 };
 
+// The answers and failures of the local consent stand-in.
 struct ConsentSettings {
   bool formRequired = false;           // the user's region needs a consent form
   bool accept = true;                  // the user's answer in the form
@@ -57,6 +61,7 @@ struct ConsentSettings {
   CallbackThread thread = CallbackThread::Main;
 };
 
+// Answers the consent steps from its settings, or shows the dialog to a person.
 class LocalConsent : public IConsent, public LocalBase {
  public:
   using Interface = IConsent;

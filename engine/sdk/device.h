@@ -11,6 +11,7 @@
 
 namespace engine::sdk {
 
+// What the app may read about the device.
 struct DeviceInfo {
   std::string deviceModel;
   std::string processorType;
@@ -29,6 +30,7 @@ struct DeviceInfo {
   bool graphicsDevicePresent = true;
 };
 
+// The device-information SDK.
 class IDeviceInfo {
  public:
   virtual ~IDeviceInfo() = default;
@@ -46,6 +48,7 @@ LocaleParts ParseLocale(std::string_view locale);
 // "en" -> "English"; "Unknown" for codes without a name.
 std::string LanguageName(std::string_view code, std::string_view region = {});
 
+// Device values that replace what the system says.
 struct DeviceSettings {
   // Unset fields are read from the system.
   std::optional<std::string> deviceModel, processorType, operatingSystem, region, language;
@@ -55,6 +58,7 @@ struct DeviceSettings {
   std::optional<bool> isDebugBuild, graphicsDevicePresent;
 };
 
+// Device information read from the desktop, or from its settings.
 class LocalDeviceInfo : public IDeviceInfo, public LocalBase {
  public:
   using Interface = IDeviceInfo;
@@ -69,6 +73,7 @@ class LocalDeviceInfo : public IDeviceInfo, public LocalBase {
   DeviceInfo system_;  // read once
 };
 
+// The gyroscope SDK.
 class IGyroscope {
  public:
   virtual ~IGyroscope() = default;
@@ -79,6 +84,7 @@ class IGyroscope {
   virtual Quaternion attitude() const = 0;
 };
 
+// No gyroscope: a desktop has none.
 class LocalGyroscope : public IGyroscope, public LocalBase {
  public:
   using Interface = IGyroscope;
@@ -91,6 +97,7 @@ class LocalGyroscope : public IGyroscope, public LocalBase {
   Quaternion attitude() const override { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
 };
 
+// The app-icon shortcuts SDK.
 class IAppShortcuts {
  public:
   virtual ~IAppShortcuts() = default;
@@ -100,6 +107,7 @@ class IAppShortcuts {
   virtual void RemoveAllShortcuts() = 0;
 };
 
+// Logs the shortcuts it is given.
 class LocalAppShortcuts : public IAppShortcuts, public LocalBase {
  public:
   using Interface = IAppShortcuts;

@@ -23,6 +23,7 @@ bool Parse(std::string_view text, GalleryPermission& out);
 
 using GallerySaveCallback = std::function<void(bool success, const std::string& path)>;
 
+// The gallery SDK: permission and saving pictures to an album.
 class IGallery {
  public:
   virtual ~IGallery() = default;
@@ -38,6 +39,7 @@ class IGallery {
 // The pictures folder as described above (empty when HOME is unknown too).
 std::string PicturesFolder();
 
+// The permission answer, failure and delay of the local gallery.
 struct GallerySettings {
   GalleryPermission permission = GalleryPermission::Granted;
   bool saveFails = false;  // tests: the write fails
@@ -45,6 +47,7 @@ struct GallerySettings {
   CallbackThread thread = CallbackThread::Main;
 };
 
+// Saves pictures under the user's pictures folder, in the album's folder.
 class LocalGallery : public IGallery, public LocalBase {
  public:
   using Interface = IGallery;

@@ -24,6 +24,7 @@ struct WorkerCount {
   }
 };
 
+// Delivers the stand-ins' answers on the main thread at the frame's poll.
 class Hub : public System {
  public:
   Hub();

@@ -20,51 +20,61 @@
 
 namespace engine::sdk {
 
+// Why an ad step failed.
 struct AdError {
   int code = 0;
   std::string domain;
   std::string message;
   std::string ToString() const;  // "Code: 3, Domain: ..., Message: No fill."
 };
+// Which response and adapter served an ad.
 struct ResponseInfo {
   std::string responseId;
   std::string adapter;
   std::string ToString() const;
 };
+// Why an ad did not load, with the response.
 struct LoadAdError : AdError {
   ResponseInfo response;
 };
+// What an ad impression was paid.
 struct AdValue {
   enum class Precision { Unknown, Estimated, PublisherProvided, Precise };
   int64_t valueMicros = 0;
   std::string currencyCode;
   Precision precision = Precision::Unknown;
 };
+// What a watched rewarded ad gives.
 struct Reward {
   std::string type;
   double amount = 0;
 };
 
 enum class AdapterState { NotReady, Ready };
+// The state of one ad adapter after initialisation.
 struct AdapterStatus {
   AdapterState state = AdapterState::NotReady;
   std::string description;
   int latencyMillis = 0;
 };
+// Every adapter's state after initialisation.
 struct InitializationStatus {
   std::map<std::string, AdapterStatus> adapterStatusMap;
 };
 
 // Named without True/False (X11 macros).
 enum class TagForChildDirectedTreatment { Unspecified, ChildDirected, NotChildDirected };
+// Settings applied to every ad request (child-directed treatment).
 struct RequestConfiguration {
   TagForChildDirectedTreatment tagForChildDirectedTreatment = TagForChildDirectedTreatment::Unspecified;
   std::vector<std::string> testDeviceIds;
 };
+// One ad request.
 struct AdRequest {
   std::vector<std::string> keywords;
 };
 
+// A banner's size.
 struct AdSize {
   enum class Type { Standard, AnchoredAdaptive };
   static constexpr int FullWidth = -1;
@@ -79,6 +89,7 @@ struct AdSize {
 };
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
+// A banner: load, show, hide, destroy, with its events.
 class IBannerView {
  public:
   virtual ~IBannerView() = default;
@@ -100,6 +111,7 @@ class IBannerView {
   Signal<> OnAdFullScreenContentClosed;
 };
 
+// What interstitial and rewarded ads share: readiness and events.
 class IFullScreenAd {
  public:
   virtual ~IFullScreenAd() = default;
@@ -114,10 +126,12 @@ class IFullScreenAd {
   Signal<> OnAdFullScreenContentClosed;
   Signal<const AdError&> OnAdFullScreenContentFailed;
 };
+// A full-screen ad between scenes.
 class IInterstitialAd : public IFullScreenAd {
  public:
   virtual void Show() = 0;
 };
+// A full-screen ad that gives a reward once watched.
 class IRewardedAd : public IFullScreenAd {
  public:
   // `earned` runs when the user has watched the ad to its end, before it closes.
@@ -127,6 +141,7 @@ class IRewardedAd : public IFullScreenAd {
 template <class Ad>
 using AdLoadCallback = std::function<void(std::shared_ptr<Ad> ad, const std::optional<LoadAdError>& error)>;
 
+// The main ad network: initialisation, configuration, banners and full-screen ads.
 class IMainAds {
  public:
   virtual ~IMainAds() = default;
@@ -143,6 +158,7 @@ class IMainAds {
   virtual void LoadRewardedAd(std::string unitId, const AdRequest& request, AdLoadCallback<IRewardedAd> done) = 0;
 };
 
+// Unit ids, adapters, delays, fill rate and rewards of the local test ads.
 struct MainAdsSettings {
   // The app's unit ids (production and the network's test units). The stand-in serves any
   // non-empty id.
@@ -172,6 +188,7 @@ namespace detail {
 struct MainAdsShared;
 }
 
+// Serves local test ads.
 class LocalMainAds : public IMainAds, public LocalBase {
  public:
   using Interface = IMainAds;
@@ -236,6 +253,7 @@ class LocalBannerView : public IBannerView, public LocalBase {
   bool loaded_ = false, visible_ = true, destroyed_ = false, impressionDue_ = false;
 };
 
+// The load and show cycle of a local full-screen test ad.
 class LocalFullScreenAd : public LocalBase {
  public:
   LocalFullScreenAd(std::shared_ptr<detail::MainAdsShared> shared, std::string unitId, IFullScreenAd& events);
@@ -258,6 +276,7 @@ class LocalFullScreenAd : public LocalBase {
   bool showing_ = false, shown_ = false;
 };
 
+// A local test interstitial.
 class LocalInterstitialAd : public IInterstitialAd, public LocalFullScreenAd {
  public:
   LocalInterstitialAd(std::shared_ptr<detail::MainAdsShared> shared, std::string unitId);
@@ -268,6 +287,7 @@ class LocalInterstitialAd : public IInterstitialAd, public LocalFullScreenAd {
   using LocalFullScreenAd::Click;
 };
 
+// A local test rewarded ad.
 class LocalRewardedAd : public IRewardedAd, public LocalFullScreenAd {
  public:
   LocalRewardedAd(std::shared_ptr<detail::MainAdsShared> shared, std::string unitId);

@@ -14,6 +14,7 @@
 namespace engine::sdk {
 
 enum class Importance { Low, Default, High };
+// A channel notifications are posted on.
 struct NotificationChannel {
   std::string id;
   std::string name;
@@ -22,6 +23,7 @@ struct NotificationChannel {
 };
 
 enum class NotificationStyle { Plain, BigText };
+// What a notification shows and when.
 struct Notification {
   std::string title;
   std::string text;
@@ -47,12 +49,14 @@ class PermissionRequest {
   PermissionStatus status_ = PermissionStatus::RequestPending;
 };
 
+// The notification that opened the app.
 struct NotificationIntent {
   int id = 0;
   std::string channel;
   Notification notification;
 };
 
+// The local-notifications SDK.
 class INotifications {
  public:
   virtual ~INotifications() = default;
@@ -68,6 +72,7 @@ class INotifications {
   virtual std::optional<NotificationIntent> GetLastNotificationIntent() const = 0;
 };
 
+// The permission answer of the local notifications.
 struct NotificationsSettings {
   PermissionStatus permission = PermissionStatus::Allowed;  // RequestPending: never answered
   double permissionLatency = 0.5;
@@ -75,6 +80,7 @@ struct NotificationsSettings {
   bool desktop = true;              // show due notifications on the desktop when possible
 };
 
+// Keeps the schedule in memory and shows due notifications on the desktop.
 class LocalNotifications : public INotifications, public LocalBase {
  public:
   using Interface = INotifications;

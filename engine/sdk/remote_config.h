@@ -23,6 +23,7 @@ std::string_view ToString(TaskStatus s);
 std::string_view ToString(LastFetchStatus s);
 std::string_view ToString(FetchFailureReason r);
 
+// How the last fetch went.
 struct ConfigInfo {
   LastFetchStatus lastFetchStatus = LastFetchStatus::NoFetchYet;
   FetchFailureReason lastFetchFailureReason = FetchFailureReason::NotFailed;
@@ -34,6 +35,7 @@ struct ConfigInfo {
   WallClock::time_point throttledEndTime{};
 };
 
+// One configuration value and where it came from, read as text, bool or number.
 class ConfigValue {
  public:
   ConfigValue() = default;
@@ -52,6 +54,7 @@ class ConfigValue {
   ValueSource source_ = ValueSource::StaticValue;
 };
 
+// The remote-configuration SDK: defaults, fetch, activate, typed reads.
 class IRemoteConfig {
  public:
   virtual ~IRemoteConfig() = default;
@@ -81,6 +84,7 @@ using RemoteFetcher = std::function<void(const std::string& url, double timeoutS
 // engine::WebRequest (engine/net).
 RemoteFetcher WebRequestFetcher();
 
+// Where the local stand-in fetches from (nowhere when empty).
 struct RemoteConfigSettings {
   std::string url;  // empty = offline
   double timeoutSeconds = 10;
@@ -97,6 +101,7 @@ struct RemoteConfigSettings {
   std::optional<Script> script;
 };
 
+// Fetches a JSON object of values from its address, if it has one.
 class LocalRemoteConfig : public IRemoteConfig, public LocalBase {
  public:
   using Interface = IRemoteConfig;

@@ -20,6 +20,7 @@ namespace engine::sdk {
 enum class SecondAdUnit { RewardedVideo, Interstitial, Offerwall, Banner };
 std::string_view ToString(SecondAdUnit u);
 
+// Which ad the second network served.
 struct SecondAdInfo {
   std::string adUnit;  // "interstitial", "banner"
   std::string adNetwork;
@@ -28,17 +29,20 @@ struct SecondAdInfo {
   double revenue = 0;
   std::string ToString() const;
 };
+// Why a second-network ad step failed.
 struct SecondAdError {
   int code = 0;
   std::string description;
   std::string ToString() const;
 };
+// What the second network reports for an impression.
 struct ImpressionData {
   std::string auctionId, adUnit, adNetwork, placement, instanceName;
   double revenue = 0;
   std::string allData;  // the whole record as JSON text
 };
 
+// A second-network banner's size.
 struct SecondBannerSize {
   int width = 320;
   int height = 50;
@@ -46,6 +50,7 @@ struct SecondBannerSize {
 };
 enum class SecondBannerPosition { Top, Bottom };
 
+// The second ad network: initialisation, interstitials and banners.
 class ISecondAds {
  public:
   virtual ~ISecondAds() = default;
@@ -77,6 +82,7 @@ class ISecondAds {
   Signal<const SecondAdError&> OnBannerAdLoadFailed;
 };
 
+// The app key, delays, fill rate and failures of the local second network.
 struct SecondAdsSettings {
   // The key the network issued for this app (the app reads it from here).
   std::string appKey = "a4f08b2e6";
@@ -90,6 +96,7 @@ struct SecondAdsSettings {
   CallbackThread thread = CallbackThread::Main;
 };
 
+// Serves local test ads for the second network.
 class LocalSecondAds : public ISecondAds, public LocalBase {
  public:
   using Interface = ISecondAds;

@@ -14,10 +14,12 @@ enum class ReviewErrorCode { NoError, ErrorRequestingFlow, ErrorLaunchingFlow, P
 std::string_view ToString(ReviewErrorCode c);
 bool Parse(std::string_view text, ReviewErrorCode& out);
 
+// A granted in-app review flow.
 struct ReviewInfo {
   int id = 0;
 };
 
+// The in-app review SDK.
 class IInAppReview {
  public:
   virtual ~IInAppReview() = default;
@@ -49,6 +51,7 @@ std::string_view ToString(UpdateAvailability a);
 bool Parse(std::string_view text, AppUpdateErrorCode& out);
 bool Parse(std::string_view text, UpdateAvailability& out);
 
+// Whether an update of the app is available.
 struct AppUpdateInfo {
   UpdateAvailability availability = UpdateAvailability::Unknown;
   int availableVersionCode = 0;
@@ -56,6 +59,7 @@ struct AppUpdateInfo {
   bool flexibleAllowed = false;
 };
 
+// The in-app update SDK.
 class IInAppUpdate {
  public:
   virtual ~IInAppUpdate() = default;
@@ -64,6 +68,7 @@ class IInAppUpdate {
   virtual void StartUpdate(const AppUpdateInfo& info, AppUpdateType type, std::function<void(AppUpdateErrorCode)> done) = 0;
 };
 
+// The failures and delay of the local review flow.
 struct ReviewSettings {
   ReviewErrorCode requestError = ReviewErrorCode::NoError;
   ReviewErrorCode launchError = ReviewErrorCode::NoError;
@@ -71,6 +76,7 @@ struct ReviewSettings {
   CallbackThread thread = CallbackThread::Main;
 };
 
+// Answers review requests from its settings.
 class LocalInAppReview : public IInAppReview, public LocalBase {
  public:
   using Interface = IInAppReview;
@@ -87,6 +93,7 @@ class LocalInAppReview : public IInAppReview, public LocalBase {
   int launches_ = 0;
 };
 
+// The update the local stand-in reports and how its flow ends.
 struct AppUpdateSettings {
   AppUpdateErrorCode infoError = AppUpdateErrorCode::NoError;
   UpdateAvailability availability = UpdateAvailability::UpdateNotAvailable;
@@ -97,6 +104,7 @@ struct AppUpdateSettings {
   CallbackThread thread = CallbackThread::Main;
 };
 
+// Answers update checks from its settings.
 class LocalInAppUpdate : public IInAppUpdate, public LocalBase {
  public:
   using Interface = IInAppUpdate;

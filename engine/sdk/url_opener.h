@@ -14,6 +14,7 @@ namespace engine::sdk {
 // The scheme of an address, lower-cased ("" when it has none).
 std::string UrlScheme(std::string_view url);
 
+// Opens web, mail and store addresses.
 class IUrlOpener {
  public:
   virtual ~IUrlOpener() = default;
@@ -21,10 +22,12 @@ class IUrlOpener {
   virtual bool OpenURL(std::string_view url) = 0;
 };
 
+// The scheme store pages use.
 struct UrlOpenerSettings {
   std::string storeScheme = "market";
 };
 
+// Hands checked addresses to the desktop, never through a shell.
 class LocalUrlOpener : public IUrlOpener, public LocalBase {
  public:
   using Interface = IUrlOpener;
@@ -42,6 +45,7 @@ class LocalUrlOpener : public IUrlOpener, public LocalBase {
   std::vector<std::string> opened_;
 };
 
+// Finds and opens other installed apps by their address scheme.
 class IInstalledApps {
  public:
   virtual ~IInstalledApps() = default;
@@ -51,10 +55,12 @@ class IInstalledApps {
   virtual bool LaunchApp(std::string_view url) = 0;
 };
 
+// The schemes the local stand-in treats as installed.
 struct InstalledAppsSettings {
   std::vector<std::string> schemes;  // "otherapp" or "otherapp://"
 };
 
+// Answers from the schemes in its settings.
 class LocalInstalledApps : public IInstalledApps, public LocalBase {
  public:
   using Interface = IInstalledApps;

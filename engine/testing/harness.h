@@ -12,12 +12,14 @@
 
 namespace engine::test {
 
+// The step length, random seed and log echo of a harness.
 struct HarnessOptions {
   double frameSeconds = 1.0 / 60.0;
   uint32_t seed = 12345;
   bool echoLog = false;
 };
 
+// A fresh engine for one test, stepped by hand.
 class Harness {
  public:
   explicit Harness(HarnessOptions options = {});

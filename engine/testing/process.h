@@ -6,6 +6,7 @@
 
 namespace engine::test {
 
+// The environment and folder a child process runs with.
 struct ProcessOptions {
   // Changes to this process's environment: "NAME=value" sets, "NAME" removes.
   std::vector<std::string> env;
@@ -13,6 +14,7 @@ struct ProcessOptions {
   std::string workDir;
 };
 
+// How a child process ended and what it printed.
 struct ProcessResult {
   int exitCode = -1;  // -1 when it could not start or ended by a signal
   std::string out;    // stdout

@@ -22,6 +22,7 @@ class UIBehaviour : public Behaviour {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
+// The root of a UI tree: how and in what order its graphics are drawn.
 class Canvas : public UIBehaviour {
  public:
   ~Canvas() override;

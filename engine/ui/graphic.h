@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 
+// A vertex of a UI mesh, in the graphic's local space.
 struct UIVertex {
   Vector3 position{0.0f};
   Vector2 uv{0.0f};
@@ -42,6 +43,7 @@ struct UIMesh {
   uint32_t AddVertex(const UIVertex& v);
 };
 
+// A UI element that draws: colour, material and raycast target.
 class Graphic : public UIBehaviour {
  public:
   Graphic();
@@ -79,6 +81,7 @@ class Graphic : public UIBehaviour {
   int depth_ = -1;
 };
 
+// Draws a sprite: simple, nine-sliced or filled.
 class Image : public Graphic, public ILayoutElement {
  public:
   enum class Type { Simple, Sliced, Filled };

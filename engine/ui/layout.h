@@ -17,6 +17,7 @@ enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
 
+// Padding on the four sides, in pixels.
 struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;
   RectOffset() = default;
@@ -40,6 +41,7 @@ struct ILayoutElement {
   virtual int layoutPriority() const { return 0; }
 };
 
+// Sets the size or place of rects during a layout pass.
 struct ILayoutController {
   virtual ~ILayoutController() = default;
   virtual void SetLayoutHorizontal() = 0;
@@ -78,6 +80,7 @@ void BeginLayoutPass(LayoutGroup& g);
 void CommitLayoutPass(LayoutGroup& g, int pass);
 }  // namespace detail
 
+// Places its children; base of the layout groups.
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutController {
  public:
   RectOffset padding;
@@ -125,6 +128,7 @@ class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutCon
   bool wroteFirstPass_ = false;
 };
 
+// Children in a row or a column, with spacing and expansion.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0.0f;
@@ -142,6 +146,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
                      float& flexible) const;
 };
 
+// Children in a row.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void CalculateLayoutInputHorizontal() override;
@@ -150,6 +155,7 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
 };
 
+// Children in a column.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   void CalculateLayoutInputHorizontal() override;
@@ -158,6 +164,7 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
 };
 
+// Children in a grid of fixed-size cells.
 class GridLayoutGroup : public LayoutGroup {
  public:
   enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };

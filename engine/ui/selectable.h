@@ -13,6 +13,7 @@ namespace engine {
 class Graphic;
 class Image;
 
+// The tints of a selectable's graphic per state, and how fast it fades.
 struct ColorBlock {
   Color normalColor = Color::white();
   Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1.0f};
@@ -84,6 +85,7 @@ class Selectable : public UIBehaviour,
   bool fading_ = false;
 };
 
+// Raises onClick when tapped.
 class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> onClick;
@@ -111,6 +113,7 @@ class ToggleGroup : public UIBehaviour {
   std::vector<Ref<Toggle>> toggles_;
 };
 
+// An on/off switch, alone or one of a group.
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   ~Toggle() override;
@@ -141,6 +144,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
 class RectTransform;
 
+// A value between a minimum and a maximum, set by dragging the handle.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

@@ -21,6 +21,7 @@ struct TextSpriteSet {
   std::vector<std::shared_ptr<Sprite>> sprites;
 };
 
+// What a layout of text needs: text, font, size, alignment, wrapping.
 struct TextSettings {
   std::string text;
   std::shared_ptr<Font> font;
@@ -42,6 +43,7 @@ struct TextGlyph {
   Rect box;  // sprites: the area drawn
 };
 
+// One laid-out line: its glyphs, width and baseline.
 struct TextLine {
   int firstGlyph = 0;
   int glyphCount = 0;
@@ -49,6 +51,7 @@ struct TextLine {
   float baseline = 0;  // y in rect space
 };
 
+// Glyphs and lines of laid-out text, and the size they take.
 struct TextLayout {
   std::vector<TextGlyph> glyphs;
   std::vector<TextLine> lines;
@@ -61,6 +64,7 @@ struct TextLayout {
 // Lays `s.text` out in `s.rect`. Unknown sprite indices draw nothing (with a warning).
 TextLayout LayoutText(const TextSettings& s);
 
+// Draws a text in its rect with a font.
 class Text : public Graphic, public ILayoutElement {
  public:
   std::string text;

@@ -28,6 +28,7 @@ struct UIGraphicEntry {
   bool hidden = false;  // a mask's graphic that is not shown
 };
 
+// The graphics of one canvas that sorts on its own, in draw order.
 struct UIBatch {
   Canvas* canvas = nullptr;  // a canvas that sorts on its own
   Canvas* root = nullptr;
@@ -41,6 +42,7 @@ void CollectBatch(Canvas* canvas, UIBatch& out, std::vector<Canvas*>* nested = n
 
 inline constexpr int kUISystemOrder = SystemOrder::EventSystem - 10;
 
+// Keeps the canvases, lays them out and adds their graphics to the render frame.
 class UISystem : public System, public RenderContributor {
  public:
   UISystem();

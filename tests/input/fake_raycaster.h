@@ -4,6 +4,7 @@
 
 namespace inputtest {
 
+// An object hit wherever the pointer is inside its rectangle.
 struct Box {
   engine::Ref<engine::GameObject> object;
   engine::Rect rect;
@@ -11,6 +12,7 @@ struct Box {
   int sortingOrder = 0;
 };
 
+// Reports the boxes under the pointer.
 class FakeRaycaster : public engine::BaseRaycaster {
  public:
   std::vector<Box> boxes;

@@ -18,6 +18,7 @@ inline test::HarnessOptions OneStepPerFrame() {
   return o;
 }
 
+// A harness stepping one physics step per frame.
 class PhysicsTest : public ::testing::Test {
  protected:
   test::Harness h{OneStepPerFrame()};

@@ -14,6 +14,7 @@
 
 namespace sdktest {
 
+// A harness with fresh stand-ins.
 class SdkTest : public ::testing::Test {
  protected:
   engine::test::Harness h;

@@ -33,6 +33,7 @@ inline ::testing::AssertionResult Near(Quaternion a, Quaternion b, float tolDegr
   return ::testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
 }
 
+// A harness with one object to move.
 class TweenFixture : public ::testing::Test {
  protected:
   test::Harness h;

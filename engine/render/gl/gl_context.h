@@ -11,6 +11,7 @@ struct SDL_Window;
 
 namespace engine {
 
+// An OpenGL 3.3 core context on a window.
 class GLContext {
  public:
   // Sets the attributes for windows made from now on (call before SDL_CreateWindow).

@@ -6,6 +6,7 @@
 namespace game {
 
 namespace ZizuVazUdivaz {
+// Shows or hides the full-screen blocker panel.
 class TouchBlockHandler : public engine::Behaviour {
  public:
   // The full-screen panel (scene data).
@@ -16,6 +17,7 @@ class TouchBlockHandler : public engine::Behaviour {
 };
 }  // namespace ZizuVazUdivaz
 
+// The app-wide way in to the touch blocker.
 class CanvasPanelsManager : public engine::PersistentSingleton<CanvasPanelsManager> {
  public:
   // The plugin's common canvas handler (scene data; the operations here do not use it).

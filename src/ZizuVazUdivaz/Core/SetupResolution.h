@@ -4,6 +4,7 @@
 
 namespace game {
 
+// Lowers the render resolution at start on tall screens.
 class SetupResolution : public engine::Behaviour {
  public:
   void Start() override;
@@ -20,6 +21,7 @@ struct AndroidBuildConfiguration {
   bool useAPKExpansionFiles = false;
   std::vector<std::string> symbols;
 };
+// The same for the other platform's build.
 struct IOSBuildConfiguration {
   std::string appName, packageName, companyName, keyStore, keyStorePassword, keyStoreAliasName,
       keyStoreAliasPassword;

@@ -10,6 +10,7 @@ namespace game::ZizuVazUdivaz::Initializer::Modules {
 
 using ModuleCallback = std::function<void()>;
 
+// What the start-up queue runs: one module's initialisation.
 class IModuleInitializer {
  public:
   virtual ~IModuleInitializer() = default;
@@ -17,6 +18,7 @@ class IModuleInitializer {
   virtual void Initialize(ModuleCallback onSuccess, ModuleCallback onFailure) = 0;
 };
 
+// A start-up module on an object, with its internet need, retry and time-out.
 class ModuleInitializer : public engine::Behaviour, public IModuleInitializer {
  public:
   bool RequiresInternet = false;

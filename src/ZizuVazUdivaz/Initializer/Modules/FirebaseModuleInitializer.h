@@ -5,6 +5,7 @@
 
 namespace game::ZizuVazUdivaz::Initializer::Modules {
 
+// Brings up analytics and crash reporting, then remote configuration.
 class FirebaseModuleInitializer : public ModuleInitializerSingleton<FirebaseModuleInitializer> {
  public:
   void Initialize(ModuleCallback onSuccess, ModuleCallback onFailure) override;

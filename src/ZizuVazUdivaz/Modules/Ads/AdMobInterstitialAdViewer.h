@@ -15,6 +15,7 @@ namespace game::ZizuVazUdivaz::Modules::Ads::Scripts {
 // (never again) past 20. `prefix` is "" for interstitials, "Reward " for rewarded ads.
 float ReloadDelayAfterFailures(int failures, float baseDelay, std::string_view prefix);
 
+// Loads and shows the main network's interstitials, reloading after failures.
 class AdMobInterstitialAdViewer : public ::game::InterstitialAdViewer {
  public:
   bool _useInterstitialTestId = true;
@@ -48,6 +49,7 @@ class AdMobInterstitialAdViewer : public ::game::InterstitialAdViewer {
   int _adFailedRetryCounter = 0;
 };
 
+// Loads and shows the main network's rewarded ads.
 class RewardedAdViewer : public engine::Behaviour {
  public:
   bool useTestAd = true;

@@ -9,6 +9,7 @@
 
 namespace game::ZizuVazUdivaz::Modules::Ads::Scripts {
 
+// A banner viewer that shows nothing.
 class IronSourceBannerAdViewer : public BannerAdViewer {
  public:
   void ReloadAd() override {}
@@ -18,6 +19,7 @@ class IronSourceBannerAdViewer : public BannerAdViewer {
   float GetHeightInPixels() override { return 0; }
 };
 
+// Loads and shows the second network's interstitials.
 class IronSourceInterstitialAdViewer : public ::game::InterstitialAdViewer {
  public:
   // The key the network issued for this app: a setting (sdk_settings.json "secondAds.appKey").
