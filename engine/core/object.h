@@ -20,6 +20,7 @@ struct ObjectBlock {
 // The object the engine is calling into (a hook, a routine step, an owned listener): work
 // started from there, such as a task, belongs to it.
 const Object* CallingObject();
+// Makes `who` the calling object while it lives.
 class CallScope {
  public:
   explicit CallScope(const Object* who);
