@@ -1,7 +1,13 @@
 // The desktop app: parses the command line, opens the window, builds the first scene and runs
 // the frame loop, optionally playing a script.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +30,37 @@ namespace {
 
 using cooking::Options;
 namespace script = engine::script;
+namespace fs = std::filesystem;
+
+// The packaged data beside an installed executable (<prefix>/bin/cooking ->
+// <prefix>/share/cooking); empty when the app runs from a build tree, which knows its sources.
+std::string InstalledAssets() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  fs::path data = (exe.parent_path() / COOKING_DATA_FROM_BIN).lexically_normal();
+  return fs::is_directory(data, ec) ? data.string() : std::string();
+}
+
+// The data folder exists and takes new files; false with the reason.
+bool Writable(const std::string& dir, std::string& why) {
+  std::string probe = dir + "/.write-test-XXXXXX";
+  int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
+// The folder a file is to be written to exists.
+bool FolderOfFileExists(const std::string& file) {
+  fs::path folder = fs::path(file).parent_path();
+  std::error_code ec;
+  return folder.empty() || fs::is_directory(folder, ec);
+}
 
 bool LoadFirstScene() {
   std::string first = engine::SceneManager::GetSceneNameByBuildIndex(0);
@@ -76,19 +113,32 @@ int Run(const Options& o) {
   const bool window = !o.headless && !screenshot;
   const bool fixedStep = !window;
   // Without --seconds: headless runs stop after 5 s unless a script decides, screenshots draw
-  // 0.1 s of frames, windows stay open.
-  double limit = o.secondsSet ? o.seconds : screenshot ? 0.1 : (o.headless && !driver) ? 5.0 : 0.0;
+  // 0.1 s of frames, windows stay open. Every run draws at least one frame.
+  std::optional<double> limit;
+  if (o.secondsSet)
+    limit = o.seconds;
+  else if (screenshot)
+    limit = 0.1;
+  else if (o.headless && !driver)
+    limit = 5.0;
 
   std::unique_ptr<engine::Platform> platform;
   if (window || screenshot || shots) {
     engine::PlatformOptions po;
     po.title = engine::Application::productName();
     po.offscreen = !window;
+    // A window nobody can see is no use, but a script may still play in one.
+    po.requireDisplay = window && !driver;
+    po.windowClass = engine::Application::identifier();
+    po.iconPath = engine::Application::assetsPath() + "/Icons/app-256.png";
     std::string error;
     // Made before the Runtime so the GL backend goes before its context at the end.
     platform = engine::Platform::Create(po, error);
     if (!platform) {
-      engine::log::Error("No window: " + error);
+      if (error == "no display")
+        engine::log::Error("no display: run with --headless, or set DISPLAY/WAYLAND_DISPLAY");
+      else
+        engine::log::Error("No window: " + error);
       return 1;
     }
     if (!window && !platform->hasGL()) {
@@ -114,7 +164,6 @@ int Run(const Options& o) {
   using clock = std::chrono::steady_clock;
   engine::FrameLimiter limiter;
   auto last = clock::now();
-  if (screenshot) limit = std::max(step, limit);
 
   while (true) {
     if (platform ? !platform->PumpEvents() : engine::Application::quitRequested()) break;
@@ -138,7 +187,7 @@ int Run(const Options& o) {
       driver->AfterFrame();
       if (!driver->running() && (driver->exitCode() != script::kExitDone || !window)) break;
     }
-    if (limit > 0 && elapsed + 1e-9 >= limit) {
+    if (limit && elapsed + 1e-9 >= *limit) {
       if (driver) driver->Stopped("the run stopped after --seconds " + SecondsText(o.seconds));
       break;
     }
@@ -168,7 +217,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!cooking::ParseOptions(args, o, error)) {
-    std::fprintf(stderr, "cooking: %s\n%s", error.c_str(), cooking::UsageText().c_str());
+    std::fprintf(stderr, "cooking: %s\nTry 'cooking --help' for the options.\n", error.c_str());
     return 2;
   }
   if (o.help) {
@@ -179,21 +228,44 @@ int main(int argc, char** argv) {
     std::printf("cooking %s\n", engine::Application::version().c_str());
     return 0;
   }
+  engine::log::Level level = engine::log::Level::Info;
+  if (const char* env = std::getenv("COOKING_LOG"); env && *env && !engine::log::ParseLevel(env, level))
+    std::fprintf(stderr, "cooking: COOKING_LOG is \"%s\", not debug, info, warning or error; using info\n", env);
+  if (o.verbose) level = engine::log::Level::Debug;
+  if (o.quiet) level = engine::log::Level::Error;
+  engine::log::SetEchoLevel(level);
+
+  if (!o.screenshot.empty() && !FolderOfFileExists(o.screenshot)) {
+    std::fprintf(stderr, "cooking: --screenshot %s: the folder %s does not exist\n", o.screenshot.c_str(),
+                 fs::path(o.screenshot).parent_path().c_str());
+    return 1;
+  }
   if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
-  if (!o.assetsDir.empty()) engine::Application::SetAssetsPath(o.assetsDir);
+  if (!o.assetsDir.empty())
+    engine::Application::SetAssetsPath(o.assetsDir);
+  else if (std::string installed = InstalledAssets(); !installed.empty())
+    engine::Application::SetAssetsPath(installed);
+
+  engine::log::Debug("Packaged data: " + engine::Application::assetsPath());
+  engine::log::Debug("Data folder: " + engine::Application::persistentDataPath());
 
   // Two instances writing one data folder tear each other's files: the second one stops here.
+  const std::string dataDir = engine::Application::persistentDataPath();
   engine::files::FolderLock dataLock;
   std::string lockError;
   bool held = false;
-  if (!dataLock.Acquire(engine::Application::persistentDataPath(), &lockError, &held)) {
+  if (!dataLock.Acquire(dataDir, &lockError, &held)) {
     if (held)
       std::fprintf(stderr,
                    "cooking: another cooking instance is already running with the data folder %s; close it first, or "
                    "start this one with --data-dir and another folder\n",
-                   engine::Application::persistentDataPath().c_str());
+                   dataDir.c_str());
     else
-      std::fprintf(stderr, "cooking: %s\n", lockError.c_str());
+      std::fprintf(stderr, "cooking: cannot use the data folder %s: %s\n", dataDir.c_str(), lockError.c_str());
+    return 1;
+  }
+  if (std::string why; !Writable(dataDir, why)) {
+    std::fprintf(stderr, "cooking: cannot write in the data folder %s: %s\n", dataDir.c_str(), why.c_str());
     return 1;
   }
 

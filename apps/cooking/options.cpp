@@ -18,18 +18,26 @@ bool ParseSeconds(std::string_view text, double& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: cooking [--headless] [--seconds N] [--screenshot FILE] [--script FILE] [--game NAME]\n"
-         "               [--data-dir DIR] [--assets-dir DIR]\n"
+  return "usage: cooking [OPTION...]\n"
          "  --headless         run without a window at a fixed step of 1/60 s\n"
-         "  --seconds N        with --headless: stop after N simulated seconds (default 5, none with\n"
-         "                     --script); in a window: quit after N seconds; with --screenshot: frames\n"
-         "                     to draw first at 1/60 s each (default 0.1 s)\n"
+         "  --seconds N        stop after N seconds (0 to 86400): simulated with --headless (default 5,\n"
+         "                     none with --script), real in a window (default: until closed); with\n"
+         "                     --screenshot, the frames to draw first at 1/60 s each (default 0.1)\n"
          "  --screenshot FILE  draw the first frames offscreen (1280x720) and write them as a PNG\n"
          "  --script FILE      play the actions of FILE (JSON lines) while the app runs; exit 0 when\n"
          "                     all ran, 3 when a wait timed out or a target was missing, 2 for a bad file\n"
          "  --game NAME        start the catalogue game NAME once the start-up services are up\n"
-         "  --data-dir DIR     where saved preferences and files go\n"
-         "  --assets-dir DIR   the packaged data folder\n";
+         "  --data-dir DIR     where saved preferences and files go (default $XDG_DATA_HOME/cooking)\n"
+         "  --assets-dir DIR   the packaged data folder\n"
+         "  --verbose, -v      log everything, the engine's own lines too\n"
+         "  --quiet, -q        log errors only\n"
+         "  --version          print the version and exit\n"
+         "  --help, -h         print this and exit\n"
+         "environment:\n"
+         "  COOKING_LOG=debug|info|warning|error   the log level (the options above win)\n"
+         "  COOKING_AUDIO_DEVICE=null|openal|auto  null: no sound device at all (silent)\n"
+         "exit status: 0 done, 1 the app could not run, 2 usage error or bad script, 3 a script's\n"
+         "wait timed out or its target was missing\n";
 }
 
 bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::string& error) {
@@ -43,6 +51,11 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
       into = std::string(args[++i]);
       if (into.empty()) {
         error = std::string(a) + " needs a non-empty value";
+        return false;
+      }
+      // "--data-dir --headless" lost its value; a folder named like an option is far less likely.
+      if (into.rfind("--", 0) == 0) {
+        error = std::string(a) + " needs a value, not the option " + into;
         return false;
       }
       return true;
@@ -67,6 +80,10 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
       if (!value(o.script)) return false;
     } else if (a == "--game") {
       if (!value(o.game)) return false;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
+    } else if (a == "--quiet" || a == "-q") {
+      o.quiet = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -75,6 +92,10 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
       error = "unknown argument: " + std::string(a);
       return false;
     }
+  }
+  if (o.verbose && o.quiet) {
+    error = "--verbose and --quiet do not go together";
+    return false;
   }
   if (!o.script.empty() && !o.screenshot.empty()) {
     error = "--screenshot and --script do not go together (a script takes shots with {\"shot\": FILE})";

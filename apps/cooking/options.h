@@ -15,6 +15,8 @@ struct Options {
   std::string assetsDir;
   std::string script;
   std::string game;
+  bool verbose = false;
+  bool quiet = false;
   bool help = false;
   bool version = false;
 };

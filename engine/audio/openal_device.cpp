@@ -1,7 +1,9 @@
 // The OpenAL Soft output. Sounds are 2D: every source sits on the listener.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -139,9 +141,18 @@ class OpenALDevice final : public AudioDevice {
   bool loggedOutOfSources_ = false;
 };
 
+// Without a sound card ALSA and OpenAL print lines of their own errors before OpenAL falls back;
+// the audio system's one line says it instead. A person's own OpenAL log level stays.
+void NoAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+void QuietSoundLibraries() {
+  snd_lib_error_set_handler(NoAlsaErrors);
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenOpenALDevice(const std::string& deviceName, std::string& error) {
+  QuietSoundLibraries();
   ALCdevice* dev = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!dev) {
     error = deviceName.empty() ? "no OpenAL output device opened" : "the OpenAL device '" + deviceName + "' did not open";

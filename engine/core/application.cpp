@@ -6,6 +6,9 @@
 #include "engine/core/prefs.h"
 #include "engine/core/runtime.h"
 
+#ifndef COOKING_VERSION
+#define COOKING_VERSION "0.0.0"
+#endif
 #ifndef COOKING_ASSETS_DIR
 #define COOKING_ASSETS_DIR "assets"
 #endif
@@ -43,8 +46,9 @@ namespace Application {
 std::string persistentDataPath() {
   std::lock_guard l(A().mu);
   if (!A().dataPath.empty()) return A().dataPath;
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/cooking";
+  if (xdg && *xdg == '/') return std::string(xdg) + "/cooking";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share/cooking";
 }
@@ -69,7 +73,7 @@ void SetAssetsPath(std::string path) {
 
 std::string streamingAssetsPath() { return assetsPath() + "/StreamingAssets"; }
 std::string productName() { return "Cooking Games"; }
-std::string version() { return "0.1.0"; }
+std::string version() { return COOKING_VERSION; }
 std::string identifier() { return "org.cooking.games"; }
 
 int targetFrameRate() {

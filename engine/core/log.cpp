@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace engine::log {
@@ -11,6 +12,7 @@ struct State {
   std::vector<std::pair<int, std::function<void(const Line&)>>> sinks;
   int nextId = 1;
   bool echo = true;
+  Level echoLevel = Level::Info;
 #ifdef NDEBUG
   bool debug = false;
 #else
@@ -23,6 +25,7 @@ State& S() {
 }
 const char* Prefix(Level l) {
   switch (l) {
+    case Level::Debug: return "debug: ";
     case Level::Info: return "";
     case Level::Warning: return "warning: ";
     case Level::Error: return "error: ";
@@ -37,7 +40,7 @@ void Write(Level level, std::string_view text) {
   bool echo;
   {
     std::lock_guard lock(s.mu);
-    echo = s.echo;
+    echo = s.echo && level >= s.echoLevel;
     for (auto& [id, fn] : s.sinks) sinks.push_back(fn);
   }
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
@@ -61,6 +64,27 @@ void RemoveSink(int id) {
 void SetEchoToStderr(bool echo) {
   std::lock_guard lock(S().mu);
   S().echo = echo;
+}
+
+void SetEchoLevel(Level level) {
+  std::lock_guard lock(S().mu);
+  S().echoLevel = level;
+}
+
+Level EchoLevel() {
+  std::lock_guard lock(S().mu);
+  return S().echoLevel;
+}
+
+bool ParseLevel(std::string_view text, Level& out) {
+  static const std::pair<std::string_view, Level> kNames[] = {
+      {"debug", Level::Debug}, {"info", Level::Info}, {"warning", Level::Warning}, {"error", Level::Error}};
+  for (auto& [name, level] : kNames)
+    if (text == name) {
+      out = level;
+      return true;
+    }
+  return false;
 }
 
 bool IsDebugBuild() {

@@ -2,15 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/gl/gl_context.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 
@@ -57,8 +61,9 @@ SDL_Window* OpenWindow(const PlatformOptions& o, bool offscreen) {
   return w;
 }
 
-// SDL video with the GL driver held; offscreen when asked or when there is no display.
-bool StartVideo(bool offscreen, std::string& error, std::string& glMissing) {
+// SDL video with the GL driver held; offscreen when asked or when there is no display (unless
+// one is required).
+bool StartVideo(bool offscreen, bool requireDisplay, std::string& error, std::string& glMissing) {
   detail::ScopedLeakCheckOff quiet;
   if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -66,8 +71,12 @@ bool StartVideo(bool offscreen, std::string& error, std::string& glMissing) {
       error = std::string("SDL video (offscreen) did not start: ") + SDL_GetError();
       return false;
     }
+    if (requireDisplay) {
+      error = "no display";
+      return false;
+    }
     log::Warning(std::string("No display (") + SDL_GetError() + "); running offscreen without a window");
-    return StartVideo(true, error, glMissing);
+    return StartVideo(true, false, error, glMissing);
   }
   if (!GLContext::HoldDriver()) glMissing = SDL_GetError();
   return true;
@@ -81,13 +90,35 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   std::string why;
-  if (!StartVideo(o.offscreen, error, why)) return nullptr;
+  if (!o.windowClass.empty()) {
+    // SDL reads the window class from these; a person's own setting stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+  }
+  // Without either variable SDL would try its drivers one by one (and the Wayland library prints
+  // its own complaint); a chosen SDL driver is left to SDL.
+  auto unset = [](const char* name) { return !std::getenv(name) || !*std::getenv(name); };
+  bool offscreen = o.offscreen;
+  if (!offscreen && unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+    if (o.requireDisplay) {
+      error = "no display";
+      return nullptr;
+    }
+    log::Warning("No display (neither DISPLAY nor WAYLAND_DISPLAY is set); running offscreen without a window");
+    offscreen = true;
+  }
+  if (!StartVideo(offscreen, o.requireDisplay, error, why)) return nullptr;
   p->videoInit_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   p->offscreen_ = driver && std::string_view(driver) == "offscreen";
   // SDL falls back to its offscreen driver by itself when there is no display.
-  if (p->offscreen_ && !o.offscreen && !std::getenv("SDL_VIDEODRIVER"))
+  if (p->offscreen_ && !offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    if (o.requireDisplay) {
+      error = "no display";
+      return nullptr;
+    }
     log::Warning("No display; running offscreen without a window");
+  }
 
   p->window_ = OpenWindow(o, p->offscreen_);
   if (!p->window_) {
@@ -106,7 +137,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     p->videoInit_ = false;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     why.clear();
-    if (!StartVideo(false, error, why)) return nullptr;
+    if (!StartVideo(false, o.requireDisplay, error, why)) return nullptr;
     p->videoInit_ = true;
     p->window_ = OpenWindow(o, p->offscreen_);
     if (!p->window_) {
@@ -124,11 +155,35 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     log::Warning("OpenGL: " + why + "; the window stays empty (null renderer)");
   } else {
     if (p->context_->software() && !p->offscreen_)
-      log::Info("OpenGL: no GPU driver; software rendering on " + p->context_->renderer());
+      log::Debug("OpenGL: no GPU driver; software rendering on " + p->context_->renderer());
     p->context_->SetVsync(o.vsync && !p->offscreen_);
   }
+  if (!o.iconPath.empty()) p->SetIcon(o.iconPath);
   p->UpdateScreenSize();
   return p;
+}
+
+void Platform::SetIcon(const std::string& pngPath) {
+  std::string why = "not readable";
+  auto bytes = files::ReadBytes(pngPath);
+  auto img = bytes ? image::Decode(*bytes, 1024, &why) : std::nullopt;
+  if (!img) {
+    log::Warning("Window icon " + pngPath + ": " + why);
+    return;
+  }
+  // Decoded rows come bottom first; SDL wants them top first.
+  const int w = img->width, h = img->height;
+  std::vector<uint8_t> rows(img->rgba.size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(img->rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4,
+                rows.data() + static_cast<size_t>(y) * w * 4);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log::Warning(std::string("Window icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
 }
 
 Platform::~Platform() {

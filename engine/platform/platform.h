@@ -28,14 +28,22 @@ struct PlatformOptions {
   bool vsync = true;
   // SDL's offscreen video driver and a hidden window: no display needed (tests, screenshots).
   bool offscreen = false;
+  // Without a display (and not asked for offscreen): fail with the error "no display" instead of
+  // running offscreen with nothing to see.
+  bool requireDisplay = false;
+  // The window's class (X11 WM_CLASS, Wayland app id), matching the desktop entry.
+  std::string windowClass;
+  // A PNG for the window icon; none when empty or unreadable (one log line).
+  std::string iconPath;
 };
 
 // The window, its GL context and the event pump.
 class Platform {
  public:
   // Starts SDL video and opens the window. Without a GPU context it tries Mesa's software
-  // renderer, then draws nothing (the null backend); without a display it runs offscreen; one
-  // log line each. Null (with `error`) only when SDL cannot open any window at all.
+  // renderer, then draws nothing (the null backend); without a display it runs offscreen unless
+  // requireDisplay; one log line each. Null (with `error`) when SDL cannot open any window at
+  // all, or there is no display and one is required.
   static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
   ~Platform();
   Platform(const Platform&) = delete;
@@ -51,6 +59,8 @@ class Platform {
   void Present();
 
   void ToggleFullscreen();
+  // Sets the window icon from a PNG file (one log line when it cannot be read).
+  void SetIcon(const std::string& pngPath);
   bool fullscreen() const { return fullscreen_; }
   bool offscreen() const { return offscreen_; }
   // True when frames are drawn with OpenGL (hardware or software).

@@ -88,7 +88,7 @@ bool Spawn(const std::vector<std::string>& argv) {
   auto& h = detail::Hub::Get();
   if (h.spawner) return h.spawner(argv);
   if (IsHeadless()) {
-    log::Info("No desktop session: not starting " + (argv.empty() ? std::string() : argv[0]) +
+    log::Debug("No desktop session: not starting " + (argv.empty() ? std::string() : argv[0]) +
               (argv.size() > 1 ? " " + argv[1] : std::string()));
     return false;
   }

@@ -77,7 +77,7 @@ void LocalConsent::LoadAndShowConsentFormIfRequired(FormCallback dismissed) {
     return;
   }
   bool accept = s_.accept;
-  log::Info(std::string("Consent form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
+  log::Debug(std::string("Consent form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
   Answer(s_.formLatency, s_.thread, [this, accept] {
     formOpen_ = false;
     status_ = ConsentStatus::Obtained;
@@ -119,7 +119,7 @@ void LocalConsent::ShowPrivacyOptionsForm(FormCallback dismissed) {
     return;
   }
   bool accept = s_.privacyAccept;
-  log::Info(std::string("Privacy options form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
+  log::Debug(std::string("Privacy options form shown (answered from the settings: ") + (accept ? "accepted" : "refused") + ")");
   Answer(s_.formLatency, s_.thread, [this, accept] {
     formOpen_ = false;
     status_ = ConsentStatus::Obtained;

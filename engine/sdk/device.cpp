@@ -143,12 +143,12 @@ std::tm LocalDeviceInfo::LocalTime() const {
 }
 
 void LocalAppShortcuts::AddShortcut(std::string_view id, std::string_view title, std::string_view, std::string_view) {
-  log::Info("App shortcuts are not available on this platform: \"" + std::string(id) + "\" (" + std::string(title) +
+  log::Debug("App shortcuts are not available on this platform: \"" + std::string(id) + "\" (" + std::string(title) +
             ") not added");
 }
 void LocalAppShortcuts::RemoveShortcut(std::string_view id) {
-  log::Info("App shortcuts are not available on this platform: \"" + std::string(id) + "\" not removed");
+  log::Debug("App shortcuts are not available on this platform: \"" + std::string(id) + "\" not removed");
 }
-void LocalAppShortcuts::RemoveAllShortcuts() { log::Info("App shortcuts are not available on this platform"); }
+void LocalAppShortcuts::RemoveAllShortcuts() { log::Debug("App shortcuts are not available on this platform"); }
 
 }  // namespace engine::sdk

@@ -153,7 +153,7 @@ GalleryPermission LocalGallery::SaveImageToGallery(std::vector<uint8_t> png, std
     std::string path = failWrite ? "" : WriteBeneath(root, albumPath, name, png, error);
     if (!path.empty()) {
       *result = {true, path};
-      log::Info("Gallery: saved " + path);
+      log::Debug("Gallery: saved " + path);
     } else {
       log::Error("Gallery: could not save " + name + " in " + (fs::path(root) / albumPath).string() + " (" + error + ")");
     }

@@ -93,7 +93,7 @@ RequestConfiguration LocalMainAds::GetRequestConfiguration() const { return shar
 void LocalMainAds::SetRaiseAdEventsOnMainThread(bool onMain) { shared_->raiseOnMain = onMain; }
 
 void LocalMainAds::OpenAdInspector(std::function<void(const std::optional<AdError>&)> closed) {
-  log::Info("Ad inspector: local test ads, nothing to inspect");
+  log::Debug("Ad inspector: local test ads, nothing to inspect");
   Answer(0, shared_->thread(), {}, [closed = std::move(closed)] {
     if (closed) closed(std::nullopt);
   });
@@ -297,7 +297,7 @@ void LocalFullScreenAd::ShowNow(std::function<void(const Reward&)> earned) {
 
   showing_ = true;
   shared_->fullScreenShowing = true;
-  log::Info("Showing a local test ad for " + unit_);
+  log::Debug("Showing a local test ad for " + unit_);
   AdValue value{shared_->s.paidValueMicros, shared_->s.currencyCode, AdValue::Precision::Estimated};
   Answer(0, shared_->thread(), {}, raise([value](IFullScreenAd& a) {
     a.OnAdFullScreenContentOpened.Invoke();

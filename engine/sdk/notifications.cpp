@@ -99,7 +99,7 @@ void LocalNotifications::Schedule(const Notification& n, std::string_view channe
   std::erase_if(scheduled_, [id](const NotificationIntent& i) { return i.id == id; });
   std::erase_if(displayed_, [id](const NotificationIntent& i) { return i.id == id; });
   scheduled_.push_back({id, std::string(channelId), n});
-  log::Info("Notification " + std::to_string(id) + " scheduled for " + FormatLocalTime(n.fireTime) + ": " + n.title);
+  log::Debug("Notification " + std::to_string(id) + " scheduled for " + FormatLocalTime(n.fireTime) + ": " + n.title);
 }
 
 void LocalNotifications::CancelAllScheduledNotifications() { scheduled_.clear(); }
@@ -121,7 +121,7 @@ void LocalNotifications::FireDue() {
   scheduled_.erase(due, scheduled_.end());
   bool desktop = s_.desktop && HasSessionBus() && !IsHeadless();
   for (auto& i : fired) {
-    log::Info("Notification " + std::to_string(i.id) + " shown: " + i.notification.title + " - " + i.notification.text);
+    log::Debug("Notification " + std::to_string(i.id) + " shown: " + i.notification.title + " - " + i.notification.text);
     // The icons name app resources of the phone build; the desktop uses its default icon.
     if (desktop) ShowOnDesktop(i.notification.title, i.notification.text, "");
     displayed_.push_back(std::move(i));

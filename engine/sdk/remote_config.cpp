@@ -156,7 +156,7 @@ void LocalRemoteConfig::Finish(TaskStatus status, FetchFailureReason reason, std
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = reason;
     info_.lastFailureText = failure;
-    log::Info("Remote configuration fetch failed: " + failure);
+    log::Debug("Remote configuration fetch failed: " + failure);
   }
   auto waiting = std::move(waiting_);
   waiting_.clear();

@@ -54,12 +54,12 @@ void LocalSecondAds::Init(std::string appKey, const std::vector<SecondAdUnit>& u
   }
   initializing_ = true;
   units_ = units;
-  log::Info("Second ad network: initialising local test ads");
+  log::Debug("Second ad network: initialising local test ads");
   Raise(s_.initLatency, [this] { initialized_ = true; }, OnSdkInitializationCompleted);
 }
 
 void LocalSecondAds::ValidateIntegration() {
-  log::Info(std::string("Second ad network integration: local test ads; app key ") +
+  log::Debug(std::string("Second ad network integration: local test ads; app key ") +
             (initializing_ ? "given" : "not given yet") + ", " + std::to_string(units_.size()) + " ad unit(s)");
 }
 
@@ -72,7 +72,7 @@ void LocalSecondAds::LaunchTestSuite() {
     return;
   }
   testSuiteOpen_ = true;
-  log::Info("Second ad network: test suite opened (local stand-in)");
+  log::Debug("Second ad network: test suite opened (local stand-in)");
 }
 
 void LocalSecondAds::OnApplicationPause(bool paused) { paused_ = paused; }
@@ -112,7 +112,7 @@ void LocalSecondAds::ShowInterstitial(std::string placement) {
     return;
   }
   showing_ = true;
-  log::Info("Showing a local test interstitial of the second ad network");
+  log::Debug("Showing a local test interstitial of the second ad network");
   ImpressionData data{info.auctionId, info.adUnit, info.adNetwork, placement.empty() ? "DefaultInterstitial" : placement,
                       info.instanceName, info.revenue, ""};
   data.allData = nlohmann::json{{"auctionId", data.auctionId}, {"adUnit", data.adUnit}, {"adNetwork", data.adNetwork},

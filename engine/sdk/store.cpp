@@ -39,7 +39,7 @@ void LocalInAppReview::RequestReviewFlow(std::function<void(const std::optional<
   ReviewErrorCode code = s_.requestError;
   std::optional<ReviewInfo> info;
   if (code == ReviewErrorCode::NoError) info = ReviewInfo{nextId_++};
-  log::Info("In-app review: flow requested (local stand-in answers " + std::string(ToString(code)) + ")");
+  log::Debug("In-app review: flow requested (local stand-in answers " + std::string(ToString(code)) + ")");
   Answer(s_.latency, s_.thread, {}, [done = std::move(done), info, code] {
     if (done) done(info, code);
   });
@@ -48,7 +48,7 @@ void LocalInAppReview::RequestReviewFlow(std::function<void(const std::optional<
 void LocalInAppReview::LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) {
   ReviewErrorCode code = s_.launchError;
   if (code == ReviewErrorCode::NoError) ++launches_;
-  log::Info("In-app review: flow " + std::to_string(info.id) + " launched (no store here; answers " +
+  log::Debug("In-app review: flow " + std::to_string(info.id) + " launched (no store here; answers " +
             std::string(ToString(code)) + ")");
   Answer(s_.latency, s_.thread, {}, [done = std::move(done), code] {
     if (done) done(code);
@@ -63,7 +63,7 @@ void LocalInAppUpdate::GetAppUpdateInfo(std::function<void(const AppUpdateInfo&,
     info.availableVersionCode = s_.availableVersionCode;
     info.immediateAllowed = info.flexibleAllowed = s_.availability == UpdateAvailability::UpdateAvailable;
   }
-  log::Info("In-app update: information requested (local stand-in answers " + std::string(ToString(code)) + ", " +
+  log::Debug("In-app update: information requested (local stand-in answers " + std::string(ToString(code)) + ", " +
             std::string(ToString(info.availability)) + ")");
   Answer(s_.latency, s_.thread, {}, [done = std::move(done), info, code] {
     if (done) done(info, code);
@@ -74,7 +74,7 @@ void LocalInAppUpdate::StartUpdate(const AppUpdateInfo& info, AppUpdateType type
   bool allowed = info.availability == UpdateAvailability::UpdateAvailable &&
                  (type == AppUpdateType::Immediate ? info.immediateAllowed : info.flexibleAllowed);
   AppUpdateErrorCode code = allowed ? s_.updateResult : AppUpdateErrorCode::ErrorInvalidRequest;
-  log::Info("In-app update: update flow started (a desktop build cannot replace itself; answers " +
+  log::Debug("In-app update: update flow started (a desktop build cannot replace itself; answers " +
             std::string(ToString(code)) + ")");
   Answer(s_.latency, s_.thread, {}, [done = std::move(done), code] {
     if (done) done(code);

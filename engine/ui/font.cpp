@@ -1,5 +1,6 @@
 #include "engine/ui/font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -45,8 +46,77 @@ bool FontExtension(const fs::path& p) {
   return e == ".ttf" || e == ".otf" || e == ".ttc";
 }
 
+// The fonts fontconfig knows (the system's and the person's font folders).
+struct SystemFonts {
+  struct Face {
+    std::string file, postscript;
+  };
+  FcConfig* config = nullptr;  // kept for the run: family look-ups match through it
+  std::vector<fs::path> dirs;
+  std::vector<Face> faces;
+};
+
+const SystemFonts& System() {
+  static const SystemFonts fonts = [] {
+    SystemFonts s;
+    FcConfig* config = s.config = FcInitLoadConfigAndFonts();
+    if (!config) {
+      log::Warning("fontconfig could not start; only the app's own fonts can be used");
+      return s;
+    }
+    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+      while (FcChar8* d = FcStrListNext(dirs)) s.dirs.emplace_back(reinterpret_cast<const char*>(d));
+      FcStrListDone(dirs);
+    }
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_POSTSCRIPT_NAME, nullptr);
+    if (FcFontSet* set = FcFontList(config, any, fields)) {
+      auto text = [](FcPattern* p, const char* field) {
+        FcChar8* v = nullptr;
+        return FcPatternGetString(p, field, 0, &v) == FcResultMatch && v ? std::string(reinterpret_cast<const char*>(v))
+                                                                          : std::string();
+      };
+      for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* p = set->fonts[i];
+        s.faces.push_back({text(p, FC_FILE), text(p, FC_POSTSCRIPT_NAME)});
+      }
+      FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(any);
+    return s;
+  }();
+  return fonts;
+}
+
 std::vector<fs::path> FontRoots() {
-  return {fs::path(Application::assetsPath()) / "Fonts", "/usr/share/fonts", "/usr/local/share/fonts"};
+  std::vector<fs::path> roots = {fs::path(Application::assetsPath()) / "Fonts"};
+  for (const auto& d : System().dirs) roots.push_back(d);
+  return roots;
+}
+
+// The file of the face fontconfig picks for a family (its regular one), when the family is
+// really there (fontconfig otherwise offers a stand-in).
+std::string MatchFamily(const std::string& want) {
+  FcConfig* config = System().config;
+  if (!config) return {};
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.c_str()));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  std::string file;
+  if (match) {
+    bool same = false;
+    FcChar8* v = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &v) == FcResultMatch; ++i)
+      same = same || ToLower(reinterpret_cast<const char*>(v)) == want;
+    if (same && FcPatternGetString(match, FC_FILE, 0, &v) == FcResultMatch) file = reinterpret_cast<const char*>(v);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
 }
 
 bool Inside(const fs::path& p, const fs::path& root) {
@@ -57,6 +127,8 @@ bool Inside(const fs::path& p, const fs::path& root) {
   return !rel.empty() && *rel.begin() != "..";
 }
 
+// A name is a file name without extension or a PostScript name ("Andika-Regular",
+// "DejaVuSans"), or a family ("DejaVu Sans": its regular face). The app's own fonts come first.
 std::string ResolveFontPath(std::string_view nameOrPath) {
   std::error_code ec;
   if (nameOrPath.find('/') != std::string_view::npos) {
@@ -68,17 +140,26 @@ std::string ResolveFontPath(std::string_view nameOrPath) {
   }
   std::string want = ToLower(nameOrPath);
   std::vector<std::string> found;
-  for (auto& root : FontRoots()) {
-    if (!fs::is_directory(root, ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const fs::path& p = it->path();
-      if (!FontExtension(p)) continue;
-      if (ToLower(p.stem().string()) == want || ToLower(p.filename().string()) == want) found.push_back(p.string());
+  fs::path own = fs::path(Application::assetsPath()) / "Fonts";
+  for (auto it = fs::recursive_directory_iterator(own, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (FontExtension(p) && (ToLower(p.stem().string()) == want || ToLower(p.filename().string()) == want))
+      found.push_back(p.string());
+  }
+  if (found.empty()) {
+    for (const auto& f : System().faces) {
+      fs::path p(f.file);
+      if (FontExtension(p) && (ToLower(f.postscript) == want || ToLower(p.stem().string()) == want))
+        found.push_back(f.file);
     }
-    if (!found.empty()) break;
+  }
+  if (found.empty()) {
+    std::string file = MatchFamily(want);
+    if (!file.empty() && FontExtension(fs::path(file))) found.push_back(file);
   }
   if (found.empty()) return {};
+  // Several copies of one face: the same one every run.
   return *std::min_element(found.begin(), found.end());
 }
 

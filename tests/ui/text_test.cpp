@@ -163,6 +163,11 @@ TEST_F(TextTest, FontsAreFoundByNameOrPathInsideTheFontFolders) {
   ASSERT_NE(byName, nullptr);
   EXPECT_TRUE(EndsWith(byName->path(), "/DejaVuSans.ttf"));
   EXPECT_EQ(Font::Load(byName->path()), byName);
+  // Through fontconfig: a family means its regular face; a PostScript name its face.
+  EXPECT_EQ(Font::Load("DejaVu Sans"), byName);
+  auto bold = Font::Load("DejaVuSans-Bold");
+  ASSERT_NE(bold, nullptr);
+  EXPECT_TRUE(EndsWith(bold->path(), "/DejaVuSans-Bold.ttf"));
   EXPECT_EQ(Font::Load("/etc/passwd"), nullptr);
   EXPECT_EQ(Font::Load("../../etc/passwd"), nullptr);
   EXPECT_EQ(Font::Load("NoSuchFont"), nullptr);

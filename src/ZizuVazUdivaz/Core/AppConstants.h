@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
+#include "engine/core/application.h"
+
 namespace game::AppConstants {
-inline const std::string AppVersion = "6.5.5";
+// The build's one version ("6.5.5").
+inline const std::string AppVersion = engine::Application::version();
 inline const std::string VersionCode = "81";
 // The online flag of the connectivity probe.
 bool HasInternetConnection();

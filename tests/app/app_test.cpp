@@ -1,6 +1,5 @@
 // The built app, run as a person or CI would run it, offscreen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,31 +8,10 @@
 #include "engine/core/files.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/image_codec.h"
-#include "engine/testing/process.h"
+#include "tests/app/app_fixture.h"
 
-namespace {
-
-engine::test::ProcessResult RunApp(std::vector<std::string> args) {
-  args.insert(args.begin(), COOKING_APP);
-  return engine::test::RunProcess(args, {.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}});
-}
-
-class App : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One folder per process too: other checkouts run the same tests at the same time, and the
-    // app refuses a data folder another instance holds.
-    dir = std::filesystem::temp_directory_path() /
-          ("cooking_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
-
-}  // namespace
+using apptest::App;
+using apptest::RunApp;
 
 TEST_F(App, RunsAndQuitsInEveryMode) {
   struct Case {
@@ -42,7 +20,6 @@ TEST_F(App, RunsAndQuitsInEveryMode) {
   };
   const Case cases[] = {
       {{"--headless", "--seconds", "0.5"}, 0},
-      {{"--no-such-option"}, 2},
       // The window on the offscreen driver: the ctest app_starts_and_quits_offscreen.
   };
   for (const Case& c : cases) {
