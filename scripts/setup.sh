@@ -9,15 +9,16 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbox2d-dev libbullet-dev
-  libopenal-dev libvorbis-dev
+  libopenal-dev libasound2-dev libvorbis-dev
   libpng-dev libjpeg62-turbo-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-sil-andika
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-sil-andika
   librsvg2-dev openclipart-svg
   libcurl4-openssl-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   libnotify-dev
   fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/strings.h"
+#include "engine/render/leak_check.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -59,6 +60,8 @@ struct SystemFonts {
 const SystemFonts& System() {
   static const SystemFonts fonts = [] {
     SystemFonts s;
+    // fontconfig keeps parts of its configuration for the life of the process.
+    detail::ScopedLeakCheckOff quiet;
     FcConfig* config = s.config = FcInitLoadConfigAndFonts();
     if (!config) {
       log::Warning("fontconfig could not start; only the app's own fonts can be used");

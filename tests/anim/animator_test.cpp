@@ -19,6 +19,8 @@ struct TimeCase {
   std::vector<TimeRow> rows;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+
 class StateTime : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(StateTime, FollowsFramesSpeedsAndLoops) {
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0f,
                  true,
                  2.0f,
-                 {{1, 1, 0.0, 0.0f}, {4, 1, 0.5, 0.5f}, {6, 1, 1.25, 0.25f}, {2, 0.5f, 1.375, 0.375f}}}));
+                 {{1, 1, 0.0, 0.0f}, {4, 1, 0.5, 0.5f}, {6, 1, 1.25, 0.25f}, {2, 0.5f, 1.375, 0.375f}}}),
+    [](const auto& info) { return NameOf(info.param.name); });
 
 TEST(StateInfo, HashesAndNames) {
   test::Harness h;
@@ -381,6 +384,18 @@ struct ConditionCase {
   bool taken;
 };
 
+const char* const kTypes[] = {"Float", "Int", "Bool", "Trigger"};
+const char* const kModes[] = {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
+
+// "Float Greater 0.1 at 0.5: taken".
+std::string Describe(const ConditionCase& c) {
+  std::ostringstream os;
+  os << kTypes[static_cast<int>(c.type)] << " " << kModes[static_cast<int>(c.mode)] << " " << c.threshold << " at "
+     << c.value << ": " << (c.taken ? "taken" : "not taken");
+  return os.str();
+}
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << Describe(c); }
+
 class Conditions : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(Conditions, DecideTheTransition) {
@@ -419,7 +434,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Conditions,
                                            ConditionCase{PT::Bool, CM::If, 0, 1, true},
                                            ConditionCase{PT::Bool, CM::If, 0, 0, false},
                                            ConditionCase{PT::Bool, CM::IfNot, 0, 0, true},
-                                           ConditionCase{PT::Bool, CM::IfNot, 0, 1, false}));
+                                           ConditionCase{PT::Bool, CM::IfNot, 0, 1, false}),
+                         [](const auto& info) {
+                           const ConditionCase& c = info.param;
+                           return std::string(kTypes[static_cast<int>(c.type)]) + kModes[static_cast<int>(c.mode)] +
+                                  NameNumber(c.threshold) + "At" + NameNumber(c.value);
+                         });
 
 TEST(Transitions, AnyStateTransitionsReachFromEveryStateAndMayRefuseSelf) {
   test::Harness h(Sixteenth());

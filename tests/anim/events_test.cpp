@@ -52,6 +52,8 @@ struct SpeedCase {
   int quarters;    // events at 0.25 met
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "speed " << c.speed << " for " << c.frames << " frames"; }
+
 class EventSweep : public ClipEvents, public ::testing::WithParamInterface<SpeedCase> {};
 
 // Whatever the step, each crossing counts once: a step over several passes meets an event
@@ -76,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, EventSweep,
                                            SpeedCase{4, 3, 1, 1},       // 0.25 steps land on both
                                            SpeedCase{40, 1, 3, 3},      // 0 -> 2.5 in one step
                                            SpeedCase{0, 30, 0, 0},      // frozen
-                                           SpeedCase{0.5f, 64, 2, 2}));  // 0 -> 2
+                                           SpeedCase{0.5f, 64, 2, 2}),  // 0 -> 2
+                         [](const auto& info) {
+                           return "Speed" + NameNumber(info.param.speed) + "For" + std::to_string(info.param.frames);
+                         });
 
 TEST_F(ClipEvents, NonLoopingClipFiresOnceEvenAsTimeRunsOn) {
   auto c = TimeClip("once", 0.5f, false);

@@ -1,4 +1,7 @@
 #pragma once
+#include <cctype>
+#include <sstream>
+#include <string_view>
 // Shared helpers of the animation tests: a harness at 1/16 s per frame (exact in binary, so
 // normalized times compare exactly), clips whose x channel reads back the clip time, and
 // recorders for state callbacks and clip events.
@@ -95,6 +98,29 @@ inline Animator* MakeAnimator(std::shared_ptr<RuntimeAnimatorController> control
 inline float Now(const Animator* a, int layer = 0) { return a->GetCurrentAnimatorStateInfo(layer).normalizedTime; }
 inline bool In(const Animator* a, const char* state, int layer = 0) {
   return a->GetCurrentAnimatorStateInfo(layer).IsName(state);
+}
+
+// A number as it may stand in a test name: 0.5 -> "0_5", -1 -> "minus1".
+inline std::string NameNumber(double v) {
+  std::ostringstream os;
+  os << v;
+  std::string out;
+  for (char c : os.str()) out += c == '.' ? std::string("_") : c == '-' ? std::string("minus") : std::string(1, c);
+  return out;
+}
+// Letters and digits of a description, words run together: "looping 1 s" -> "Looping1S".
+inline std::string NameOf(std::string_view text) {
+  std::string out;
+  bool up = true;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    up = false;
+  }
+  return out;
 }
 
 }  // namespace animtest

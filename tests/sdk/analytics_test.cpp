@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -106,6 +107,8 @@ TEST(SdkCrashDeathTest, AnUncaughtExceptionIsLoggedAsFatalBeforeTheProgramEnds) 
   EXPECT_DEATH(
       {
         test::Harness h({.echoLog = true});
+        // The program ends without unwinding, so the harness cannot take its folder away.
+        std::filesystem::remove_all(h.dataDir());
         sdk::CrashReporting().set_ReportUncaughtExceptionsAsFatal(true);
         std::thread([] { throw std::runtime_error("lost"); }).join();
       },
