@@ -63,6 +63,10 @@ struct BadCase {
   video::DecodeMode mode;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << kBadFiles[c.file].name << (c.mode == video::DecodeMode::Worker ? " on a worker" : " on the main thread");
+}
+
 class BadInput : public VideoTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadInput, OneErrorOneLogLineAndNoLoopPoint) {

@@ -36,6 +36,9 @@ struct PassCase {
   double seconds;
   size_t passes;
 };
+void PrintTo(const PassCase& c, std::ostream* os) {
+  *os << (c.looping ? "looping" : "once") << " for " << c.seconds << " s";
+}
 class LoopPoint : public VideoTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(LoopPoint, RaisedOncePerPassAtTheRightGameTime) {
@@ -55,7 +58,8 @@ TEST_P(LoopPoint, RaisedOncePerPassAtTheRightGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Video, LoopPoint,
-                         ::testing::Values(PassCase{false, 3.0, 1}, PassCase{true, 3.2, 3}));
+                         ::testing::Values(PassCase{false, 3.0, 1}, PassCase{true, 3.2, 3}),
+                         [](const auto& info) { return std::string(info.param.looping ? "Looping" : "Once"); });
 
 TEST_F(VideoTest, EveryFrameArrivesAtItsTimeInTheTexture) {
   ASSERT_TRUE(WriteClip(dir / "clip.mp4"));
