@@ -218,16 +218,17 @@ void EventSystem::HandleEnterExit(GameObject* newEnter) {
   }
 }
 
-void EventSystem::ReleasePress(GameObject* current) {
+void EventSystem::ReleasePress(const Ref<GameObject>& current) {
+  // Handlers may destroy what lies under the finger: read `current` afresh at each use.
   PointerEventData& p = pointer_;
   Ref<GameObject> pressed = p.pointerPress;
   ExecuteEvents::Execute<IPointerUpHandler>(pressed.get(), p, Call<IPointerUpHandler>(&IPointerUpHandler::OnPointerUp));
-  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current.get());
   if (pressed && pressed.get() == clickHandler && p.eligibleForClick)
     ExecuteEvents::Execute<IPointerClickHandler>(pressed.get(), p,
                                                  Call<IPointerClickHandler>(&IPointerClickHandler::OnPointerClick));
   if (p.pointerDrag && p.dragging) {
-    ExecuteEvents::ExecuteHierarchy<IDropHandler>(current, p, Call<IDropHandler>(&IDropHandler::OnDrop));
+    ExecuteEvents::ExecuteHierarchy<IDropHandler>(current.get(), p, Call<IDropHandler>(&IDropHandler::OnDrop));
     ExecuteEvents::Execute<IEndDragHandler>(p.pointerDrag.get(), p, Call<IEndDragHandler>(&IEndDragHandler::OnEndDrag));
   }
   p.eligibleForClick = false;
@@ -306,7 +307,7 @@ void EventSystem::Process() {
 
   if (released) {
     p.canceled = t.phase == TouchPhase::Canceled;
-    ReleasePress(current.get());
+    ReleasePress(current);
     p.canceled = false;
     // A finger that lifts leaves whatever it was over; a mouse stays where it is.
     if (Input::primaryIsTouch()) {

@@ -174,7 +174,7 @@ class EventSystem : public Behaviour {
 
  private:
   void HandleEnterExit(GameObject* newEnter);
-  void ReleasePress(GameObject* current);
+  void ReleasePress(const Ref<GameObject>& current);
   PointerEventData pointer_;
   Ref<GameObject> selected_;
   bool hadPointer_ = false;

@@ -102,3 +102,21 @@ TEST_F(Physics2DRouting, TheEventMaskLeavesLayersOut) {
   pointer.TapAt({0, 0, 0});
   for (auto& e : g_log) EXPECT_EQ(e.find(".down"), std::string::npos);
 }
+
+TEST_F(Physics2DRouting, AnUpHandlerMayDestroyWhatLiesUnderTheFinger) {
+  struct Clearer : Behaviour, IPointerDownHandler, IPointerUpHandler {
+    Ref<GameObject> victim;
+    void OnPointerDown(PointerEventData&) override {}
+    void OnPointerUp(PointerEventData&) override {
+      if (victim) DestroyImmediate(victim.get());
+    }
+  };
+  auto* a = GameObject::Create("a");
+  a->AddComponent<BoxCollider2D>();
+  auto* clearer = a->AddComponent<Clearer>();
+  auto* b = Piece("b", {2, 0}, "Default", 0);
+  clearer->victim = b;
+  pointer.Drag(ScreenOf({0, 0}), ScreenOf({2, 0}), 4);  // released over b, which the up removes
+  EXPECT_EQ(GameObject::Find("b"), nullptr);
+  pointer.TapAt({0, 0, 0});
+}

@@ -115,9 +115,9 @@ void Draggable::OnPointerDown(engine::PointerEventData& e) {
 }
 
 template <class Accepts>
-Basic::Container* Draggable::FirstContainer(Accepts accepts) {
+std::optional<engine::Ref<Basic::Container>> Draggable::FirstContainer(Accepts accepts) {
   engine::Collider2D* self = _interactionCollider2D.get();
-  if (!self || !self->isActiveAndEnabled()) return nullptr;
+  if (!self || !self->isActiveAndEnabled()) return std::nullopt;
   std::vector<engine::Collider2D*> raw;
   engine::Physics2D::OverlapCollider(self, ContactFilter2D(), raw);
   // Accepting re-parents and tweens: hold the hits weakly across those calls.
@@ -126,10 +126,10 @@ Basic::Container* Draggable::FirstContainer(Accepts accepts) {
     if (!hit) continue;
     engine::Transform* parent = hit->transform()->parent();
     if (!parent) continue;
-    Basic::Container* container = parent->GetComponent<Basic::Container>();
-    if (container && accepts(container)) return container;
+    engine::Ref<Basic::Container> container = parent->GetComponent<Basic::Container>();
+    if (container && accepts(container.get())) return container;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 void Draggable::OnDrag(engine::PointerEventData& e) {
@@ -137,10 +137,9 @@ void Draggable::OnDrag(engine::PointerEventData& e) {
   onDragEvent.Invoke();
   engine::tween::Move(thisTransform, DragTarget(e.position), dragDelay * 0.5f).SetEase(engine::Ease::OutBack);
   if (!isHover) return;
-  Basic::Container* container =
-      FirstContainer([this](Basic::Container* c) { return c->OnHandlingHoverObject(this); });
+  auto container = FirstContainer([this](Basic::Container* c) { return c->OnHandlingHoverObject(this); });
   if (!container) return;
-  if (_hoverAction) _hoverAction->OnDrag(this, container);
+  if (_hoverAction && *container) _hoverAction->OnDrag(this, container->get());
   onHoverEvent.Invoke();
 }
 
@@ -158,12 +157,11 @@ void Draggable::OnPointerUp(engine::PointerEventData& e) {
     if (isHover && _hoverAction) _hoverAction->OnPointerUp(this, nullptr);
     return;
   }
-  engine::Ref<Basic::Container> container =
-      FirstContainer([this](Basic::Container* c) { return c->OnHandlingObject(this); });
+  auto container = FirstContainer([this](Basic::Container* c) { return c->OnHandlingObject(this); });
   onPointerUpEvent.Invoke();
   if (container) {
     onCorrectHandledEvent.Invoke();
-    if (isHover && _hoverAction) _hoverAction->OnPointerUp(this, container.get());
+    if (isHover && _hoverAction) _hoverAction->OnPointerUp(this, container->get());
   } else {
     onIncorrectHandledEvent.Invoke();
     if (isHover && _hoverAction) _hoverAction->OnPointerUp(this, nullptr);

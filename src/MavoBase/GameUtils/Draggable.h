@@ -1,6 +1,7 @@
 #pragma once
 // An entity a child drags with one finger. On release it offers itself to the containers its
 // interaction collider overlaps; the first that accepts takes it, else it shakes and goes back.
+#include <optional>
 #include <string>
 
 #include "MavoBase/GameUtils/Entity.h"
@@ -83,9 +84,10 @@ class Draggable : public Entity,
 
   // Where the finger puts the object: the pick-up offset kept, restricted axes held, clamped.
   engine::Vector3 DragTarget(engine::Vector2 screen) const;
-  // The first container over the interaction collider that `accepts`; null when none.
+  // The first container over the interaction collider that `accepts`; none when none does. The
+  // handle reads null when accepting destroyed the container.
   template <class Accepts>
-  Basic::Container* FirstContainer(Accepts accepts);
+  std::optional<engine::Ref<Basic::Container>> FirstContainer(Accepts accepts);
   bool _isPointerDown = false;
 
  private:

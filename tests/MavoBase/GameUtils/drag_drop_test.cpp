@@ -405,3 +405,17 @@ TEST(DragAndDrop, FeedbackSoundsFollowTheSceneListenersAndPreferTheirOwnClip) {
   scene.DragAndDrop({-2, 0}, {3, 0}, h);
   EXPECT_EQ(played(), (Strings{"oops", "wrong", "right"}));
 }
+
+TEST(DragAndDrop, AContainerThatGoesAwayWhileTakingTheDropStillCountsAsTaking) {
+  engine::test::Harness h;
+  TouchScene scene(h);
+  Recorder rec;
+  Container* bubble = TouchScene::MakeContainer("Bubble", {3, 0}, "soap");
+  bubble->onHandleInteraction.AddListener([bubble](engine::Transform*) { engine::DestroyImmediate(bubble->gameObject()); });
+  Draggable* soap = TouchScene::MakeDraggable("Soap", {-2, 0}, "soap");
+  rec.Listen(soap);
+  h.Step();
+  scene.DragAndDrop({-2, 0}, {3, 0}, h);
+  EXPECT_EQ(engine::GameObject::Find("Bubble"), nullptr);
+  EXPECT_EQ(rec.log, (Strings{"down", "up", "correct"}));
+}

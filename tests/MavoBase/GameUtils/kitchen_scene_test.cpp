@@ -64,7 +64,7 @@ void BuildFruitSorting(engine::Scene&) {
 TEST(FruitSortingScene, AChildSortsTheFruitWithOneWrongTry) {
   engine::test::Harness h;
   if (!engine::SceneManager::IsRegistered("FruitSortingFixture"))
-    engine::SceneManager::RegisterScene("FruitSortingFixture", 97, BuildFruitSorting);
+    engine::SceneManager::RegisterScene("FruitSortingFixture", -1, BuildFruitSorting);
   ASSERT_TRUE(h.LoadScene("FruitSortingFixture"));
   h.Step();
   engine::test::Pointer finger(h);
