@@ -29,6 +29,20 @@ TEST_F(App, RunsAndQuitsInEveryMode) {
   }
 }
 
+// Two instances on one data folder would tear each other's saved files: the second one stops.
+TEST_F(App, ASecondInstanceOnTheSameDataFolderIsRefused) {
+  engine::files::FolderLock first;  // what a running instance holds
+  ASSERT_TRUE(first.Acquire(dir.string()));
+  auto second = RunApp({"--headless", "--seconds", "0.2", "--data-dir", dir.string()});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.err.find("another cooking instance is already running with the data folder " + dir.string()),
+            std::string::npos)
+      << second.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json")) << "it wrote nothing";
+  first.Release();
+  EXPECT_EQ(RunApp({"--headless", "--seconds", "0.2", "--data-dir", dir.string()}).exitCode, 0);
+}
+
 TEST_F(App, ScreenshotShowsTheFirstScene) {
   std::string why;
   if (!engine::OffscreenGL::Shared(&why)) GTEST_SKIP() << "no offscreen OpenGL here: " << why;

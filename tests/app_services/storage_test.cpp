@@ -56,6 +56,17 @@ TEST(StorageManager, EraseEverythingLeavesFolders) {
   EXPECT_FALSE(SM::DeleteDirectory("sub"));
 }
 
+TEST(StorageManager, AWriteNeverFollowsALinkPlantedAtTheTemporaryName) {
+  test::Harness h;
+  fs::create_directories(h.dataDir() / "Storage" / "PombleStore");
+  std::ofstream(h.dataDir() / "victim.json") << "theirs";
+  fs::create_symlink(h.dataDir() / "victim.json", h.dataDir() / "Storage" / "PombleStore" / "data.json.tmp");
+  ASSERT_TRUE(SM::Write("PombleStore/data.json", std::string_view("{\"v\":2}")));
+  EXPECT_EQ(SM::ReadNow("PombleStore/data.json", "dflt"), "{\"v\":2}");
+  std::ifstream victim(h.dataDir() / "victim.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "theirs");
+}
+
 TEST(StorageManager, DeleteDirectoryRefusesTheStorageRootItself) {
   test::Harness h;
   ASSERT_TRUE(SM::Write("sub/inner.txt", std::string_view("2")));
