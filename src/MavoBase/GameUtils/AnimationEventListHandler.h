@@ -10,12 +10,14 @@
 namespace game::MavoBase::GameUtils::Scripts {
 
 namespace Basic {
+// One named event of the list.
 struct EventData {
   std::string eventName;
   engine::Event<> callBackEvent;
 };
 }  // namespace Basic
 
+// Raises the listed event a clip event names.
 class AnimationEventListHandler : public engine::Behaviour {
  public:
   std::vector<Basic::EventData> mAnimationEventList;  // names must be unique

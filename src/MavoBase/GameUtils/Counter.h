@@ -6,11 +6,13 @@
 
 namespace game::MavoBase::GameUtils::Scripts {
 
+// An event raised when the counter reaches exactly `value`.
 struct CounterValueEvent {
   int value = 0;
   engine::Event<> onValueReached;
 };
 
+// The counter component; its settings and listeners are scene data.
 class Counter : public engine::Behaviour {
  public:
   int currValue = 0;

@@ -5,9 +5,11 @@
 namespace game::MavoBase::GameUtils::Scripts {
 
 namespace Basic {
+// Which way a swipe went.
 enum class Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
 }
 
+// Raises one of four events for each swipe of the primary contact.
 class SwipeDetection : public engine::Behaviour {
  public:
   static constexpr float MinDistanceForSwipe = 1.0f;  // screen pixels

@@ -14,11 +14,13 @@ class AnimationEvent : public engine::Behaviour {
  public:
   static constexpr int RecordsPerClip = 100000;
 
+  // One event of a clip: its id, its frame and what it raises.
   struct AnimationEventData {
     std::string EventId;
     int Frame = 0;  // at 60 frames per second
     engine::Event<> Event;
   };
+  // A clip and the events put on it.
   struct ClipEventData {
     std::shared_ptr<engine::AnimationClip> Clip;
     std::vector<AnimationEventData> EventData;

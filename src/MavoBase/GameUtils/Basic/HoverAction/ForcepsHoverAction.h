@@ -43,6 +43,7 @@ class ForcepsCore : public HoverAction {
   void Forget(engine::Transform* item, Draggable* tool, bool retag);
 };
 
+// The forceps: the held item sorts on "Selection" while carried.
 class ForcepsHoverAction : public ForcepsCore {
  protected:
   // From both touch colliders' world bounds, so off-centre colliders line up too.
