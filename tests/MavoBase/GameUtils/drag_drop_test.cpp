@@ -33,14 +33,7 @@ struct Recorder {
   }
 };
 
-engine::Transform* AddStorage(Container* c) {
-  auto* storage = engine::GameObject::Create("Storage", c->transform())->transform();
-  storage->set_localPosition({0, 0, 0});
-  c->storageParent = storage;
-  c->useFixedPositions = true;
-  c->fixedPositions = {{0, 0.5f, 0}};
-  return storage;
-}
+engine::Transform* AddStorage(Container* c) { return TouchScene::AddStorageForTests(c); }
 
 }  // namespace
 

@@ -66,6 +66,16 @@ struct TouchScene {
     return c;
   }
 
+  // A storage child with one slot, so an accepted piece visibly moves under the container.
+  static engine::Transform* AddStorageForTests(Container* c) {
+    auto* storage = engine::GameObject::Create("Storage", c->transform())->transform();
+    storage->set_localPosition({0, 0, 0});
+    c->storageParent = storage;
+    c->useFixedPositions = true;
+    c->fixedPositions = {{0, 0.5f, 0}};
+    return storage;
+  }
+
   static Vector2 Screen(Vector3 world) { return engine::test::Pointer::ScreenOf(world); }
   static Vector2 Screen(Vector2 world) { return Screen(Vector3(world, 0)); }
 

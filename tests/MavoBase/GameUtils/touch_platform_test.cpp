@@ -42,6 +42,26 @@ class FingerTest : public ::testing::Test {
     SDL_PushEvent(&e);
     Frames();
   }
+  void Mouse(Uint32 type, Vector2 world) {
+    // Window points are top-down; the offscreen window's points are its pixels.
+    Vector2 px = TouchScene::Screen(world);
+    SDL_Event e{};
+    e.type = type;
+    int x = static_cast<int>(px.x), y = size.y - 1 - static_cast<int>(px.y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(platform->window());
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(platform->window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    Frames();
+  }
   void FocusLost() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -98,4 +118,20 @@ TEST_F(FingerTest, LosingFocusMidDragSendsThePieceHomeWithoutADrop) {
   EXPECT_FALSE(taken);
   ExpectNear(apple->transform()->position(), {-3, 0, 0});
   EXPECT_TRUE(apple->isDraggable);
+}
+
+TEST_F(FingerTest, TheMouseDragsTooAndAFingerWaitsWhileTheButtonIsHeld) {
+  Container* bowl = TouchScene::MakeContainer("Bowl", {2, 0}, "apple");
+  TouchScene::AddStorageForTests(bowl);
+  Draggable* apple = TouchScene::MakeDraggable("Apple", {-3, 0}, "apple");
+  Frames();
+  Mouse(SDL_MOUSEBUTTONDOWN, {-3, 0});
+  for (int i = 1; i <= 5; ++i) Mouse(SDL_MOUSEMOTION, {-3.0f + 1.0f * i, 0});
+  Finger(SDL_FINGERDOWN, 3, {-3, 2});  // ignored while the mouse holds the contact
+  Finger(SDL_FINGERMOTION, 3, {-1, 2});
+  Frames(3);
+  ExpectNear(apple->transform()->position(), {2, 0, 0}, 0.02f);
+  Mouse(SDL_MOUSEBUTTONUP, {2, 0});
+  h.Advance(1.0);
+  EXPECT_EQ(apple->transform()->parent(), bowl->storageParent.get());
 }
