@@ -2,8 +2,10 @@
 // sheet (written beside this test's binary) shows every key with ink in its cell.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/render/art.h"
 #include "engine/testing/harness.h"
@@ -28,6 +30,32 @@ TEST(ArtCatalogue, EveryKeyNamesADrawingThatParses) {
     EXPECT_TRUE(size) << key << ": '" << file << "' " << why;
     if (size) EXPECT_TRUE(size->x > 0 && size->y > 0) << key << ": '" << file << "'";
   }
+}
+
+TEST(ArtCatalogue, OwnDrawingsAreAllUsedAndSelfContained) {
+  test::Harness h;
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(Application::assetsPath()) / "Art";
+  std::set<std::string> used;
+  for (const std::string& key : Art::Keys()) used.insert(fs::path(Art::FileOf(key)).lexically_normal().string());
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".svg") continue;
+    ++files;
+    const std::string file = entry.path().lexically_normal().string();
+    EXPECT_TRUE(used.contains(file)) << "'" << file << "' is in no catalogue entry";
+    // Drawings get nothing from other files, so a reference to one would silently draw nothing.
+    std::string text = files::ReadText(file).value_or("");
+    for (const char* attr : {"href=\"", "href='", "url("}) {
+      for (size_t at = text.find(attr); at != std::string::npos; at = text.find(attr, at + 1)) {
+        std::string target = text.substr(at + std::string(attr).size(), 6);
+        if (!target.empty() && (target[0] == '"' || target[0] == '\'')) target.erase(0, 1);
+        EXPECT_TRUE(target.starts_with("#") || target.starts_with("data:")) << "'" << file << "' refers to "
+                                                                          << text.substr(at, 60);
+      }
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST(ArtCatalogue, TheAppsOwnKeysAreAllThere) {
