@@ -10,6 +10,7 @@
 
 namespace engine::video {
 
+// One decoded picture: which pass of the clip, which frame of it, and its pixels.
 struct Frame {
   int64_t pass = 0;
   int64_t index = -1;  // -1: the end of `pass`
@@ -17,6 +18,7 @@ struct Frame {
   std::vector<uint8_t> rgba;
 };
 
+// Hands a player the frames due, from whichever decoder it runs.
 class FrameSource {
  public:
   enum class State { Opening, Ready, Failed };

@@ -13,6 +13,7 @@ namespace engine::video {
 // Larger streams are refused: their frames would not fit any texture we want to upload.
 inline constexpr int kMaxVideoSide = 4096;
 
+// A clip's size, frame rate, frame count and whether it has sound.
 struct VideoInfo {
   int width = 0;
   int height = 0;
@@ -22,6 +23,7 @@ struct VideoInfo {
   double length() const { return frameRate > 0 ? static_cast<double>(frameCount) / frameRate : 0.0; }
 };
 
+// A clip's sound track as 16-bit PCM.
 struct DecodedSound {
   std::vector<int16_t> pcm;  // interleaved
   int channels = 0;
@@ -31,6 +33,7 @@ struct DecodedSound {
 // The libraries' text for one of their error codes.
 std::string AvErrorText(int code);
 
+// Reads a clip's frames and sound through libav.
 class VideoDecoder {
  public:
   VideoDecoder();

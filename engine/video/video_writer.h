@@ -9,6 +9,7 @@
 
 namespace engine::video {
 
+// A written clip's size, frame rate, quality and sound track.
 struct WriterOptions {
   int width = 0;
   int height = 0;
@@ -21,6 +22,7 @@ struct WriterOptions {
   int soundFrequency = 44100;
 };
 
+// Encodes frames (and sound) into a clip file through libav.
 class VideoWriter {
  public:
   VideoWriter();

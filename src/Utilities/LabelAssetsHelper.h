@@ -29,28 +29,34 @@ class WaitForLabelAssetsHelper : public engine::CustomWait {
 namespace detail {
 template <class T>
 struct LabelAssetKind;
+// The catalogue kind of prefabs.
 template <>
 struct LabelAssetKind<engine::Prefab> {
   static constexpr engine::AssetKind value = engine::AssetKind::Prefab;
 };
+// The catalogue kind of sprites.
 template <>
 struct LabelAssetKind<engine::Sprite> {
   static constexpr engine::AssetKind value = engine::AssetKind::Sprite;
 };
+// The catalogue kind of sprite atlases.
 template <>
 struct LabelAssetKind<engine::SpriteAtlas> {
   static constexpr engine::AssetKind value = engine::AssetKind::SpriteAtlas;
 };
+// The catalogue kind of texts.
 template <>
 struct LabelAssetKind<engine::TextAsset> {
   static constexpr engine::AssetKind value = engine::AssetKind::Text;
 };
+// The catalogue kind of sounds.
 template <>
 struct LabelAssetKind<engine::AudioClip> {
   static constexpr engine::AssetKind value = engine::AssetKind::Audio;
 };
 }  // namespace detail
 
+// Fetches the label locations once and loads assets by label and name.
 class LabelAssetsHelper {
  public:
   using LabelTable = std::vector<std::pair<std::string, engine::AssetKind>>;

@@ -10,12 +10,14 @@
 
 namespace artsheet {
 
+// One drawing on the sheet, with its label.
 struct Cell {
   std::string label;
   std::string file;
   engine::Svg::Fit fit = engine::Svg::Fit::Page;
 };
 
+// How the sheet's cells are laid out.
 struct Layout {
   int columns = 8;
   int cellWidth = 220;
@@ -24,6 +26,7 @@ struct Layout {
   int padding = 10;
 };
 
+// The drawn sheet, and per cell what went wrong.
 struct Sheet {
   std::shared_ptr<engine::Texture2D> picture;
   // Per cell: why the drawing could not be made (empty when it was), and how many of its pixels

@@ -24,6 +24,7 @@ inline const engine::Color32 kColors[] = {
 };
 inline constexpr int kColorCount = 10;
 
+// The size, rate, frame count and sound of a test clip.
 struct ClipSpec {
   int width = 64;
   int height = 64;

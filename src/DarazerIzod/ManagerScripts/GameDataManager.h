@@ -11,12 +11,14 @@
 namespace game::DarazerIzod::Scripts {
 
 namespace GameDataManager {
+// The remote title and new flag of one game, by its name.
 struct GameDataConfig {
   std::string Name;
   std::string Title;
   bool IsNew = false;
   void JsonFields(auto& f) { f("Name", Name)("Title", Title)("IsNew", IsNew); }
 };
+// The remote list of game configs, as the configuration value holds it.
 struct GameDataConfigsWrapper {
   std::vector<GameDataConfig> GameDataConfigs;
   void JsonFields(auto& f) { f("GameDataConfigs", GameDataConfigs); }

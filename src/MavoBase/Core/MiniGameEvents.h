@@ -6,6 +6,7 @@
 
 namespace game::MavoBase::Core::Scripts {
 
+// Raises its events one after another, or one of them by index.
 class EventSequence : public engine::Behaviour {
  public:
   std::vector<engine::Event<>> events;
@@ -14,6 +15,7 @@ class EventSequence : public engine::Behaviour {
   void InvokeAtIndex(int index);
 };
 
+// Raises its event when asked.
 class ImplicitEvent : public engine::Behaviour {
  public:
   engine::Event<> event;

@@ -6,6 +6,7 @@
 
 namespace game::MavoBase::Core::Scripts {
 
+// Swaps the places of the listed objects at random.
 class PositionShuffler : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::Transform>> transforms;

@@ -22,6 +22,7 @@ class CanvasCameraSetter : public engine::Behaviour {
   engine::ListenerToken token_;
 };
 
+// Sets the blur intensity of a material.
 class AIOBlurEffect : public engine::Behaviour {
  public:
   static constexpr const char* BlurIntensity = "_BlurIntensity";

@@ -10,6 +10,7 @@ namespace game::MavoBase::Core::Hand_Tutorial::Scripts {
 
 enum class HandTutorialType { Tap = 0, Drag = 1 };
 
+// One tutorial step: a tap at a point or a drag between two.
 struct HandAnimation {
   HandTutorialType handTutorialType = HandTutorialType::Tap;
   engine::Ref<engine::Transform> fromPositionTransform;
@@ -17,6 +18,7 @@ struct HandAnimation {
   float duration = 1;
 };
 
+// Shows the hand playing its steps until the child acts.
 class HandTutorialHandler : public engine::Behaviour {
  public:
   static int TapTrigger();

@@ -21,6 +21,7 @@ struct CustomAdItem {
   std::string adLink;
 };
 
+// Shows and hides the house banner and panel, filled from the promoted apps.
 class CustomAdManager : public engine::Behaviour {
  public:
   bool hasCustomBannerAd = true;

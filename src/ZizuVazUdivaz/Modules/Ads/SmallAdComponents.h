@@ -7,6 +7,7 @@
 
 namespace game {
 
+// Shows or hides the fallback ad panel.
 class CustomAdHandler : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> customAdPanel;
@@ -14,6 +15,7 @@ class CustomAdHandler : public engine::Behaviour {
   void HideCustomAds();
 };
 
+// Opens `appUrl` when its button is tapped.
 class LoadCustomAdsLink : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> button;
