@@ -2,18 +2,28 @@
 // (to look candidates over before they join the catalogue).
 //   art_sheet OUT.png [--cell WxH] [--columns N]                      every catalogue key
 //   art_sheet OUT.png [--cell WxH] [--columns N] --ink|--page FILE...  these files
+//   art_sheet OUT.png --key KEY WxH                                   one key alone, as the app draws it
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/render/art.h"
 #include "tests/art/contact_sheet.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: art_sheet OUT.png [--cell WxH] [--columns N] [--ink|--page FILE...]\n");
     return 2;
+  }
+  if (argc == 5 && std::string(argv[2]) == "--key") {
+    std::string v = argv[4];
+    size_t x = v.find('x');
+    int w = std::atoi(v.substr(0, x).c_str()), h = x == std::string::npos ? w : std::atoi(v.substr(x + 1).c_str());
+    if (!engine::Art::Has(argv[3]) || w < 1 || h < 1) return 2;
+    auto sprite = engine::Art::GetPixels(argv[3], {w, h});
+    return engine::files::WriteBytes(argv[1], sprite->texture()->EncodeToPNG()) ? 0 : 1;
   }
   artsheet::Layout layout;
   std::vector<artsheet::Cell> cells;

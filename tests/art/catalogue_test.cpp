@@ -2,12 +2,14 @@
 // sheet (written beside this test's binary) shows every key with ink in its cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/render/art.h"
+#include "engine/render/image_codec.h"
 #include "engine/testing/harness.h"
 #include "tests/art/contact_sheet.h"
 
@@ -56,6 +58,28 @@ TEST(ArtCatalogue, OwnDrawingsAreAllUsedAndSelfContained) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+TEST(ArtCatalogue, InstalledIconsAreTheCataloguesAppIcon) {
+  test::Harness h;
+  // The desktop entry's icons are copies; regenerate the PNG with
+  // `art_sheet assets/Icons/app-256.png --key app.icon 256x256`.
+  const std::string icons = Application::assetsPath() + "/Icons/";
+  EXPECT_EQ(files::ReadText(icons + "app.svg"), files::ReadText(Art::FileOf("app.icon")));
+  auto png = files::ReadBytes(icons + "app-256.png");
+  ASSERT_TRUE(png);
+  auto img = image::Decode(*png, 1024);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width, 256);
+  ASSERT_EQ(img->height, 256);
+  auto drawn = Art::GetPixels("app.icon", {256, 256})->texture()->GetPixels32();
+  int differ = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const uint8_t* p = &img->rgba[i * 4];
+    const Color32& d = drawn[i];
+    differ += std::max({std::abs(p[0] - d.r), std::abs(p[1] - d.g), std::abs(p[2] - d.b), std::abs(p[3] - d.a)}) > 24;
+  }
+  EXPECT_LT(differ, 256 * 256 / 100);
 }
 
 TEST(ArtCatalogue, TheAppsOwnKeysAreAllThere) {
