@@ -22,6 +22,15 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+std::vector<std::function<void()>>& AppWideBuilders() {
+  static std::vector<std::function<void()>> builders;
+  return builders;
+}
+}  // namespace
+
+void AddAppWideBuilder(std::function<void()> builder) { AppWideBuilders().push_back(std::move(builder)); }
+
 void BuildAppServices(Scene&) {
   auto* plugin = GameObject::Create("PluginManager");
   auto* music = plugin->AddComponent<AudioSource>();
@@ -108,6 +117,7 @@ void BuildAppServices(Scene&) {
   panels->AddComponent<game::CanvasPanelsManager>()->_touchBlockHandler = touchBlock;
 
   BuildScenesSwitcher();
+  for (const auto& build : AppWideBuilders()) build();
 }
 
 }  // namespace game

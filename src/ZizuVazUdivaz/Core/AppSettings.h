@@ -10,8 +10,17 @@ namespace game {
 struct AppSettings {
   // Probed with HEAD every 30 s to tell whether the device is online.
   std::string connectivityProbeUrl;
+  // The store's app-details page ("<base>/store/apps/details?id=<package>") and the maker's web
+  // site ("<base>/privacypolicy.php", "<base>/terms_of_service.php"); empty: nothing opens.
+  std::string storeBaseUrl;
+  std::string websiteBaseUrl;
+  // Where the feedback mail goes.
+  std::string supportMail;
 
-  void JsonFields(auto& f) { f("connectivityProbeUrl", connectivityProbeUrl); }
+  void JsonFields(auto& f) {
+    f("connectivityProbeUrl", connectivityProbeUrl)("storeBaseUrl", storeBaseUrl)("websiteBaseUrl", websiteBaseUrl)(
+        "supportMail", supportMail);
+  }
 
   // The settings of this run (read on first use in each engine run).
   static const AppSettings& Current();
