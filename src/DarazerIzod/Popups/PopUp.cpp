@@ -44,7 +44,12 @@ void PopUp::Awake() {
 
 void PopUp::Start() {
   if (CloseButton) CloseButton->onClick.AddListener(HideAction());
-  ShowTouchBlocker(false);
+  // Hidden at once: fading the dimming out here would darken the first frames of the app with
+  // every pop-up's blocker.
+  if (TouchBlocker) {
+    if (auto* image = TouchBlocker->gameObject()->GetComponent<engine::Image>()) image->color = engine::Color(0, 0, 0, 0);
+    TouchBlocker->gameObject()->SetActive(false);
+  }
   if (PanelRectTransform) PanelRectTransform->gameObject()->SetActive(false);
   OnShowStart.AddListener(engine::Action::Bind(this, &PopUp::HandleShowStart));
   OnShowComplete.AddListener(engine::Action::Bind(this, &PopUp::HandleShowComplete));
