@@ -69,6 +69,7 @@ struct VideoPlayer::State {
   video::VideoInfo info;
   video::Frame shown;
   Ref<AudioClip> sound;
+  Ref<AudioClip> tail;  // the rest of the sound after a seek
   uint64_t serial = 0;  // bumped by every seek, stop and start: a listener changed the course
 };
 
@@ -97,6 +98,7 @@ void VideoPlayer::Release() {
   pass_ = 0;
   shownFrame_ = -1;
   pendingSeek_ = -1;
+  DropSoundTail();
   s_->info = {};
   s_->sound = {};
   ++s_->serial;
@@ -241,13 +243,24 @@ void VideoPlayer::Fail(const std::string& message) {
 
 void VideoPlayer::StartSound(double at) {
   AudioSource* a = audioTarget_.get();
-  AudioClip* clip = s_->sound.get();
+  AudioClip* full = s_->sound.get();
   soundPaused_ = false;
-  if (!a || !clip) return;
-  // A source starts its clips at their beginning: the sound joins at the start of a pass.
-  if (at > 0.05) {
-    StopSound();
-    return;
+  if (!a || !full) return;
+  AudioClip* clip = full;
+  // A source plays clips from their start: from elsewhere, the sound plays a copy of the rest.
+  if (at > 0.01) {
+    const size_t channels = static_cast<size_t>(full->channels());
+    const size_t from = static_cast<size_t>(at * full->frequency()) * channels;
+    const auto& pcm = full->data();
+    if (from >= pcm.size()) {
+      StopSound();
+      return;
+    }
+    DropSoundTail();
+    s_->tail = AudioClip::Create(full->name() + " (rest)",
+                                 std::vector<int16_t>(pcm.begin() + static_cast<std::ptrdiff_t>(from), pcm.end()),
+                                 full->channels(), full->frequency());
+    clip = s_->tail.get();
   }
   a->clip = clip;
   a->loop = false;
@@ -258,9 +271,14 @@ void VideoPlayer::StartSound(double at) {
 void VideoPlayer::StopSound() {
   if (soundPlaying_)
     if (AudioSource* a = audioTarget_.get())
-      if (a->clip.get() == s_->sound.get()) a->Stop();
+      if (a->clip.get() && (a->clip.get() == s_->sound.get() || a->clip.get() == s_->tail.get())) a->Stop();
   soundPlaying_ = false;
   soundPaused_ = false;
+}
+
+void VideoPlayer::DropSoundTail() {
+  if (AudioClip* t = s_->tail.get()) Destroy(t);
+  s_->tail = {};
 }
 
 void VideoPlayer::Upload() {

@@ -51,7 +51,8 @@ class VideoPlayer : public Behaviour {
 
   // Frames go here (scaled to its size). The texture is created when needed.
   std::shared_ptr<RenderTexture> targetTexture;
-  // The sound track plays on this source, at its volume and mute (none: silent).
+  // The sound track plays on this source, at its volume and mute (none: silent); it follows
+  // pauses and seeks.
   void SetTargetAudioSource(AudioSource* source) { audioTarget_ = source; }
   AudioSource* GetTargetAudioSource() const { return audioTarget_.get(); }
 
@@ -103,6 +104,7 @@ class VideoPlayer : public Behaviour {
   void PauseNow();
   void StartSound(double at);
   void StopSound();
+  void DropSoundTail();
   void HoldForApp();
 
   std::string url_;

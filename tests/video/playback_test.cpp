@@ -294,6 +294,16 @@ TEST_F(VideoTest, TheSoundTrackPlaysOnTheTargetSourceAndPausesWithThePicture) {
   EXPECT_TRUE(src->isPlaying());
   p->Stop();
   EXPECT_FALSE(src->isPlaying());
+
+  // Back where it was (as the splash does after the app was away): the rest of the sound plays.
+  p->set_time(0.4);
+  p->Play();
+  h->Step();
+  ASSERT_TRUE(src->isPlaying());
+  ASSERT_NE(src->clip.get(), nullptr);
+  EXPECT_NEAR(src->clip->length(), 0.6f, 0.1f);
+  h->Advance(1.0);
+  EXPECT_EQ(loopTimes.size(), 1u);
 }
 
 TEST_F(VideoTest, AClipWithoutSoundLeavesTheSourceAlone) {

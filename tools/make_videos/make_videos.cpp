@@ -1,5 +1,6 @@
-// Makes the app's videos from its own drawing: builds a small scene, draws it offscreen with the
-// app's OpenGL backend frame by frame, and encodes the frames with engine/video's writer.
+// Makes the app's videos from its own art: builds a small scene of art catalogue drawings and
+// shapes, draws it offscreen with the app's OpenGL backend frame by frame, and encodes the frames
+// with engine/video's writer.
 //
 //   make_videos splash FILE              the splash intro (1280 x 720, 8.5 s, with a jingle)
 //   make_videos preview NAME FILE        a looping 256 x 256 preview for the game button NAME
@@ -19,6 +20,7 @@
 
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "engine/render/art.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
@@ -61,10 +63,6 @@ std::shared_ptr<Sprite> MakeShape(const Inside& inside, int size = 128) {
 
 struct Shapes {
   std::shared_ptr<Sprite> circle = MakeShape([](float x, float y) { return x * x + y * y <= 0.96f; }, 256);
-  std::shared_ptr<Sprite> ring = MakeShape([](float x, float y) {
-    float r = x * x + y * y;
-    return r <= 0.96f && r >= 0.62f;
-  }, 256);
   std::shared_ptr<Sprite> star = MakeShape([](float x, float y) {
     float a = std::atan2(y, x) + static_cast<float>(kPi / 2);
     float r = std::sqrt(x * x + y * y);
@@ -78,15 +76,9 @@ struct Shapes {
     float q = X * X + Y * Y - 0.6f;
     return q * q * q - X * X * Y * Y * Y <= 0.0f;
   });
-  std::shared_ptr<Sprite> bowl = MakeShape([](float x, float y) {
-    return (y <= 0.1f && x * x + (y - 0.1f) * (y - 0.1f) <= 0.9f) || (std::abs(y - 0.1f) < 0.08f && std::abs(x) < 1.0f);
-  });
   std::shared_ptr<Sprite> rounded = MakeShape([](float x, float y) {
     float dx = std::max(std::abs(x) - 0.6f, 0.0f), dy = std::max(std::abs(y) - 0.6f, 0.0f);
     return dx * dx + dy * dy <= 0.35f * 0.35f;
-  });
-  std::shared_ptr<Sprite> leaf = MakeShape([](float x, float y) {
-    return (x + 0.35f) * (x + 0.35f) + y * y <= 0.9f && (x - 0.35f) * (x - 0.35f) + y * y <= 0.9f;
   });
 };
 
@@ -108,6 +100,15 @@ Item Add(const std::shared_ptr<Sprite>& sprite, Color color, int order, float si
   r->set_color(color);
   r->sortingOrder = order;
   go->transform()->set_localScale({size, size, 1});
+  return {go->transform(), r};
+}
+
+// A drawing of the art catalogue, `height` world units tall at scale 1.
+Item AddArt(const std::string& key, float height, int order, Vector2 pivot = {0.5f, 0.5f}) {
+  auto* go = GameObject::Create(key);
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->set_sprite(Art::Get(key, height, pivot));
+  r->sortingOrder = order;
   return {go->transform(), r};
 }
 
@@ -138,102 +139,50 @@ uint32_t Hash(const std::string& s) {
   return h;
 }
 
-struct TitleText {
-  RectTransform* root = nullptr;
-  Text* text = nullptr;
-  Text* shadow = nullptr;
-};
-
-TitleText MakeTitle(const std::string& words, int fontSize, Vector2 at) {
-  auto* canvasRt = RectTransform::Create("Canvas");
-  canvasRt->gameObject()->AddComponent<Canvas>();
-  TitleText title;
-  title.root = RectTransform::Create("Title", canvasRt->transform());
-  title.root->set_anchorMin({0.5f, 0.5f});
-  title.root->set_anchorMax({0.5f, 0.5f});
-  title.root->set_sizeDelta({1200, 200});
-  title.root->set_anchoredPosition(at);
-  std::shared_ptr<Font> font = Font::Load("/usr/share/fonts/truetype/andika/Andika-Bold.ttf");
-  auto make = [&](const char* name, Vector2 offset, Color color) {
-    auto* rt = RectTransform::Create(name, title.root->transform());
-    rt->set_anchorMin({0, 0});
-    rt->set_anchorMax({1, 1});
-    rt->set_sizeDelta({0, 0});
-    rt->set_anchoredPosition(offset);
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    if (font) t->font = font;
-    t->text = words;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-  };
-  title.shadow = make("Shadow", {5, -6}, Color(0.55f, 0.25f, 0.05f, 1.0f));
-  title.text = make("Face", {0, 0}, Color::white());
-  return title;
-}
-
-// --- the splash: fruit drops onto a plate, the app's name pops up, confetti all along ---
+// --- the splash: the chef waves, fruit drops onto a plate, the logo pops up, confetti all along ---
 
 struct Splash {
   static constexpr double kSeconds = 8.5;
   Shapes shapes;
-  std::vector<Item> confetti, spots;
-  Item plate, plateRim;
+  std::vector<Item> confetti;
+  Item background, plate, chef, logo;
   struct Fruit {
-    Item body, leaf;
-    float x, y, size, start;
+    Item body;
+    float x, y, start;
   };
   std::vector<Fruit> fruits;
   std::vector<Item> sparkles;
-  TitleText title;
 
   Splash() {
-    MakeCamera(Hex(0xFFD766), 3.6f);
-    for (int i = 0; i < 14; ++i)
-      spots.push_back(Add(shapes.circle, Color(1, 1, 1, 0.18f), -20, 1.0f));
+    Camera* camera = MakeCamera(Hex(0xF7A531), 3.6f);
+    const float viewH = 7.2f, viewW = viewH * camera->aspect();
+    background = AddArt("background.splash", std::max(viewH, viewW / Art::Aspect("background.splash")), -30);
     for (int i = 0; i < 46; ++i) {
       const auto& s = i % 3 == 0 ? shapes.star : i % 3 == 1 ? shapes.circle : shapes.heart;
       confetti.push_back(Add(s, Hex(kPalette[i % 8]), -5, 0.2f));
     }
-    plate = Add(shapes.circle, Hex(0xFFFFFF), 0, 0.1f);
-    plateRim = Add(shapes.ring, Hex(0x9ED8F5), 1, 0.1f);
+    plate = AddArt("utensil.plate", 4.2f, 0);
+    chef = AddArt("character.chef", 3.4f, 6, {0.5f, 0.0f});
     const struct {
-      uint32_t color;
+      const char* key;
       float x, y, size;
-      bool leaf;
-      const std::shared_ptr<Sprite>* shape;
     } kFruits[] = {
-        {0xE8312E, -1.35f, -1.05f, 1.05f, true, &shapes.circle},   // apple
-        {0xFF9A1F, 0.05f, -0.75f, 1.15f, true, &shapes.circle},    // orange
-        {0xFFE23D, 1.35f, -1.1f, 0.95f, false, &shapes.circle},    // lemon
-        {0xFF5FA2, -0.62f, -1.55f, 0.75f, true, &shapes.heart},    // strawberry
-        {0x6CC644, 0.78f, -1.6f, 0.62f, false, &shapes.circle},    // pea
+        {"ingredient.apples", -1.25f, -1.7f, 1.25f}, {"ingredient.orange", 0.05f, -1.45f, 1.25f},
+        {"ingredient.lemon", 1.3f, -1.75f, 1.05f},   {"ingredient.berries", -0.55f, -2.3f, 0.9f},
+        {"ingredient.cherries", 0.75f, -2.35f, 0.95f},
     };
     float start = 0.9f;
     for (auto& f : kFruits) {
-      Fruit fr;
-      fr.body = Add(*f.shape, Hex(f.color), 3, f.size);
-      fr.leaf = Add(shapes.leaf, Hex(0x2E9E3E), 4, f.leaf ? f.size * 0.38f : 0.0f);
-      fr.x = f.x;
-      fr.y = f.y;
-      fr.size = f.size;
-      fr.start = start;
+      fruits.push_back({AddArt(f.key, f.size, 3), f.x, f.y, start});
       start += 0.45f;
-      fruits.push_back(fr);
     }
-    for (int i = 0; i < 10; ++i) sparkles.push_back(Add(shapes.star, Color(1, 1, 1, 0.0f), 10, 0.3f));
-    title = MakeTitle(Application::productName(), 120, {0, 190});
+    logo = AddArt("app.logo", viewH * 0.42f, 8);
+    for (int i = 0; i < 10; ++i) sparkles.push_back(AddArt("icon.star", 0.8f, 10));
   }
 
   void At(double time) {
     float t = static_cast<float>(time);
-    for (size_t i = 0; i < spots.size(); ++i) {
-      float k = static_cast<float>(i);
-      float x = std::fmod(-7.0f + k * 1.1f + t * 0.25f, 14.0f) - 7.0f + 7.0f;
-      Place(spots[i], x - 7.0f + 7.0f * (i % 2), std::sin(k * 1.7f) * 3.0f, 1.2f + std::fmod(k * 0.37f, 1.0f) * 1.6f);
-    }
+    Place(background, 0, 0, 1.0f + 0.02f * std::sin(t * 0.8f), t * 1.5f);
     for (size_t i = 0; i < confetti.size(); ++i) {
       float k = static_cast<float>(i);
       float speed = 0.6f + std::fmod(k * 0.173f, 0.7f);
@@ -241,28 +190,26 @@ struct Splash {
       float y = 4.2f - std::fmod(t * speed + k * 0.61f, 8.4f);
       Place(confetti[i], x, y, 0.16f + std::fmod(k * 0.13f, 0.18f), t * (40.0f + k * 3.0f));
     }
-    float plateGrow = OutBack(t / 0.8f);
-    Place(plate, 0, -1.15f, 4.4f * plateGrow);
-    Place(plateRim, 0, -1.15f, 4.4f * plateGrow);
+    Place(plate, 0, -2.0f, OutBack(t / 0.8f));
+    // The chef slides in from the left and waves (a sway about its feet).
+    float in = OutBack((t - 0.3f) / 0.9f);
+    Place(chef, -7.5f + 3.2f * in, -3.6f, 1.0f, 6.0f * std::sin(t * 4.0f) * (t > 1.2f ? 1.0f : 0.0f));
     for (auto& f : fruits) {
       float p = (t - f.start) / 0.9f;
       float y = p <= 0 ? 6.0f : f.y + (1.0f - OutBounce(p)) * 5.5f;
       float squash = p > 0 && p < 1.2f ? 1.0f + 0.06f * std::sin(p * 12.0f) * (1.2f - p) : 1.0f;
-      float wobble = t > f.start + 1.0f ? 3.0f * std::sin((t - f.start) * 2.2f) : 0.0f;
-      Place(f.body, f.x, y, f.size * squash, wobble);
-      Place(f.leaf, f.x + f.size * 0.12f, y + f.size * 0.5f, f.leaf.t->localScale().x, -25.0f + wobble);
+      float wobble = t > f.start + 1.0f ? 4.0f * std::sin((t - f.start) * 2.2f) : 0.0f;
+      Place(f.body, f.x, y, squash, wobble);
     }
     float pop = OutBack((t - 3.4f) / 0.7f);
     float breathe = t > 4.1f ? 1.0f + 0.03f * std::sin((t - 4.1f) * 3.0f) : 1.0f;
-    title.root->transform()->set_localScale({pop * breathe, pop * breathe, 1});
-    title.root->transform()->set_localEulerAngles({0, 0, t > 4.1f ? 2.0f * std::sin((t - 4.1f) * 1.5f) : 0.0f});
+    Place(logo, 0.9f, 1.25f, pop * breathe, t > 4.1f ? 2.0f * std::sin((t - 4.1f) * 1.5f) : 0.0f);
     for (size_t i = 0; i < sparkles.size(); ++i) {
       float k = static_cast<float>(i);
       float phase = std::fmod(t * 0.9f + k * 0.37f, 1.0f);
       float on = t > 4.2f ? std::sin(phase * static_cast<float>(kPi)) : 0.0f;
       float a = k / sparkles.size() * static_cast<float>(2 * kPi);
-      sparkles[i].r->set_color(Color(1, 1, 1, on));
-      Place(sparkles[i], 4.3f * std::cos(a), 1.9f + 1.05f * std::sin(a), 0.18f + 0.22f * on, t * 90.0f);
+      Place(sparkles[i], 0.9f + 3.9f * std::cos(a), 1.25f + 1.7f * std::sin(a), 0.25f + 0.75f * on, t * 60.0f);
     }
   }
 
@@ -291,63 +238,68 @@ struct Splash {
   }
 };
 
-// --- a preview: a bowl being stirred, ingredients hopping in; loops seamlessly ---
+// --- a preview: a bowl that ingredients hop into, or a cupcake under falling sprinkles; both
+// loop seamlessly (every motion turns a whole number of times per loop) ---
 
 struct Preview {
   static constexpr double kSeconds = 3.0;
   Shapes shapes;
   uint32_t seed;
-  Item bowl, bowlShine, spoon, handle;
-  std::vector<Item> bubbles, hoppers, stars;
+  bool baking;
+  Item hero, shine;
+  std::vector<Item> hoppers, sprinkles, stars;
 
-  explicit Preview(const std::string& name) : seed(Hash(name)) {
+  explicit Preview(const std::string& name)
+      : seed(Hash(name)), baking(name.find("Bak") != std::string::npos || name.find("Cake") != std::string::npos) {
     Color bg = Hex(kPalette[seed % 8]);
-    bg = Color(0.55f + bg.r * 0.45f, 0.55f + bg.g * 0.45f, 0.55f + bg.b * 0.45f, 1.0f);
+    bg = Color(0.6f + bg.r * 0.4f, 0.6f + bg.g * 0.4f, 0.6f + bg.b * 0.4f, 1.0f);
     MakeCamera(bg, 1.28f);
-    for (int i = 0; i < 6; ++i) stars.push_back(Add(shapes.star, Color(1, 1, 1, 0.55f), -5, 0.2f));
-    handle = Add(shapes.rounded, Hex(0xB8753A), 1, 0.2f);
-    spoon = Add(shapes.circle, Hex(0xD9914F), 1, 0.3f);
-    for (int i = 0; i < 5; ++i) bubbles.push_back(Add(shapes.circle, Color(1, 1, 1, 0.8f), 0, 0.12f));
-    for (int i = 0; i < 3; ++i) hoppers.push_back(Add(i == 1 ? shapes.heart : shapes.circle,
-                                                      Hex(kPalette[(seed / 8 + i * 3) % 8]), 2, 0.4f));
-    bowl = Add(shapes.bowl, Hex(kPalette[(seed / 64 + 5) % 8]), 5, 1.9f);
-    bowlShine = Add(shapes.rounded, Color(1, 1, 1, 0.35f), 6, 0.12f);
+    shine = Add(shapes.circle, Color(1, 1, 1, 0.35f), -10, 2.0f);
+    for (int i = 0; i < 6; ++i) stars.push_back(AddArt("icon.star", 0.32f, -5));
+    if (baking) {
+      hero = AddArt("food.cupcake", 1.5f, 2, {0.5f, 0.0f});
+      for (int i = 0; i < 14; ++i) sprinkles.push_back(Add(shapes.rounded, Hex(kPalette[(seed + i) % 8]), 4, 0.06f));
+    } else {
+      const char* keys[] = {"ingredient.apples", "ingredient.orange", "ingredient.lemon"};
+      for (const char* k : keys) hoppers.push_back(AddArt(k, 0.6f, 1));
+      hero = AddArt("utensil.bowl", 1.35f, 5, {0.5f, 0.0f});
+    }
   }
 
   void At(double time) {
     const float T = static_cast<float>(kSeconds);
     float t = static_cast<float>(std::fmod(time, kSeconds));
     float w = static_cast<float>(2 * kPi) * t / T;  // one turn per loop
-    Place(bowl, 0, -0.55f, 1.9f);
-    bowlShine.t->set_position({-0.55f, -0.72f, 0});
-    bowlShine.t->set_localScale({0.1f, 0.32f, 1});
-    bowlShine.t->set_localEulerAngles({0, 0, -35});
-    float sx = 0.45f * std::cos(w * 2), sy = -0.32f + 0.08f * std::sin(w * 2);
-    Place(spoon, sx, sy, 0.34f);
-    handle.t->set_position({sx * 0.7f + 0.1f, sy + 0.55f, 0});
-    handle.t->set_localScale({0.11f, 0.75f, 1});
-    handle.t->set_localEulerAngles({0, 0, -sx * 25.0f});
-    for (size_t i = 0; i < bubbles.size(); ++i) {
-      float k = static_cast<float>(i);
-      float p = std::fmod(t / T * 2.0f + k / bubbles.size(), 1.0f);
-      Place(bubbles[i], -0.5f + k * 0.25f + 0.06f * std::sin(w * 3 + k), -0.35f + p * 1.5f,
-            0.1f * std::sin(p * static_cast<float>(kPi)) + 0.02f);
-      bubbles[i].r->set_color(Color(1, 1, 1, 0.85f * (1.0f - p)));
-    }
-    for (size_t i = 0; i < hoppers.size(); ++i) {
-      float k = static_cast<float>(i);
-      float p = std::fmod(t / T + k / hoppers.size(), 1.0f);
-      // Up out of the side, over, and down into the bowl; hidden inside it for the rest.
-      float arc = std::min(p / 0.55f, 1.0f);
-      float x = (i % 2 ? 1.0f : -1.0f) * (1.15f - 1.0f * arc);
-      float y = -0.1f + 1.1f * std::sin(arc * static_cast<float>(kPi)) - 0.4f * arc;
-      float size = p < 0.55f ? 0.36f : 0.0f;
-      Place(hoppers[i], x, y, size, p * 360.0f);
-    }
+    Place(shine, 0, 0.1f, 2.0f + 0.15f * std::sin(w * 2));
     for (size_t i = 0; i < stars.size(); ++i) {
       float k = static_cast<float>(i);
       float a = w + k * static_cast<float>(2 * kPi) / stars.size();
-      Place(stars[i], 1.0f * std::cos(a), 0.75f + 0.3f * std::sin(a), 0.1f + 0.05f * std::sin(w * 3 + k), -t * 120.0f);
+      Place(stars[i], 0.95f * std::cos(a), 0.55f + 0.4f * std::sin(a), 0.7f + 0.3f * std::sin(w * 3 + k), -t * 120.0f);
+    }
+    if (baking) {
+      // A squash and stretch on each of two hops per loop.
+      float hop = std::abs(std::sin(w));
+      hero.t->set_position({0, -1.05f + 0.25f * hop, 0});
+      hero.t->set_localScale({1.0f + 0.06f * (1 - hop), 1.0f - 0.06f * (1 - hop), 1});
+      for (size_t i = 0; i < sprinkles.size(); ++i) {
+        float k = static_cast<float>(i);
+        float p = std::fmod(t / T + k / sprinkles.size(), 1.0f);
+        sprinkles[i].t->set_position({-0.9f + std::fmod(k * 0.53f, 1.8f), 1.4f - p * 2.0f, 0});
+        sprinkles[i].t->set_localScale({0.05f, 0.12f, 1});
+        sprinkles[i].t->set_localEulerAngles({0, 0, k * 47.0f + p * 360.0f});
+      }
+    } else {
+      hero.t->set_position({0, -1.2f, 0});
+      hero.t->set_localEulerAngles({0, 0, 3.0f * std::sin(w * 3)});
+      for (size_t i = 0; i < hoppers.size(); ++i) {
+        float k = static_cast<float>(i);
+        float p = std::fmod(t / T + k / hoppers.size(), 1.0f);
+        // Up from the side, over the rim and down into the bowl; hidden inside it for the rest.
+        float arc = std::min(p / 0.6f, 1.0f);
+        float x = (i % 2 ? 1.0f : -1.0f) * (1.1f - 1.1f * arc);
+        float y = -0.55f + 1.2f * std::sin(arc * static_cast<float>(kPi)) - 0.5f * arc;
+        Place(hoppers[i], x, y, p < 0.6f ? 1.0f : 0.0f, p * 360.0f);
+      }
     }
   }
 };
