@@ -1,6 +1,7 @@
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
 
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
+#include "DarazerIzod/Popups/RateUsPopUp.h"
 #include "MavoBase/Core/GameSequenceHandler.h"
 #include "MavoBase/Core/MiniGameAudioHandler.h"
 #include "ZizuVazUdivaz/Core/Log.h"
@@ -27,6 +28,8 @@ void GameSceneManager::Start() {
   else
     engine::log::Error("GameScene: no game was chosen; nothing to load");
   _startTime = static_cast<float>(engine::Time::time());
+  // The selection scene offers the star rating once this passes 2.
+  ++CookingScripts::PopUps::RateUsPopUp::RateUsCounter;
   if (_backButton)
     if (auto* rt = _backButton->GetComponent<engine::RectTransform>()) {
       rt->set_anchoredPosition({20, -95});

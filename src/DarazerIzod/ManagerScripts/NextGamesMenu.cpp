@@ -4,6 +4,7 @@
 
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
+#include "DarazerIzod/Popups/Outlinker.h"
 #include "Library/Extensions/CollectionsExtension.h"
 #include "MavoBase/Core/GameSequenceHandler.h"
 #include "ZizuVazUdivaz/Core/PluginManager.h"
@@ -107,8 +108,7 @@ void NextGamesMenu::LoadGame() {
 
 void NextGamesMenu::OnRateUsButtonClicked() {
   if (auto* plugin = PluginManager::Instance()) plugin->PlaySound(CommonSound::ButtonClick);
-  // The store page opens through the rating prompt's link once it exists.
-  engine::log::Info("NextGamesMenu: rate us asked");
+  DarazerIzod_::Scripts::Outlinker::OpenRateUsInStore(false);
 }
 
 }  // namespace game::DarazerIzod::Scripts

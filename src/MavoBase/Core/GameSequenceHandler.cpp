@@ -1,31 +1,20 @@
 #include "MavoBase/Core/GameSequenceHandler.h"
 
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
+#include "DarazerIzod/Popups/PopUpsManager.h"
 #include "MavoBase/Core/MiniGameAudioHandler.h"
 #include "Utilities/LabelAssetsHelper.h"
 #include "ZizuVazUdivaz/Core/PluginManager.h"
 #include "ZizuVazUdivaz/Modules/Ads/AdsHandler.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
 #include "ZizuVazUdivaz/Modules/AudioHandler/AudioHandler.h"
+#include "ZizuVazUdivaz/Modules/RateUs/NativeRateUsHandler.h"
 #include "engine/render/camera.h"
-#include "engine/sdk/sdk.h"
 
 namespace game::MavoBase::Core::Scripts {
 
 namespace {
 using Ads = ZizuVazUdivaz::Modules::Ads::Scripts::AdsHandler;
-
-// The store's own review prompt.
-void RequestStoreReview() {
-  engine::sdk::InAppReview().RequestReviewFlow([](const std::optional<engine::sdk::ReviewInfo>& info,
-                                                  engine::sdk::ReviewErrorCode error) {
-    if (!info || error != engine::sdk::ReviewErrorCode::NoError) {
-      engine::log::Info(std::string("In-app review not available: ") + std::string(engine::sdk::ToString(error)));
-      return;
-    }
-    engine::sdk::InAppReview().LaunchReviewFlow(*info, [](engine::sdk::ReviewErrorCode) {});
-  });
-}
 
 // Runs on after the sequence scene has gone: it holds only copies.
 engine::Task<> EndOfSequence(float startTime, std::string sequenceName) {
@@ -36,9 +25,9 @@ engine::Task<> EndOfSequence(float startTime, std::string sequenceName) {
       "game_sequence_completed",
       {engine::sdk::Parameter("time_taken", AnalyticsHandler::GetTimeGroups(static_cast<float>(engine::Time::time()) - startTime)),
        engine::sdk::Parameter("sequence_name", AnalyticsHandler::RemoveTemplateAndCloneText(sequenceName))});
-  RequestStoreReview();
-  // The star-rating pop-up would hold the menu back here while it is open.
-  co_await engine::WaitNextFrame();
+  Mavo::RateUs::NativeRateUsHandler::ShowNativeRateUs();
+  // The star-rating pop-up, when open, holds the next-games menu back.
+  co_await engine::WaitUntil([] { return !CookingScripts::PopUps::PopUpsManager::ShowingRateUsPopUp; });
   GameSequenceHandler::OnSequenceComplete.Invoke();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
 #include "DarazerIzod/ManagerScripts/NextGamesMenu.h"
+#include "DarazerIzod/Popups/RateUsPopUp.h"
 #include "MavoBase/Core/GameSequenceHandler.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
 #include "ZizuVazUdivaz/Transitions.h"
@@ -77,8 +78,10 @@ class GameScene : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameScene, TheSequenceRunsInsideItAndTheUntouchedTimerStartsTheThirdGame) {
+  int counted = game::CookingScripts::PopUps::RateUsPopUp::RateUsCounter;
   auto* menu = PlayPizza();
   ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(game::CookingScripts::PopUps::RateUsPopUp::RateUsCounter, counted + 1) << "each game scene counts once";
   EXPECT_FALSE(GameObject::Find("Canvas")->transform()->Find("BackButton")->gameObject()->activeSelf())
       << "the last game hides the back button";
   ASSERT_EQ(menu->_nextGameData.size(), 3u);

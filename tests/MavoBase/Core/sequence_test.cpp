@@ -2,6 +2,7 @@
 
 #include "MavoBase/Core/GameSequenceHandler.h"
 #include "DarazerIzod/ManagerScripts/GameSceneManager.h"
+#include "DarazerIzod/Popups/PopUpsManager.h"
 #include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
 #include "ZizuVazUdivaz/Transitions.h"
 #include "engine/kits/asset_catalogue.h"
@@ -207,10 +208,14 @@ TEST_F(MiniGameSequence, ARandomisedSequenceNeverRepeatsTheGameJustPlayedAndNeve
   EXPECT_EQ(completeCount, 0);
 }
 
-TEST_F(MiniGameSequence, AOneGameSequenceEndsWithoutTheLastGameEvent) {
+TEST_F(MiniGameSequence, AOneGameSequenceEndsWithoutTheLastGameEventOnceTheRatingPopUpIsClosed) {
   Start({.scenery = 0, .games = 1, .confetti = false});
+  game::CookingScripts::PopUps::PopUpsManager::ShowingRateUsPopUp = true;
   Game(1)->EndGame();
-  ASSERT_TRUE(h.StepUntil([&] { return completeCount == 1; }, 2));
+  h.Advance(2);
+  EXPECT_EQ(completeCount, 0) << "held back while the star rating is open";
+  game::CookingScripts::PopUps::PopUpsManager::ShowingRateUsPopUp = false;
+  ASSERT_TRUE(h.StepUntil([&] { return completeCount == 1; }, 1));
   EXPECT_EQ(lastLoadedCount, 0);
 }
 
