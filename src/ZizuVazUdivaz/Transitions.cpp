@@ -4,6 +4,7 @@
 #include "ZizuVazUdivaz/Core/ScenesSwitcher.h"
 #include "engine/anim/anim.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_art.h"
 
 namespace game {
 
@@ -76,11 +77,20 @@ GameObject* BuildTransition(Transform* parent, const char* name, bool slide, Col
   panel->set_sizeDelta({0, 0});
   auto* image = panel->gameObject()->AddComponent<Image>();
   image->color = colour;
-  // A big, friendly "wait a moment" in the middle.
+  // Our chef in the middle, and a big, friendly "wait a moment" under it.
+  RectTransform* chef = RectTransform::Create("Chef", panel->transform());
+  chef->set_anchorMin({0.5f, 0.5f});
+  chef->set_anchorMax({0.5f, 0.5f});
+  chef->set_sizeDelta({300, 300});
+  chef->set_anchoredPosition({0, 50});
+  auto* chefImage = chef->gameObject()->AddComponent<Image>();
+  SetArt(chefImage, "character.chef");
+  chefImage->raycastTarget = false;
   RectTransform* dots = RectTransform::Create("Dots", panel->transform());
-  dots->set_anchorMin({0, 0});
-  dots->set_anchorMax({1, 1});
-  dots->set_sizeDelta({0, 0});
+  dots->set_anchorMin({0.5f, 0.5f});
+  dots->set_anchorMax({0.5f, 0.5f});
+  dots->set_sizeDelta({600, 260});
+  dots->set_anchoredPosition({0, -190});
   auto* text = dots->gameObject()->AddComponent<Text>();
   text->text = "\u2022 \u2022 \u2022";
   text->fontSize = 120;
