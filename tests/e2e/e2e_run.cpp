@@ -3,7 +3,8 @@
 // The app runs in OUT (cleared first; shots land there) with OUT/data as its data folder. It
 // must exit 0; analytics.jsonl must hold only well-formed events, among them every event the
 // script expects and, when the script quits, the pause and quit of the session; every shot must
-// be a PNG of the 1280x720 frame.
+// be a PNG of the 1280x720 frame. A file beside the script named <script>.prefs.json is the
+// saved preferences the run starts with (a later launch), copied to OUT/data/prefs.json.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::remove_all(out, ec);
   fs::create_directories(out);
+  fs::path prefs = script.parent_path() / (script.stem().string() + ".prefs.json");
+  if (fs::exists(prefs)) {
+    fs::create_directories(out / "data");
+    if (!fs::copy_file(prefs, out / "data" / "prefs.json", ec)) {
+      std::fprintf(stderr, "e2e: cannot copy %s: %s\n", prefs.string().c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
 
   auto run = engine::test::RunProcess(
       {app.string(), "--script", script.string(), "--headless", "--data-dir", (out / "data").string()},

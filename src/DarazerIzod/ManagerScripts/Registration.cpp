@@ -1,8 +1,9 @@
-// The shell scenes this folder builds, and the catalogue loaded at every start.
+// The first scene and the shell scenes this folder builds, and the catalogue loaded at every start.
 #include "DarazerIzod/ManagerScripts/CookingEnums.h"
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "DarazerIzod/ManagerScripts/GameScene.h"
 #include "DarazerIzod/ManagerScripts/ShellPlaceholders.h"
+#include "DarazerIzod/ManagerScripts/SplashScene.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
@@ -14,6 +15,7 @@ void RegisterDarazerIzodShell() {
   auto add = [](Scenes scene, engine::SceneBuilder builder) {
     engine::SceneManager::RegisterScene(S::ToString(scene), static_cast<int>(scene), std::move(builder));
   };
+  add(Scenes::SplashScene, &MavoBase::MainApp::BuildSplashScene);
   add(Scenes::MoreAppsScene, &S::BuildMoreAppsPlaceholder);
   add(Scenes::HomeScene, &S::BuildHomePlaceholder);
   add(Scenes::SelectionScene, &S::BuildSelectionPlaceholder);

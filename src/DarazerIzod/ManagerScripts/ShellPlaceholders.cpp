@@ -4,6 +4,7 @@
 
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "DarazerIzod/ManagerScripts/SceneUi.h"
+#include "ZizuVazUdivaz/Core/PlayerPrefsManager.h"
 #include "ZizuVazUdivaz/Core/ScenesSwitcher.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -84,7 +85,11 @@ void PlayScreen(Color background, const char* title, const char* next) {
 
 void BuildMoreAppsPlaceholder(Scene&) { PlayScreen(Color(0.75f, 0.88f, 1.0f, 1), "More games", "HomeScene"); }
 
-void BuildHomePlaceholder(Scene&) { PlayScreen(Color(1.0f, 0.85f, 0.55f, 1), "Let's cook!", "SelectionScene"); }
+void BuildHomePlaceholder(Scene&) {
+  PlayScreen(Color(1.0f, 0.85f, 0.55f, 1), "Let's cook!", "SelectionScene");
+  // From now on the splash leads to its configured next scene.
+  PlayerPrefsManager::SetFirstLaunchKey();
+}
 
 void BuildSelectionPlaceholder(Scene&) {
   Camera(Color(0.85f, 0.95f, 0.8f, 1));
