@@ -54,7 +54,8 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 1280);
   EXPECT_EQ(img->height, 720);
-  // The logo's cream plaque and red letters in the middle, the opaque sunburst all around it.
+  // The logo's cream plaque and red letters in the upper middle (where the splash video's own
+  // logo lands), the opaque video all around it. Rows come bottom first.
   auto at = [&](int x, int y) { return img->rgba.data() + (static_cast<size_t>(y) * img->width + x) * 4; };
   auto near = [](const uint8_t* p, int r, int g, int b, int tol) {
     return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
@@ -64,7 +65,7 @@ TEST_F(App, ScreenshotShowsTheFirstScene) {
     for (int x = 0; x < img->width; ++x) {
       const uint8_t* p = at(x, y);
       seeThrough += p[3] != 255;
-      if (std::abs(y - img->height / 2) > img->height / 5) continue;
+      if (std::abs(y - img->height * 2 / 3) > img->height / 6) continue;
       cream += near(p, 255, 246, 224, 12);
       red += near(p, 232, 87, 75, 16);
     }

@@ -1,4 +1,4 @@
-// The first scene a person sees: the logo in the middle of a sunburst that fills the screen.
+// The first scene a person sees: the logo over the splash video (the sunburst behind it), filling the screen.
 #include "engine/render/art.h"
 #include "gl_fixture.h"
 #include "scenes/scenes.h"
@@ -9,7 +9,7 @@ namespace {
 class Splash : public gltest::GLScene {};
 }  // namespace
 
-TEST_F(Splash, PlaceholderShowsTheLogoOnASunburst) {
+TEST_F(Splash, ShowsTheLogoOverTheVideoAndNothingBare) {
   // The fixture's own camera goes; the scene brings its own.
   DestroyImmediate(camera->gameObject());
   camera = nullptr;

@@ -55,8 +55,9 @@ SplashSceneManager* BuildSplashScreen() {
   picture->texture = player->targetTexture;
   picture->raycastTarget = false;
 
-  // The app's logo and name over the video.
-  auto* logoRect = SceneUi::Rect("Logo", canvasRect->transform(), {0.5f, 0.5f}, {0, 0}, {640, 320});
+  // The app's logo and name over the video, on the spot where the video's own logo lands, so
+  // the two are one from then on.
+  auto* logoRect = SceneUi::Rect("Logo", canvasRect->transform(), {0.5f, 0.5f}, {105, 120}, {640, 320});
   auto* logo = logoRect->gameObject()->AddComponent<Image>();
   logo->raycastTarget = false;
   SetArt(logo, "app.logo");
