@@ -1,5 +1,6 @@
 #include "ZizuVazUdivaz/AppServices.h"
 
+#include "ZizuVazUdivaz/Core/AppSettings.h"
 #include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
 #include "ZizuVazUdivaz/Core/PluginManager.h"
 #include "ZizuVazUdivaz/Core/SystemBackNavigator.h"
@@ -15,6 +16,7 @@
 #include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
 #include "engine/audio/audio.h"
 #include "engine/input/event_system.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
 #include "ZizuVazUdivaz/Transitions.h"
 
@@ -32,6 +34,11 @@ std::vector<std::function<void()>>& AppWideBuilders() {
 void AddAppWideBuilder(std::function<void()> builder) { AppWideBuilders().push_back(std::move(builder)); }
 
 void BuildAppServices(Scene&) {
+  // The desktop has no notch; a setting may inject one so a run can try how scenes fit around it.
+  if (const auto& safe = AppSettings::Current().safeArea; safe.size() == 4 && safe[2] > 0 && safe[3] > 0)
+    Screen::SetSafeArea({safe[0], safe[1], safe[2], safe[3]});
+  else if (!safe.empty())
+    log::Error("App settings: safeArea needs [x, y, width, height] with a positive size; using the whole window");
   auto* plugin = GameObject::Create("PluginManager");
   auto* music = plugin->AddComponent<AudioSource>();
   music->loop = true;

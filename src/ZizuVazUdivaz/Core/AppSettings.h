@@ -4,6 +4,7 @@
 // a missing file means the packaged defaults, in which every outside address is empty (offline:
 // nothing is tried); a malformed file gets a log line and the defaults.
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -16,10 +17,13 @@ struct AppSettings {
   std::string websiteBaseUrl;
   // Where the feedback mail goes.
   std::string supportMail;
+  // A safe area to use instead of the whole window, [x, y, width, height] in pixels from the
+  // lower left: lets a desktop run try a notch. Empty: the whole window.
+  std::vector<float> safeArea;
 
   void JsonFields(auto& f) {
     f("connectivityProbeUrl", connectivityProbeUrl)("storeBaseUrl", storeBaseUrl)("websiteBaseUrl", websiteBaseUrl)(
-        "supportMail", supportMail);
+        "supportMail", supportMail)("safeArea", safeArea);
   }
 
   // The settings of this run (read on first use in each engine run).
