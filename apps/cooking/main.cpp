@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Quick_Actions/ShortcutManager.h"
 #include "ZizuVazUdivaz/Initializer/TheInitializer.h"
 #include "apps/cooking/game_start.h"
 #include "apps/cooking/options.h"
@@ -158,6 +159,7 @@ int Run(const Options& o) {
 
   ServicesWatch services;
   bool gamePending = !o.game.empty();
+  bool shortcutPending = !o.shortcut.empty();
   int exitCode = 0;
   const double step = 1.0 / 60.0;
   double elapsed = 0;
@@ -176,6 +178,14 @@ int Run(const Options& o) {
     runtime.Tick(dt);
     elapsed += dt;
     if (window) platform->Present();
+    // Handed over once the shortcut manager of the first scene is there, as the platform does.
+    if (shortcutPending) {
+      using game::Quick_Actions::Scripts::ShortcutManager;
+      if (ShortcutManager* shortcuts = ShortcutManager::InstanceIfExists()) {
+        shortcutPending = false;
+        shortcuts->OnShortcutClicked(o.shortcut);
+      }
+    }
 
     if (gamePending && services.Up()) {
       gamePending = false;

@@ -27,6 +27,7 @@ std::string UsageText() {
          "  --script FILE      play the actions of FILE (JSON lines) while the app runs; exit 0 when\n"
          "                     all ran, 3 when a wait timed out or a target was missing, 2 for a bad file\n"
          "  --game NAME        start the catalogue game NAME once the start-up services are up\n"
+         "  --shortcut ID      open as from the app-icon shortcut ID (CustomerSupport)\n"
          "  --data-dir DIR     where saved preferences and files go (default $XDG_DATA_HOME/cooking)\n"
          "  --assets-dir DIR   the packaged data folder\n"
          "  --verbose, -v      log everything, the engine's own lines too\n"
@@ -80,6 +81,8 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
       if (!value(o.script)) return false;
     } else if (a == "--game") {
       if (!value(o.game)) return false;
+    } else if (a == "--shortcut") {
+      if (!value(o.shortcut)) return false;
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
     } else if (a == "--quiet" || a == "-q") {

@@ -15,6 +15,8 @@ struct Options {
   std::string assetsDir;
   std::string script;
   std::string game;
+  // An app-icon shortcut's id, as the desktop would pass it when one is chosen.
+  std::string shortcut;
   bool verbose = false;
   bool quiet = false;
   bool help = false;
