@@ -4,12 +4,14 @@
 // must exit 0; analytics.jsonl must hold only well-formed events, among them every event the
 // script expects and, when the script quits, the pause and quit of the session; every shot must
 // be a PNG of the 1280x720 frame. A file beside the script named <script>.prefs.json is the
-// saved preferences the run starts with (a later launch), copied to OUT/data/prefs.json.
+// saved preferences the run starts with (a later launch), copied to OUT/data/prefs.json. A script
+// line "#! --game NAME" adds its words to the app's arguments (a run that starts in one game).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,18 @@ std::vector<json> ScriptActions(const fs::path& script) {
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     out.push_back(json::parse(line, nullptr, false));
+  }
+  return out;
+}
+
+std::vector<std::string> ExtraArguments(const fs::path& script) {
+  std::vector<std::string> out;
+  std::ifstream in(script);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("#!", 0) != 0) continue;
+    std::istringstream words(line.substr(2));
+    for (std::string w; words >> w;) out.push_back(w);
   }
   return out;
 }
@@ -94,9 +108,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto run = engine::test::RunProcess(
-      {app.string(), "--script", script.string(), "--headless", "--data-dir", (out / "data").string()},
-      {.env = {}, .workDir = out.string()});
+  std::vector<std::string> args = {app.string(), "--script", script.string(), "--headless", "--data-dir",
+                                   (out / "data").string()};
+  for (auto& a : ExtraArguments(script)) args.push_back(a);
+  auto run = engine::test::RunProcess(args, {.env = {}, .workDir = out.string()});
   if (run.exitCode != 0) {
     std::fprintf(stderr, "%s", run.err.c_str());
     Fail("the app exited with " + std::to_string(run.exitCode) + ", not 0");
