@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/render/texture.h"
+#include "engine/testing/env_guard.h"
 #include "sdk_fixture.h"
 
 using namespace engine;
@@ -17,31 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears environment variables for one test and puts them back afterwards.
-class EnvGuard {
- public:
-  void Set(const char* name, const std::string* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first, it->second->c_str(), 1);
-      else unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
-
 const std::vector<uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
 
 class GalleryTest : public SdkTest {
  protected:
-  EnvGuard env;
+  test::EnvGuard env;
   fs::path home;
   void SetUp() override {
     home = h.dataDir() / "home";

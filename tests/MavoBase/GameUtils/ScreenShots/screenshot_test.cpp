@@ -17,6 +17,7 @@
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/render.h"
 #include "engine/sdk/sdk.h"
+#include "engine/testing/env_guard.h"
 #include "engine/testing/harness.h"
 #include "scenes/scenes.h"
 
@@ -36,26 +37,6 @@ std::shared_ptr<Sprite> SolidSprite(Color c, int px, float ppu) {
   tex->filterMode = FilterMode::Point;
   return Sprite::Create(tex, Rect(0, 0, static_cast<float>(px), static_cast<float>(px)), {0.5f, 0.5f}, ppu);
 }
-
-// Sets environment variables for one test and puts them back afterwards.
-class EnvGuard {
- public:
-  void Set(const char* name, std::optional<std::string> value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) setenv(it->first, it->second->c_str(), 1);
-      else unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // A 64 x 32 render texture showing 4 x 2 world units: red, with a green unit square in its
 // upper-right quarter.
@@ -214,9 +195,10 @@ class GallerySave : public ::testing::Test {
   void SetUp() override {
     home = h.dataDir() / "home";
     fs::create_directories(home);
-    env.Set("HOME", home.string());
-    env.Set("XDG_PICTURES_DIR", std::nullopt);
-    env.Set("XDG_CONFIG_HOME", std::nullopt);
+    std::string homeText = home.string();
+    env.Set("HOME", &homeText);
+    env.Set("XDG_PICTURES_DIR", nullptr);
+    env.Set("XDG_CONFIG_HOME", nullptr);
     scenes::RegisterAll();
     ASSERT_TRUE(h.LoadScene("SplashScene"));
     h.Step(2);
@@ -238,7 +220,7 @@ class GallerySave : public ::testing::Test {
     return dialog && dialog->_messageText ? dialog->_messageText->text : "";
   }
   test::Harness h;
-  EnvGuard env;
+  test::EnvGuard env;
   fs::path home;
   std::optional<ShotScene> scene;
 };
