@@ -1,0 +1,27 @@
+#pragma once
+// Children laid out evenly in a row or a column around the object, again whenever their number
+// changes.
+#include "engine/core/core.h"
+
+namespace game::MavoBase::GameTemplates::UtilityScripts {
+
+// The offset of child i of n: i x size - size x (n - 1) / 2.
+float LayoutOffset(int index, int count, float itemSize);
+
+// Children side by side along x.
+class WorldSpaceHorizontalLayoutGroup : public engine::Behaviour {
+ public:
+  float _itemSize = 1;
+  int _childCount = 0;
+  void Update() override;
+};
+
+// Children one above the other along y.
+class WorldSpaceVerticalLayoutGroup : public engine::Behaviour {
+ public:
+  float _itemSize = 1;
+  int _childCount = 0;
+  void Update() override;
+};
+
+}  // namespace game::MavoBase::GameTemplates::UtilityScripts
