@@ -1,7 +1,10 @@
 // The render stage: building and sorting a frame of many sprites, the CPU rasterizer drawing a
-// camera into a render texture, particle simulation, and PNG encoding.
+// camera into a render texture (and the GL backend doing the same on offscreen Mesa), particle
+// simulation, and PNG encoding.
 #include <benchmark/benchmark.h>
 
+#include "engine/render/gl/gl_backend.h"
+#include "engine/render/gl/gl_context.h"
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
 
@@ -45,8 +48,15 @@ void BM_BuildFrameOfSprites(benchmark::State& state) {
 BENCHMARK(BM_BuildFrameOfSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // A screenshot-sized camera target with a full-screen backdrop and 200 blended sprites.
-void BM_CpuCameraIntoRenderTexture(benchmark::State& state) {
+void CameraIntoRenderTexture(benchmark::State& state, bool gl) {
   test::Harness h;
+  if (gl) {
+    std::string why;
+    if (!OffscreenGL::Shared(&why)) return state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
+    auto backend = GLRenderBackend::Create(why);
+    if (!backend) return state.SkipWithError(why.c_str());
+    RenderSystem::Get()->SetBackend(std::move(backend));
+  }
   Camera* cam = MakeCamera();
   const int w = static_cast<int>(state.range(0));
   cam->targetTexture = RenderTexture::Create(w, w * 9 / 16);
@@ -63,7 +73,11 @@ void BM_CpuCameraIntoRenderTexture(benchmark::State& state) {
   for (auto _ : state) h.Step();
   state.SetItemsProcessed(state.iterations() * w * (w * 9 / 16));
 }
+void BM_CpuCameraIntoRenderTexture(benchmark::State& state) { CameraIntoRenderTexture(state, false); }
+// The whole frame, including reading the target back so its pixels stay current.
+void BM_GlCameraIntoRenderTexture(benchmark::State& state) { CameraIntoRenderTexture(state, true); }
 BENCHMARK(BM_CpuCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // Ten looping systems at 100 particles/s with 2 s lifetimes (about 2000 particles alive).
 void BM_ParticleSimulation(benchmark::State& state) {
