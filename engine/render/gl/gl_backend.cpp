@@ -568,6 +568,9 @@ struct GLRenderBackend::Impl {
     t.stencilSet = set;
   }
 
+  // Draws `pass` into `target` (frame triangles already uploaded) and reads it back.
+  void DrawToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target);
+
   glsl::Program ProgramFor(const DrawItem& item) {
     bool mesh = item.kind == DrawKind::Mesh;
     if (!item.material) return mesh ? glsl::Program::MeshLit : glsl::Program::SpriteTint;
@@ -692,6 +695,11 @@ void GLRenderBackend::BeginFrame(const RenderFrame& frame) {
 
 void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
   Impl& s = *impl_;
+  if (pass.target) {
+    // BeginFrame uploaded the frame's triangles already.
+    if (IsAlive(pass.target)) s.DrawToTexture(frame, pass, *pass.target);
+    return;
+  }
   if (!s.screenFbo) return;
   Impl::Target t;
   t.fbo = s.screenFbo;
@@ -747,10 +755,14 @@ void GLRenderBackend::ReadScreen(const RectInt& area, std::vector<Color32>& out)
 }
 
 void GLRenderBackend::DrawPassToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target) {
-  Impl& s = *impl_;
+  impl_->UploadFrame(frame);
+  impl_->DrawToTexture(frame, pass, target);
+}
+
+void GLRenderBackend::Impl::DrawToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target) {
+  Impl& s = *this;
   uint8_t* px = target.pixelsForWriting();
   if (!px || !Impl::HasPixels(&target)) return;
-  s.UploadFrame(frame);
   s.BindTexture(&target);  // the current pixels are the starting picture
   auto* g = static_cast<GpuTexture*>(target.backendData.get());
   if (!g || !s.EnsureTargetFbo(*g)) return;

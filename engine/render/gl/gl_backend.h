@@ -26,7 +26,10 @@ class GLRenderBackend final : public RenderBackend {
 
   const char* name() const override { return "opengl"; }
   void BeginFrame(const RenderFrame& frame) override;
+  // Passes with a render texture draw into it on the GPU and are read back at once, so the
+  // texture's pixels (ReadPixels, EncodeToPNG) are current when the frame ends.
   void DrawPass(const RenderFrame& frame, const CameraPass& pass) override;
+  bool DrawsTargetPasses() const override { return true; }
   void DrawOverlay(const RenderFrame& frame) override;
   void EndFrame(const RenderFrame& frame) override;
   void ReadScreen(const RectInt& area, std::vector<Color32>& out) override;
