@@ -4,12 +4,17 @@
 
 #include "Utilities/ExtendedSafeArea.h"
 #include "Utilities/FloatingEffect.h"
+#include "Utilities/SafeAreaKit.h"
+#include "Utilities/UIEffects.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui.h"
 
 using namespace engine;
+using game::DirectionalSafeArea;
 using game::Orbly::GameUtils::ExtendedSafeArea;
+using game::SafeHeightArea;
+using game::SafeWidthArea;
 using game::Orbly::GameUtils::FloatingEffect2D;
 using game::Orbly::GameUtils::FloatingEffect3D;
 using game::Orbly::GameUtils::FloatingEffectUI;
@@ -123,6 +128,129 @@ TEST(FloatingEffects, EachVariantBobsItsOwnPositionAndHoldsTheRestOfIt) {
   Vector2 pu = badge->anchoredPosition();
   EXPECT_NEAR(pu.x, 100, 1e-3);
   EXPECT_NEAR(pu.y, Wave(200, 30, 1, 0, t), 1e-2);
+}
+
+}  // namespace
+
+
+namespace {
+
+class SafeAreaKit : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::SetResolution(1280, 720); }
+  template <class T>
+  T* Fit(const char* name, Vector2 size = {300, 100}) {
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {640, 360};  // twice as many pixels as canvas units
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* rect = RectTransform::Create(name, canvas->transform());
+    rect->set_anchorMin({0.5f, 0.5f});
+    rect->set_anchorMax({0.5f, 0.5f});
+    rect->set_sizeDelta(size);
+    rect->gameObject()->SetActive(false);
+    T* fitter = rect->gameObject()->template AddComponent<T>();
+    return fitter;
+  }
+  test::Harness h;
+};
+
+// Notch of 50 px at the top, a 30 px bar at the bottom, 20 px cut on each side.
+constexpr Rect kNotch{20, 30, 1240, 640};
+
+TEST_F(SafeAreaKit, DirectionalAreasGrowByTheirOwnSidesInsetInCanvasUnits) {
+  Screen::SetSafeArea(kNotch);
+  struct Case {
+    DirectionalSafeArea::Type type;
+    Vector2 size;
+  };
+  for (auto c : {Case{DirectionalSafeArea::Type::Top, {300, 100 + 50 / 2.0f}},
+                 Case{DirectionalSafeArea::Type::Bottom, {300, 100 + 30 / 2.0f}},
+                 Case{DirectionalSafeArea::Type::Left, {300 + 20 / 2.0f, 100}},
+                 Case{DirectionalSafeArea::Type::Right, {300 + 20 / 2.0f, 100}}}) {
+    auto* fitter = Fit<DirectionalSafeArea>("Bar");
+    fitter->type = c.type;
+    fitter->gameObject()->SetActive(true);
+    h.Step();
+    EXPECT_NEAR(fitter->_offset, 2.0f, 1e-5);
+    EXPECT_NEAR(fitter->_panel->sizeDelta().x, c.size.x, 1e-4) << static_cast<int>(c.type);
+    EXPECT_NEAR(fitter->_panel->sizeDelta().y, c.size.y, 1e-4) << static_cast<int>(c.type);
+    Destroy(fitter->transform()->root()->gameObject());
+    h.Step();
+  }
+}
+
+TEST_F(SafeAreaKit, HeightAndWidthAreasAnchorOneAxisAndReportTheBottomInsetEveryFrame) {
+  Screen::SetSafeArea(kNotch);
+  auto* height = Fit<SafeHeightArea>("Column");
+  auto* width = Fit<SafeWidthArea>("Row");
+  std::vector<float> margins;
+  height->OnBottomMarginChanged.AddListener(height, [&](float m) { margins.push_back(m); });
+  height->gameObject()->SetActive(true);
+  width->gameObject()->SetActive(true);
+  h.Step(3);
+  EXPECT_NEAR(height->_panel->anchorMin().y, 30.0f / 720, 1e-5);
+  EXPECT_NEAR(height->_panel->anchorMax().y, 670.0f / 720, 1e-5);
+  EXPECT_FLOAT_EQ(height->_panel->anchorMin().x, 0.5f);
+  EXPECT_NEAR(width->_panel->anchorMin().x, 20.0f / 1280, 1e-5);
+  EXPECT_NEAR(width->_panel->anchorMax().x, 1260.0f / 1280, 1e-5);
+  EXPECT_FLOAT_EQ(width->_panel->anchorMin().y, 0.5f);
+  EXPECT_GE(margins.size(), 3u);  // raised every frame, changed or not
+  for (float m : margins) EXPECT_FLOAT_EQ(m, 30.0f);
+  EXPECT_EQ(h.LogCount("New safe area applied to Column"), 1);
+  EXPECT_EQ(h.LogCount("New safe area applied to Row"), 0);  // the width fitter says nothing
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(SpanLayout, ColumnsFillTheHeightAndATallChildStandsAlone) {
+  test::Harness h;
+  auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+  auto* group = RectTransform::Create("Group", canvas->transform());
+  group->set_anchorMin({0, 1});
+  group->set_anchorMax({0, 1});
+  group->set_sizeDelta({10, 300});
+  group->gameObject()->SetActive(false);
+  auto* layout = group->gameObject()->AddComponent<game::HorizontalSpanLayoutGroup>();
+  layout->spacing = 10;
+  layout->padding = {5, 5, 7};
+  // Two that share a column, one as tall as the group, one more.
+  std::vector<RectTransform*> items;
+  for (Vector2 size : {Vector2(40, 100), Vector2(40, 100), Vector2(60, 300), Vector2(50, 50)}) {
+    auto* item = RectTransform::Create("Item", group->transform());
+    item->set_anchorMin({0, 1});
+    item->set_anchorMax({0, 1});
+    item->set_sizeDelta(size);
+    items.push_back(item);
+  }
+  group->gameObject()->SetActive(true);
+  h.Step();
+  EXPECT_EQ(items[0]->anchoredPosition(), Vector2(5 + 20, -5 - 50));
+  EXPECT_EQ(items[1]->anchoredPosition(), Vector2(5 + 20, -5 - 100 - 10 - 50));
+  EXPECT_EQ(items[2]->anchoredPosition(), Vector2(5 + 40 + 10 + 30, -5 - 150));
+  EXPECT_EQ(items[3]->anchoredPosition(), Vector2(5 + 40 + 10 + 60 + 10 + 25, -5 - 25));
+  EXPECT_FLOAT_EQ(group->sizeDelta().x, 5 + 40 + 10 + 60 + 10 + 50 + 7);
+}
+
+TEST(UIFloating, TwoElementsStartedTogetherMoveOutOfPhaseAboutTheirRest) {
+  test::Harness h;
+  auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+  auto* a = RectTransform::Create("A", canvas->transform());
+  auto* b = RectTransform::Create("B", canvas->transform());
+  a->set_anchoredPosition({100, 50});
+  b->set_anchoredPosition({100, 50});
+  auto* fa = a->gameObject()->AddComponent<game::UIFloatingEffect>();
+  auto* fb = b->gameObject()->AddComponent<game::UIFloatingEffect>();
+  h.Step(20);
+  EXPECT_NE(fa->_timeOffset, fb->_timeOffset);
+  EXPECT_NE(a->anchoredPosition().y, b->anchoredPosition().y);
+  for (auto* r : {a, b}) {
+    EXPECT_FLOAT_EQ(r->anchoredPosition().x, 100);
+    EXPECT_LE(std::abs(r->anchoredPosition().y - 50), 20.0f + 1e-3f);
+  }
 }
 
 }  // namespace
