@@ -7,6 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween.h"
 
 namespace game {
 
@@ -58,6 +60,32 @@ void Rigidbody2DTriggers::OnTriggerStay2D(engine::Collider2D* other) {
 }
 void Rigidbody2DTriggers::OnTriggerExit2D(engine::Collider2D* other) {
   if (Matches(other)) OnTriggerExit.Invoke(other);
+}
+
+void DestroyAllObjects::DeleteStickers() {
+  for (engine::GameObject* sticker : engine::GameObject::FindGameObjectsWithTag(StickerTag)) {
+    engine::Ref<engine::GameObject> ref = sticker;
+    engine::tween::Scale(sticker->transform(), 0.0f, 0.2f).OnComplete([ref] {
+      if (ref) engine::Destroy(ref.get());
+    });
+  }
+}
+
+void AnimDataHolder::PlayAnimationWithKey(const std::string& key) {
+  auto it = AnimationStates.find(key);
+  if (it == AnimationStates.end()) {
+    engine::log::Error("AnimDataHolder: no animation state for the key \"" + key + "\"");
+    return;
+  }
+  if (_targetAnimator) _targetAnimator->Play(it->second);
+}
+
+void ActiveAnimatorControl::GetActiveAnimator() {
+  _activeAnimData = _parentTransform ? _parentTransform->gameObject()->GetComponentInChildren<AnimDataHolder>() : nullptr;
+}
+
+void ActiveAnimatorControl::PlayAnimationWithKey(const std::string& key) {
+  if (_activeAnimData) _activeAnimData->PlayAnimationWithKey(key);
 }
 
 }  // namespace game

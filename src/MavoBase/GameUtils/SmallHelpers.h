@@ -1,8 +1,10 @@
 #pragma once
-// Small helpers mini-games attach or call: the visible area of the 2D camera, an event relay
-// and a tag-matched 2D trigger relay.
+// Small helpers mini-games attach or call: the visible area of the 2D camera, an event relay,
+// a tag-matched 2D trigger relay, the sticker sweeper and animator states by key.
+#include <map>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/physics2d/physics2d.h"
 
@@ -47,5 +49,33 @@ class Rigidbody2DTriggers : public engine::Behaviour {
  private:
   bool Matches(engine::Collider2D* other) const;
 };
+
+// Shrinks away every object tagged "Sticker".
+class DestroyAllObjects : public engine::Behaviour {
+ public:
+  static constexpr const char* StickerTag = "Sticker";
+  void DeleteStickers();
+};
+
+// Plays animator states named in a table by key.
+class AnimDataHolder : public engine::Behaviour {
+ public:
+  using AnimationStateDictionary = std::map<std::string, std::string>;
+  engine::Ref<engine::Animator> _targetAnimator;
+  AnimationStateDictionary AnimationStates;
+  void PlayAnimationWithKey(const std::string& key);
+};
+
+// Forwards keys to the first active AnimDataHolder under a parent.
+class ActiveAnimatorControl : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> _parentTransform;
+  engine::Ref<AnimDataHolder> _activeAnimData;
+  void GetActiveAnimator();
+  void PlayAnimationWithKey(const std::string& key);
+};
+
+// A marker of sequence scenes.
+class GameSequenceSceneCreator : public engine::Behaviour {};
 
 }  // namespace game

@@ -198,4 +198,43 @@ TEST(RelayNames, RandomStringsDrawFromTheSixtyThreeCharacters) {
   EXPECT_NE(all.find('9'), std::string::npos);
 }
 
+// --- stickers ------------------------------------------------------------------------------
+
+TEST(Stickers, EveryStickerShrinksAwayAndNothingElse) {
+  engine::test::Harness h;
+  std::vector<engine::Ref<engine::GameObject>> stickers;
+  for (int i = 0; i < 3; ++i) {
+    auto* s = engine::GameObject::Create("Sticker" + std::to_string(i));
+    s->set_tag("Sticker");
+    stickers.push_back(s);
+  }
+  engine::Ref<engine::GameObject> other = engine::GameObject::Create("Plate");
+  engine::GameObject::Create("Sweeper")->AddComponent<game::DestroyAllObjects>()->DeleteStickers();
+  h.Advance(0.1);
+  EXPECT_TRUE(stickers[0]);
+  EXPECT_LT(stickers[0]->transform()->localScale().x, 1.0f);
+  h.Advance(0.2);
+  for (auto& s : stickers) EXPECT_FALSE(s);
+  EXPECT_TRUE(other);
+}
+
+TEST(AnimatorKeys, TheFirstActiveHolderTakesTheKeysAndAnUnknownKeyIsLogged) {
+  engine::test::Harness h;
+  auto* parent = engine::GameObject::Create("Characters");
+  auto* hidden = engine::GameObject::Create("Hidden");
+  hidden->transform()->SetParent(parent->transform());
+  hidden->AddComponent<game::AnimDataHolder>();
+  hidden->SetActive(false);
+  auto* shown = engine::GameObject::Create("Shown");
+  shown->transform()->SetParent(parent->transform());
+  auto* holder = shown->AddComponent<game::AnimDataHolder>();
+  holder->AnimationStates = {{"happy", "Jump"}};
+  auto* control = engine::GameObject::Create("Control")->AddComponent<game::ActiveAnimatorControl>();
+  control->_parentTransform = parent->transform();
+  control->GetActiveAnimator();
+  EXPECT_EQ(control->_activeAnimData.get(), holder);
+  control->PlayAnimationWithKey("sad");
+  EXPECT_TRUE(h.LogContains("no animation state for the key \"sad\""));
+}
+
 }  // namespace
