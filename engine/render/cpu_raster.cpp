@@ -10,24 +10,23 @@ namespace engine::cpu {
 namespace {
 constexpr float kMinW = 1e-5f;
 
-// Keeps the part of a polygon with w >= kMinW (in front of the eye).
-std::vector<Vertex> ClipNear(const Vertex* in, int n) {
-  std::vector<Vertex> out;
-  for (int i = 0; i < n; ++i) {
+// Keeps the part of a triangle with w >= kMinW (in front of the eye): at most four vertices.
+int ClipNear(const Vertex* in, Vertex* out) {
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
     const Vertex& a = in[i];
-    const Vertex& b = in[(i + 1) % n];
+    const Vertex& b = in[(i + 1) % 3];
     bool ain = a.clip.w >= kMinW, bin = b.clip.w >= kMinW;
-    if (ain) out.push_back(a);
+    if (ain) out[n++] = a;
     if (ain != bin) {
       float t = (kMinW - a.clip.w) / (b.clip.w - a.clip.w);
-      Vertex v;
+      Vertex& v = out[n++];
       v.clip = a.clip + (b.clip - a.clip) * t;
       v.uv = a.uv + (b.uv - a.uv) * t;
       v.color = Color::LerpUnclamped(a.color, b.color, t);
-      out.push_back(v);
     }
   }
-  return out;
+  return n;
 }
 
 struct ScreenVertex {
@@ -40,8 +39,31 @@ inline float Edge(const ScreenVertex& a, const ScreenVertex& b, float px, float 
   return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
+// Edge functions in fixed point (1/256 pixel): exact, so stepping them across a row and down
+// the rows gives the same values as evaluating them afresh, and shared edges stay watertight.
+constexpr int kSubBits = 8;
+constexpr float kSub = 1 << kSubBits;
+// Beyond this many pixels from the origin the products could overflow 64 bits.
+constexpr float kFixedLimit = 1 << 21;
+
+inline int64_t Fixed(float v) { return static_cast<int64_t>(std::lround(v * kSub)); }
+
+struct FixedEdge {
+  int64_t a, b, c;  // w(x, y) = a * x + b * y + c in fixed point, x and y in 1/256 pixel
+  bool owns;
+  FixedEdge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    // (x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)
+    a = -(y1 - y0);
+    b = x1 - x0;
+    c = -(a * x0 + b * y0);
+    owns = (y1 - y0) > 0 || ((y1 - y0) == 0 && (x1 - x0) < 0);
+  }
+  int64_t At(int64_t x, int64_t y) const { return a * x + b * y + c; }
+  bool Inside(int64_t w) const { return w > 0 || (w == 0 && owns); }
+};
+
 // Antisymmetric: of two triangles sharing an edge exactly one owns pixels lying on it.
-inline bool OwnsEdge(const ScreenVertex& a, const ScreenVertex& b) {
+inline bool FloatOwns(const ScreenVertex& a, const ScreenVertex& b) {
   float dx = b.x - a.x, dy = b.y - a.y;
   return dy > 0 || (dy == 0 && dx < 0);
 }
@@ -129,11 +151,12 @@ template <class F>
 void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F&& shade) const {
   RectInt clipRect = viewport.Intersect({0, 0, width_, height_});
   if (clipRect.empty()) return;
+  Vertex poly[4];
+  ScreenVertex sv[4];
   for (size_t t = 0; t + 2 < verts.size(); t += 3) {
-    std::vector<Vertex> poly = ClipNear(&verts[t], 3);
-    if (poly.size() < 3) continue;
-    std::vector<ScreenVertex> sv(poly.size());
-    for (size_t i = 0; i < poly.size(); ++i) {
+    int n = ClipNear(&verts[t], poly);
+    if (n < 3) continue;
+    for (int i = 0; i < n; ++i) {
       const Vertex& v = poly[i];
       float iw = 1.0f / v.clip.w;
       sv[i].x = viewport.x + (v.clip.x * iw * 0.5f + 0.5f) * viewport.width;
@@ -143,14 +166,11 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
       sv[i].cw = v.color * iw;
     }
     // The clipped polygon is convex: a fan of triangles.
-    for (size_t k = 1; k + 1 < sv.size(); ++k) {
+    for (int k = 1; k + 1 < n; ++k) {
       ScreenVertex a = sv[0], b = sv[k], c = sv[k + 1];
       float area = Edge(a, b, c.x, c.y);
       if (!(std::fabs(area) > 0) || !std::isfinite(area)) continue;
-      if (area < 0) {
-        std::swap(b, c);
-        area = -area;
-      }
+      if (area < 0) std::swap(b, c);
       float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
       float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
       if (!(maxX >= clipRect.x) || !(minX <= clipRect.xMax()) || !(maxY >= clipRect.y) || !(minY <= clipRect.yMax()))
@@ -161,21 +181,48 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
       int x1 = clampTo(std::ceil(maxX), clipRect.x, clipRect.xMax() - 1);
       int y0 = clampTo(std::floor(minY - 0.5f), clipRect.y, clipRect.yMax() - 1);
       int y1 = clampTo(std::ceil(maxY), clipRect.y, clipRect.yMax() - 1);
-      bool ownA = OwnsEdge(b, c), ownB = OwnsEdge(c, a), ownC = OwnsEdge(a, b);
-      float inv = 1.0f / area;
-      for (int y = y0; y <= y1; ++y) {
-        float py = y + 0.5f;
-        for (int x = x0; x <= x1; ++x) {
-          float px = x + 0.5f;
-          float w0 = Edge(b, c, px, py), w1 = Edge(c, a, px, py), w2 = Edge(a, b, px, py);
-          if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-          if ((w0 == 0 && !ownA) || (w1 == 0 && !ownB) || (w2 == 0 && !ownC)) continue;
-          float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+      bool affine = a.invW == b.invW && b.invW == c.invW;
+      auto emit = [&](int x, int y, float l0, float l1, float l2) {
+        float wz;
+        if (affine) {
+          wz = 1.0f / a.invW;  // flat (2D) triangles: no per-pixel division
+        } else {
           float iw = l0 * a.invW + l1 * b.invW + l2 * c.invW;
-          float wz = iw != 0 ? 1.0f / iw : 0.0f;
-          Vector2 uv = (a.uvw * l0 + b.uvw * l1 + c.uvw * l2) * wz;
-          Color col = (a.cw * l0 + b.cw * l1 + c.cw * l2) * wz;
-          shade(x, y, uv, col);
+          wz = iw != 0 ? 1.0f / iw : 0.0f;
+        }
+        shade(x, y, (a.uvw * l0 + b.uvw * l1 + c.uvw * l2) * wz, (a.cw * l0 + b.cw * l1 + c.cw * l2) * wz);
+      };
+      if (!(std::fabs(minX) < kFixedLimit && std::fabs(maxX) < kFixedLimit && std::fabs(minY) < kFixedLimit &&
+            std::fabs(maxY) < kFixedLimit)) {
+        // Vertices far outside (just past the near plane): evaluated afresh in floats.
+        float fa = Edge(a, b, c.x, c.y), inv = 1.0f / std::fabs(fa);
+        bool ownA = FloatOwns(b, c), ownB = FloatOwns(c, a), ownC = FloatOwns(a, b);
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float w0 = Edge(b, c, px, py), w1 = Edge(c, a, px, py), w2 = Edge(a, b, px, py);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !ownA) || (w1 == 0 && !ownB) || (w2 == 0 && !ownC)) continue;
+            emit(x, y, w0 * inv, w1 * inv, w2 * inv);
+          }
+        continue;
+      }
+      int64_t ax = Fixed(a.x), ay = Fixed(a.y), bx = Fixed(b.x), by = Fixed(b.y), cx = Fixed(c.x), cy = Fixed(c.y);
+      FixedEdge e0(bx, by, cx, cy), e1(cx, cy, ax, ay), e2(ax, ay, bx, by);
+      int64_t fixedArea = e2.At(cx, cy);
+      if (fixedArea <= 0) continue;  // degenerate once snapped
+      float inv = 1.0f / static_cast<float>(fixedArea);
+      constexpr int64_t kStep = int64_t{1} << kSubBits, kHalf = kStep / 2;
+      int64_t px0 = x0 * kStep + kHalf;
+      int64_t r0 = e0.At(px0, y0 * kStep + kHalf), r1 = e1.At(px0, y0 * kStep + kHalf),
+              r2 = e2.At(px0, y0 * kStep + kHalf);
+      const int64_t dx0 = e0.a * kStep, dx1 = e1.a * kStep, dx2 = e2.a * kStep;
+      const int64_t dy0 = e0.b * kStep, dy1 = e1.b * kStep, dy2 = e2.b * kStep;
+      for (int y = y0; y <= y1; ++y, r0 += dy0, r1 += dy1, r2 += dy2) {
+        int64_t w0 = r0, w1 = r1, w2 = r2;
+        for (int x = x0; x <= x1; ++x, w0 += dx0, w1 += dx1, w2 += dx2) {
+          if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+          emit(x, y, static_cast<float>(w0) * inv, static_cast<float>(w1) * inv, static_cast<float>(w2) * inv);
         }
       }
     }
