@@ -4,6 +4,7 @@
 #include "CurveTracing/GeometryContainer.h"
 #include "CurveTracing/MathHelper.h"
 #include "engine/testing/harness.h"
+#include "trace_fixture.h"
 
 using namespace game::Scriblane;
 using engine::Vector2;
@@ -22,14 +23,7 @@ struct Figure {
 
   template <class T>
   T* Add(Vector3 start, Vector3 end, bool cont = false) {
-    auto* go = engine::GameObject::Create("Segment");
-    go->transform()->SetParent(root->transform(), false);
-    T* g = go->AddComponent<T>();
-    g->Start = start;
-    g->End = end;
-    g->ShouldContinue = cont;
-    container->Objects.push_back(g);
-    return g;
+    return tracetest::AddSegment<T>(container, start, end, cont);
   }
 };
 }  // namespace
