@@ -4,12 +4,12 @@ namespace game::MavoBase::Core::GameTemplates::Tracing {
 
 void TracingGameManager::OnEnable() {
   Unsubscribe();
-  Scriblane::TraceInput* input = traceInput.get();
+  Scriblane::TraceInput* input = _traceInput.get();
   if (!input) return;
   subscribedTo = input;
   startToken = input->OnGeometryStart.AddListener(this, [this](Scriblane::Geometry*) {
-    if (isFirstClick) {
-      isFirstClick = false;
+    if (_isFirstClick) {
+      _isFirstClick = false;
       LogEvent("OnTraceStart");
       OnTraceStart.Invoke();
     } else {
@@ -41,15 +41,15 @@ void TracingGameManager::Unsubscribe() {
 }
 
 void TracingGameManager::BrushObject_OnPointerDown() {
-  if (traceInput) traceInput->BreakRange = -1;
+  if (_traceInput) _traceInput->BreakRange = -1;
 }
 
 void TracingGameManager::BrushObject_OnPointerUp() {
-  if (traceInput) traceInput->BreakRange = 0;
+  if (_traceInput) _traceInput->BreakRange = 0;
 }
 
 void TracingGameManager::LogEvent(const std::string& message) const {
-  if (showLogs) engine::log::Info(message);
+  if (_showLogs) engine::log::Info(message);
 }
 
 }  // namespace game::MavoBase::Core::GameTemplates::Tracing

@@ -9,12 +9,12 @@ namespace game::MavoBase::Core::GameTemplates::Tracing {
 
 class TracingGameManager : public engine::Behaviour {
  public:
-  bool showLogs = false;
+  bool _showLogs = false;
   engine::Event<> OnTraceStart;
   engine::Event<> OnTraceComplete;
   engine::Event<> OnPointerDown;
   engine::Event<> OnPointerUp;
-  engine::Ref<Scriblane::TraceInput> traceInput;
+  engine::Ref<Scriblane::TraceInput> _traceInput;
 
   // Drags never break while the child holds the brush.
   void BrushObject_OnPointerDown();
@@ -28,7 +28,7 @@ class TracingGameManager : public engine::Behaviour {
 
  private:
   void Unsubscribe();
-  bool isFirstClick = true;
+  bool _isFirstClick = true;
   engine::Ref<Scriblane::TraceInput> subscribedTo;
   engine::ListenerToken startToken, cancelToken, finishToken;
 };

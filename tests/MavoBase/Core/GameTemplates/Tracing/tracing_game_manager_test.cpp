@@ -19,7 +19,7 @@ struct ManagedLine : TraceScene {
     auto* go = engine::GameObject::Create("TracingGame");
     go->SetActive(false);
     manager = go->AddComponent<TracingGameManager>();
-    manager->traceInput = input;
+    manager->_traceInput = input;
     manager->OnTraceStart.AddListener([this] { ++start; });
     manager->OnPointerDown.AddListener([this] { ++down; });
     manager->OnPointerUp.AddListener([this] { ++up; });
