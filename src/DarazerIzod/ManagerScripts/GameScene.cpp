@@ -14,35 +14,14 @@ namespace game::DarazerIzod::Scripts {
 using namespace engine;
 
 namespace {
+using SceneUi::ArtButton;
 using SceneUi::Rect;
 using SceneUi::Stretch;
-
-Button* ArtButton(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, const char* art) {
-  auto* rt = Rect(name, parent, anchor, pos, size);
-  auto* image = rt->gameObject()->AddComponent<Image>();
-  SetArt(image, art);
-  return rt->gameObject()->AddComponent<Button>();
-}
 }  // namespace
 
 void BuildGameScene(Scene&) {
-  auto* camera = GameObject::Create("Main Camera");
-  camera->set_tag("MainCamera");
-  camera->transform()->set_position({0, 0, -10});
-  auto* cam = camera->AddComponent<Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 5;
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.95f, 0.9f, 1.0f, 1);
-
-  auto* canvasRt = RectTransform::Create("Canvas");
-  auto* canvas = canvasRt->gameObject()->AddComponent<Canvas>();
-  canvas->set_sortingOrder(100);
-  auto* scaler = canvasRt->gameObject()->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280, 720};
-  scaler->matchWidthOrHeight = 0.5f;
-  canvasRt->gameObject()->AddComponent<GraphicRaycaster>();
+  SceneUi::MainCamera(Color(0.95f, 0.9f, 1.0f, 1));
+  auto* canvasRt = SceneUi::Canvas(100);
   Transform* root = canvasRt->transform();
 
   auto* manager = canvasRt->gameObject()->AddComponent<GameSceneManager>();

@@ -2,7 +2,7 @@
 #include "DarazerIzod/ManagerScripts/CookingEnums.h"
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "DarazerIzod/ManagerScripts/GameScene.h"
-#include "DarazerIzod/ManagerScripts/ShellPlaceholders.h"
+#include "DarazerIzod/ManagerScripts/HomeScene.h"
 #include "DarazerIzod/ManagerScripts/SplashScene.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -16,9 +16,9 @@ void RegisterDarazerIzodShell() {
     engine::SceneManager::RegisterScene(S::ToString(scene), static_cast<int>(scene), std::move(builder));
   };
   add(Scenes::SplashScene, &MavoBase::MainApp::BuildSplashScene);
-  add(Scenes::MoreAppsScene, &S::BuildMoreAppsPlaceholder);
-  add(Scenes::HomeScene, &S::BuildHomePlaceholder);
-  add(Scenes::SelectionScene, &S::BuildSelectionPlaceholder);
+  add(Scenes::MoreAppsScene, &S::BuildMoreAppsScene);
+  add(Scenes::HomeScene, &S::BuildHomeScene);
+  add(Scenes::SelectionScene, &S::BuildSelectionScene);
   add(Scenes::GameScene, &S::BuildGameScene);
   static const bool catalogue = engine::RegisterProgramLoad(&S::GameDataManager::LoadAllGameData);
   (void)catalogue;

@@ -1,6 +1,12 @@
 #pragma once
 // Small builders for the shell scenes' interface rectangles.
+#include <memory>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_art.h"
 
 namespace game::DarazerIzod::Scripts::SceneUi {
 
@@ -22,6 +28,60 @@ inline engine::RectTransform* Stretch(const char* name, engine::Transform* paren
   rt->set_anchorMax({1, 1});
   rt->set_sizeDelta({0, 0});
   return rt;
+}
+
+// The orthographic main camera of a shell scene.
+inline engine::Camera* MainCamera(engine::Color background) {
+  auto* go = engine::GameObject::Create("Main Camera");
+  go->set_tag("MainCamera");
+  go->transform()->set_position({0, 0, -10});
+  auto* camera = go->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 5;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = background;
+  return camera;
+}
+
+// A 1280x720 reference canvas that scales with the window.
+inline engine::RectTransform* Canvas(int sortingOrder = 0) {
+  auto* rt = engine::RectTransform::Create("Canvas");
+  auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
+  canvas->set_sortingOrder(sortingOrder);
+  auto* scaler = rt->gameObject()->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1280, 720};
+  scaler->matchWidthOrHeight = 0.5f;
+  rt->gameObject()->AddComponent<engine::GraphicRaycaster>();
+  return rt;
+}
+
+// A label filling `parent`; bold for titles.
+inline engine::Text* Label(engine::Transform* parent, const std::string& text, int size, engine::Color colour,
+                           bool bold = false) {
+  auto* rt = Stretch("Text", parent);
+  auto* t = rt->gameObject()->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->color = colour;
+  t->raycastTarget = false;
+  if (bold) t->font = engine::Font::Load(engine::Font::kBoldName);
+  return t;
+}
+
+// An image of the art catalogue on a new rect.
+inline engine::Image* ArtImage(const char* name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                               engine::Vector2 size, const char* art) {
+  auto* rt = Rect(name, parent, anchor, pos, size);
+  auto* image = rt->gameObject()->AddComponent<engine::Image>();
+  engine::SetArt(image, art);
+  return image;
+}
+
+inline engine::Button* ArtButton(const char* name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                                 engine::Vector2 size, const char* art) {
+  return ArtImage(name, parent, anchor, pos, size, art)->gameObject()->AddComponent<engine::Button>();
 }
 
 }  // namespace game::DarazerIzod::Scripts::SceneUi

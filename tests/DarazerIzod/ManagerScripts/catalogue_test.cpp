@@ -153,7 +153,7 @@ TEST_F(Catalogue, EveryShellSceneIsRegisteredUnderItsNameAndBuildIndex) {
   }
 }
 
-TEST_F(Catalogue, TheSelectionPlaceholderOffersEveryGameAndATapOpensIt) {
+TEST_F(Catalogue, TheSelectionSceneHasATileForEveryGameAndATapOpensIt) {
   ASSERT_TRUE(h.LoadScene("SelectionScene"));
   auto* tile = GameObject::Find("Cake");
   ASSERT_NE(tile, nullptr);
