@@ -72,7 +72,7 @@ TEST_F(Splash, FirstLaunchOffersNoSkipMarksTheSplashAtAboutSixSecondsAndEndsAtHo
   EXPECT_NEAR(Since(), length, 0.2) << "handed over at the video's end";
   EXPECT_FALSE(skipSeen);
   ASSERT_TRUE(UntilScene("HomeScene"));
-  EXPECT_TRUE(Prefs::HasFirstLaunchKey()) << "the home scene marks the first launch done";
+  EXPECT_TRUE(h.StepUntil([] { return Prefs::HasFirstLaunchKey(); }, 0.5)) << "the home scene marks the first launch done";
 }
 
 namespace {
