@@ -66,10 +66,16 @@ bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
 }
 
 bool Harness::StepUntilReal(const std::function<bool()>& done, double realSeconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto end = last + std::chrono::duration<double>(realSeconds);
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    runtime_->Tick(options_.frameSeconds);
+    auto now = Clock::now();
+    if (now > end) return false;
+    // Each frame takes the wall-clock time since the last one, so the engine's real-time
+    // clock agrees with the threads it waits for.
+    runtime_->Tick(std::chrono::duration<double>(now - last).count());
+    last = now;
     std::this_thread::yield();
   }
   return true;

@@ -37,7 +37,9 @@ class Harness {
   // Frames until `done` holds (tested after each frame); false after `maxSeconds`.
   bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
   // Frames until `done` holds, bounded in real time: for work that runs outside the engine's
-  // clock (a loopback server, a worker thread). Yields between frames, never sleeps.
+  // clock (a loopback server, a worker thread). Each frame lasts the wall-clock time since
+  // the previous one, so real-time waits and timeouts follow the wall clock. Yields between
+  // frames, never sleeps.
   bool StepUntilReal(const std::function<bool()>& done, double realSeconds = 30.0);
   // Asks for the scene and steps until it is the active scene; false when refused or too slow.
   bool LoadScene(std::string_view name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -100,4 +101,16 @@ TEST(ProgramLoad, HooksRunWhenAnEngineStarts) {
   int before = runs;
   { test::Harness h; }
   EXPECT_EQ(runs, before + 1);
+}
+
+// Work on other threads (a loopback server, a file read) runs on the wall clock: the engine's
+// real time must not run ahead of it while a test waits for that work.
+TEST(HarnessRealTime, RealTimeWaitsNeverRunAheadOfTheWallClock) {
+  engine::test::Harness h;
+  auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  ASSERT_TRUE(h.StepUntilReal([&] { return ++frames > 200; }));
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(engine::Time::realtimeSinceStartup(), wall + 1e-6);
+  EXPECT_GT(engine::Time::frameCount(), 0);
 }

@@ -96,18 +96,9 @@ class Catalogue : public ::testing::Test {
     for (auto& l : locs) out.push_back(l.ToString());
     return out;
   }
-  // File reads run on worker threads, in real time.
-  bool StepUntilReal(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      h.Step();
-      std::this_thread::yield();
-    }
-    return true;
-  }
   bool StepUntilDone(const AssetHandle& a) {
-    return StepUntilReal([&] { return a.IsDone(); });
+    // File reads run on worker threads, in real time.
+    return h.StepUntilReal([&] { return a.IsDone(); });
   }
 };
 }  // namespace
@@ -180,7 +171,7 @@ TEST_F(Catalogue, FailedLoadsEndAsFailedWithALogLine) {
   };
   std::vector<AssetHandle> handles;
   for (auto& c : cases) handles.push_back(AssetCatalogue::LoadAsset(c.address));
-  ASSERT_TRUE(StepUntilReal([&] {
+  ASSERT_TRUE(h.StepUntilReal([&] {
     for (auto& a : handles)
       if (!a.IsDone()) return false;
     return true;
@@ -236,7 +227,7 @@ TEST_F(Catalogue, RoutinesAwaitLocationsAndLoads) {
   };
   host->StartCoroutine(body(got));
   EXPECT_EQ(got, "");
-  ASSERT_TRUE(StepUntilReal([&] { return !got.empty(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return !got.empty(); }));
   EXPECT_EQ(got, "other");
 }
 
@@ -258,7 +249,7 @@ TEST_F(Catalogue, AudioClipsAreDecodedAndDestroyedOnRelease) {
 TEST_F(Catalogue, SpritesAndAtlasesComeFromImages) {
   AssetHandle s = AssetCatalogue::LoadAsset("Sprites/dot");
   AssetHandle a = AssetCatalogue::LoadAsset("Atlases/ui");
-  ASSERT_TRUE(StepUntilReal([&] { return s.IsDone() && a.IsDone(); }));
+  ASSERT_TRUE(h.StepUntilReal([&] { return s.IsDone() && a.IsDone(); }));
   Sprite* sprite = s.Result<Sprite>();
   ASSERT_NE(sprite, nullptr) << s.error();
   EXPECT_EQ(sprite->name(), "dot");
