@@ -83,6 +83,8 @@ void HookList::Insert(Ref<Component> r) {
     items_.push_back(std::move(r));
     return;
   }
+  // The binary search needs every entry alive: a dead one has no place in the order.
+  std::erase_if(items_, [](const Ref<Component>& x) { return !x; });
   auto it = std::upper_bound(items_.begin(), items_.end(), seq, [](uint64_t s, const Ref<Component>& x) {
     Component* xc = x.get();
     return xc && s < xc->creationOrder();
@@ -151,17 +153,12 @@ void Runtime::TearDown() {
   s_->tearingDown = true;
   s_->scheduler.StopAll();
   if (PlayerPrefs::dirty()) PlayerPrefs::Save();
-  auto destroyScene = [this](Scene* sc) {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& r : sc->roots_) roots.emplace_back(r.get());
-    for (auto& r : roots)
-      if (GameObject* g = r.get()) DestroyGameObjectNow(g);
-    sc->loaded_ = false;
-  };
-  for (auto& sc : s_->scenes) destroyScene(sc.get());
-  if (s_->persistent) destroyScene(s_->persistent.get());
+  std::vector<Scene*> all;
+  for (auto& sc : s_->scenes) all.push_back(sc.get());
+  if (s_->persistent) all.push_back(s_->persistent.get());
   for (auto& op : s_->sceneOps)
-    if (op.building) destroyScene(op.building.get());
+    if (op.building) all.push_back(op.building.get());
+  EmptyScenes(all);
   s_->scheduler.StopAll();
   s_->update.Clear();
   s_->lateUpdate.Clear();
@@ -169,6 +166,31 @@ void Runtime::TearDown() {
   while (!s_->systems.empty()) s_->systems.pop_back();
   s_->dataAssets.clear();
   detail::ClearMainThreadQueue();
+}
+
+void Runtime::EmptyScenes(const std::vector<Scene*>& scenes) {
+  // An OnDestroy may make new objects; they land in the active scene, which may be one of
+  // these. They are destroyed too (with their own OnDestroy), in further rounds.
+  constexpr int kMaxRounds = 100;
+  for (int round = 0;; ++round) {
+    bool any = false;
+    for (Scene* sc : scenes) {
+      if (sc->roots_.empty()) continue;
+      if (round == kMaxRounds) {
+        log::Error("Objects kept being made while the scene '" + sc->name() + "' was unloaded; " +
+                   std::to_string(sc->roots_.size()) + " root objects are destroyed without their OnDestroy");
+        while (!sc->roots_.empty()) sc->roots_.pop_back();
+        continue;
+      }
+      any = true;
+      std::vector<Ref<GameObject>> roots;
+      for (auto& r : sc->roots_) roots.emplace_back(r.get());
+      for (auto& r : roots)
+        if (GameObject* g = r.get()) DestroyGameObjectNow(g);
+    }
+    if (!any || round == kMaxRounds) break;
+  }
+  for (Scene* sc : scenes) sc->loaded_ = false;
 }
 
 // --- lifecycle ----------------------------------------------------------------------------
@@ -311,6 +333,13 @@ void Runtime::CloseBuildScope() {
   if (s_->scopes.empty()) return;
   auto list = std::move(s_->scopes.back());
   s_->scopes.pop_back();
+  if (!s_->scopes.empty()) {
+    // Made inside another build (a template copied by a scene builder): they wake with that
+    // build's objects, in creation order.
+    auto& outer = s_->scopes.back();
+    for (auto& r : list) outer.push_back(std::move(r));
+    return;
+  }
   for (auto& r : list)
     if (Component* c = r.get()) c->wakeDeferred_ = false;
   for (auto& r : list) {

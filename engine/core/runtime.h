@@ -105,6 +105,8 @@ class Runtime {
   void RunSceneOps();
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  // Destroys every object of these scenes, also those made by OnDestroy meanwhile.
+  void EmptyScenes(const std::vector<Scene*>& scenes);
   void ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& components);
   void TearDown();
   template <class F>

@@ -109,7 +109,8 @@ struct Runtime::State {
 
   std::vector<std::unique_ptr<Scene>> scenes;  // loaded, in load order
   std::unique_ptr<Scene> persistent;
-  std::vector<std::unique_ptr<Scene>> retiredScenes;  // kept so old Scene pointers stay valid
+  // Unloaded in this pass of scene loads; freed at its end, once the listeners have run.
+  std::vector<std::unique_ptr<Scene>> retiredScenes;
   Scene* active = nullptr;
   std::vector<Scene*> buildTargets;
   int nextSceneHandle = 1;
@@ -121,12 +122,16 @@ struct Runtime::State {
     int buildIndex = -1;
     LoadSceneMode mode = LoadSceneMode::Single;
     Scene* target = nullptr;
+    int targetHandle = 0;  // the pointer alone may name a later scene once this one is freed
     // A load in progress: the scene being built (not yet among the loaded ones), its builder
     // and the components whose wake waits for the activation.
     std::unique_ptr<Scene> building;
     SceneBuild build;
     bool built = false;
     std::vector<Ref<Component>> asleep;
+    int64_t tick = 0;  // the frame it was asked in
+    // Earlier requests of the same frame that this one replaced: done when it is.
+    std::vector<std::shared_ptr<AsyncOperation>> replaced;
   };
   std::deque<SceneOp> sceneOps;
   Signal<Scene*, LoadSceneMode> sceneLoaded;

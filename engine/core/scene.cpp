@@ -90,13 +90,26 @@ std::shared_ptr<AsyncOperation> Queue(const Registered* r, std::string_view aske
                "' couldn't be loaded because it has not been registered; the current scene stays");
     return nullptr;
   }
+  auto& s = S();
   auto op = std::make_shared<AsyncOperation>();
   Runtime::State::SceneOp sop;
   sop.op = op;
   sop.name = r->name;
   sop.buildIndex = r->buildIndex;
   sop.mode = mode;
-  S().sceneOps.push_back(std::move(sop));
+  sop.tick = s.time.tick;
+  if (mode == LoadSceneMode::Single) {
+    // A later single load in the same frame wins: the earlier ones never build and end with it.
+    std::erase_if(s.sceneOps, [&](Runtime::State::SceneOp& o) {
+      if (o.unload || o.building || o.built || o.tick != sop.tick) return false;
+      log::Warning("Loading the scene '" + o.name + "' was replaced by a later request for '" + sop.name +
+                   "' in the same frame");
+      sop.replaced.push_back(o.op);
+      for (auto& earlier : o.replaced) sop.replaced.push_back(earlier);
+      return true;
+    });
+  }
+  s.sceneOps.push_back(std::move(sop));
   return op;
 }
 }  // namespace
@@ -131,6 +144,7 @@ std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene) {
   sop.op = op;
   sop.unload = true;
   sop.target = scene;
+  sop.targetHandle = scene->handle();
   sop.name = scene->name();
   s.sceneOps.push_back(std::move(sop));
   return op;
@@ -319,13 +333,6 @@ void Runtime::RunSceneOps() {
     State::SceneOp op = std::move(s.sceneOps.front());
     s.sceneOps.pop_front();
 
-    auto unloadScene = [&](Scene* sc) {
-      std::vector<Ref<GameObject>> roots;
-      for (auto& r : sc->roots_) roots.emplace_back(r.get());
-      for (auto& r : roots)
-        if (GameObject* g = r.get()) DestroyGameObjectNow(g);
-      sc->loaded_ = false;
-    };
     auto retire = [&](Scene* sc) {
       for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it) {
         if (it->get() == sc) {
@@ -339,13 +346,13 @@ void Runtime::RunSceneOps() {
     if (op.unload) {
       bool loaded = false;
       for (auto& sc : s.scenes)
-        if (sc.get() == op.target) loaded = true;
+        if (sc.get() == op.target && sc->handle() == op.targetHandle) loaded = true;
       if (!loaded) {
         log::Error("UnloadSceneAsync: '" + op.name + "' is no longer loaded");
       } else if (s.scenes.size() <= 1) {
         log::Error("Unloading the last loaded scene '" + op.name + "' is not supported");
       } else {
-        unloadScene(op.target);
+        EmptyScenes({op.target});
         retire(op.target);
         Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(op.target); });
         if (s.active == op.target) {
@@ -359,7 +366,8 @@ void Runtime::RunSceneOps() {
       if (op.mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
         for (auto& sc : s.scenes) old.push_back(sc.get());
-        for (Scene* sc : old) unloadScene(sc);
+        // Objects made by an OnDestroy meanwhile go with the old scenes.
+        EmptyScenes(old);
         for (Scene* sc : old) {
           retire(sc);
           Guard("sceneUnloaded listener", nullptr, [&] { s.sceneUnloaded.Invoke(sc); });
@@ -376,10 +384,16 @@ void Runtime::RunSceneOps() {
         Guard("activeSceneChanged listener", nullptr, [&] { s.activeSceneChanged.Invoke(oldActive, sp); });
       Guard("sceneLoaded listener", nullptr, [&] { s.sceneLoaded.Invoke(sp, op.mode); });
     }
-    op.op->progress_ = 1.0f;
-    op.op->done_ = true;
-    Guard("scene operation listener", nullptr, [&] { op.op->completed.Invoke(op.op.get()); });
+    // Requests this load replaced end with it.
+    op.replaced.push_back(op.op);
+    for (auto& done : op.replaced) {
+      done->progress_ = 1.0f;
+      done->done_ = true;
+      Guard("scene operation listener", nullptr, [&] { done->completed.Invoke(done.get()); });
+    }
   }
+  // Unloaded scenes go once their listeners have seen them.
+  s.retiredScenes.clear();
 }
 
 }  // namespace engine

@@ -162,7 +162,9 @@ class Prefab {
 
 GameObject* InstantiateImpl(const Prefab& prefab, Transform* parent, bool worldPositionStays,
                             const Vector3* position, const Quaternion* rotation);
-// The copy is named "<name>(Clone)"; its Awake/OnEnable run before this returns.
+// The copy is named "<name>(Clone)"; its Awake/OnEnable run before this returns, except inside
+// a scene builder (or another template's builder): there it wakes with the other objects of
+// that build, in creation order.
 inline GameObject* Instantiate(const Prefab& p, Transform* parent = nullptr, bool worldPositionStays = false) {
   return InstantiateImpl(p, parent, worldPositionStays, nullptr, nullptr);
 }

@@ -14,19 +14,17 @@ struct Harness::LogBuffer {
   std::vector<log::Line> lines;
 };
 
-namespace {
-std::filesystem::path MakeTempDir() {
+std::filesystem::path MakeTempDir(std::string_view label) {
   static std::atomic<int> counter{0};
-  auto base = std::filesystem::temp_directory_path() /
-              ("cooking-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  auto base = std::filesystem::temp_directory_path() / ("cooking-" + std::string(label) + "-" +
+                                                        std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   return base;
 }
-}  // namespace
 
 Harness::Harness(HarnessOptions options) : options_(options), log_(std::make_shared<LogBuffer>()) {
-  dataDir_ = MakeTempDir();
+  dataDir_ = MakeTempDir("test");
   log::SetEchoToStderr(options_.echoLog);
   auto buf = log_;
   sinkId_ = log::AddSink([buf](const log::Line& l) {

@@ -12,6 +12,10 @@
 
 namespace engine::test {
 
+// A new empty folder under the system's temporary folder, named for this process: test runs
+// side by side (other builds on the machine, repeated runs) never share one.
+std::filesystem::path MakeTempDir(std::string_view label);
+
 // The step length, random seed and log echo of a harness.
 struct HarnessOptions {
   double frameSeconds = 1.0 / 60.0;

@@ -88,8 +88,7 @@ TEST(AnalyticsText, GroupsAndCleaning) {
 }
 
 TEST(AppUsage, OpensCountedAcrossRunsAndSessionFigures) {
-  std::filesystem::path keep = std::filesystem::temp_directory_path() / "cooking-usage-test";
-  std::filesystem::remove_all(keep);
+  std::filesystem::path keep = test::MakeTempDir("usage");
   auto run = [&](const std::function<void(test::Harness&)>& body) {
     test::Harness h;
     Application::SetPersistentDataPath(keep.string());

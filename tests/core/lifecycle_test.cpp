@@ -272,3 +272,23 @@ TEST_F(Lifecycle, InstantiateNamesTheCopyAndWakesItBeforeReturning) {
   EXPECT_EQ(Instantiate(Prefab()), nullptr);
   EXPECT_TRUE(h.LogContains("Instantiate"));
 }
+
+TEST_F(Lifecycle, AnObjectWokenLateUpdatesInCreationOrderEvenBesideADeadEntry) {
+  auto* x = GameObject::Create("x");
+  x->SetActive(false);
+  x->AddComponent<Recorder>();  // created first, wakes last
+  GameObject::Create("y")->AddComponent<Recorder>();
+  auto* z = GameObject::Create("z")->AddComponent<Recorder>();
+  auto* w = GameObject::Create("w")->AddComponent<Recorder>();
+  w->onDestroy = [x](Recorder&) { x->SetActive(true); };  // after z is gone
+  h.Step();
+  Destroy(z->gameObject());
+  Destroy(w->gameObject());
+  h.Step();
+  Journal().clear();
+  h.Step();
+  Strings updates;
+  for (auto& e : Journal())
+    if (e.ends_with(".Update")) updates.push_back(e);
+  EXPECT_EQ(updates, (Strings{"x.Update", "y.Update"}));
+}

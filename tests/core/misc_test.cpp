@@ -45,7 +45,7 @@ TEST(Strings, FormatAndInvariantNumbers) {
 }
 
 TEST(ResourcesFolder, TextByPathWithoutExtensionAndNoEscape) {
-  auto dir = std::filesystem::temp_directory_path() / "cooking-res-test";
+  auto dir = engine::test::MakeTempDir("resources");
   std::filesystem::create_directories(dir / "Resources/Storage");
   std::ofstream(dir / "Resources/Storage/notes.json") << "\xEF\xBB\xBF{\"a\":1}";
   std::string old = Application::assetsPath();

@@ -181,3 +181,78 @@ TEST_F(Scenes, ALoadStillBuildingWhenTheEngineStopsLeavesNothingBehind) {
   }
   EXPECT_TRUE(g_events.empty()) << "objects that never woke get no destroy call";
 }
+
+namespace {
+// Counts the live instances, so a scene kept in memory after its unload shows.
+struct Counted : Behaviour {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  ~Counted() override { --alive; }
+};
+// Leaves something behind when it goes, like a sound that plays on.
+struct Leaver : Tracker {
+  void OnDestroy() override {
+    Tracker::OnDestroy();
+    auto* g = GameObject::Create("left behind");
+    g->AddComponent<Tracker>();
+    g->AddComponent<Counted>();
+  }
+};
+}  // namespace
+
+TEST_F(Scenes, AnObjectMadeInOnDestroyDuringASingleLoadGoesWithTheOldScene) {
+  SceneManager::RegisterScene("Leaving", 4, [](Scene&) {
+    auto* g = GameObject::Create("leaver");
+    g->AddComponent<Leaver>();
+    g->AddComponent<Counted>();
+  });
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(h.LoadScene("Leaving"));
+    g_events.clear();
+    ASSERT_TRUE(h.LoadScene("Second"));
+    EXPECT_EQ(g_events, (Strings{"destroy leaver", "awake left behind in Leaving", "destroy left behind",
+                                 "awake second in Second"}))
+        << round;
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 1);
+    EXPECT_EQ(Counted::alive, 0) << "an unloaded scene is freed with everything in it";
+  }
+}
+
+TEST_F(Scenes, InstantiateInsideABuilderWakesTheCopyInCreationOrder) {
+  static const Prefab copy("copy", [] {
+    auto* g = GameObject::Create("copy");
+    g->AddComponent<Tracker>();
+    return g;
+  });
+  SceneManager::RegisterScene("Built", 5, [](Scene&) {
+    GameObject::Create("before")->AddComponent<Tracker>();
+    Instantiate(copy);
+    GameObject::Create("after")->AddComponent<Tracker>();
+  });
+  ASSERT_TRUE(h.LoadScene("Built"));
+  EXPECT_EQ(g_events, (Strings{"awake before in Built", "awake copy(Clone) in Built", "awake after in Built"}));
+}
+
+TEST_F(Scenes, TwoLoadsInOneFrameTheLaterSingleLoadWins) {
+  struct Case {
+    LoadSceneMode second;
+    Strings built;
+    const char* active;
+  };
+  const Case cases[] = {
+      {LoadSceneMode::Single, {"awake second in Second"}, "Second"},
+      {LoadSceneMode::Additive, {"awake first in First", "awake extra in Extra"}, "First"},
+  };
+  for (const Case& c : cases) {
+    test::Harness fresh;
+    g_events.clear();
+    auto first = SceneManager::LoadSceneAsync("First");
+    auto second = SceneManager::LoadSceneAsync(c.second == LoadSceneMode::Single ? "Second" : "Extra", c.second);
+    fresh.Step();
+    EXPECT_TRUE(first->isDone() && second->isDone());
+    EXPECT_EQ(g_events, c.built);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), c.active);
+    EXPECT_EQ(fresh.LogContains("Loading the scene 'First' was replaced by a later request for 'Second'"),
+              c.second == LoadSceneMode::Single);
+  }
+}

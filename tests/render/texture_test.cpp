@@ -308,7 +308,7 @@ TEST_F(TextureTest, SpriteGeometryFollowsRectPivotAndScale) {
 
 TEST(SpriteLoader, LoadsImagesByNameUnderAssetsAndFallsBackToAPlaceholder) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("cooking-sprites-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = test::MakeTempDir("sprites");
   fs::create_directories(dir / "Sprites/ui");
   std::string old = Application::assetsPath();
   Application::SetAssetsPath(dir.string());
