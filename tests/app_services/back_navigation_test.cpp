@@ -63,7 +63,7 @@ TEST_F(BackNavigation, DeregisteringWorksOnlyForTheTop) {
   EXPECT_TRUE(SystemBackNavigator::BackActionStack().empty());
 }
 
-TEST_F(BackNavigation, BlockedTouchLosesThePressAndDeadOwnersAreSkipped) {
+TEST_F(BackNavigation, BlockedTouchLosesThePressAndAPressOnADeadActionEndsThere) {
   auto* a = Make("a");
   auto* dead = Make("dead");
   SystemBackNavigator::RegisterABackAction(Bind(a, &Popup::Close));
@@ -77,7 +77,10 @@ TEST_F(BackNavigation, BlockedTouchLosesThePressAndDeadOwnersAreSkipped) {
   CanvasPanelsManager::BlockTouch(false);
   DestroyImmediate(dead->gameObject());
   pointer.BackKey();
-  EXPECT_EQ(log, (std::vector<std::string>{"a"})) << "the dead owner's action was dropped, not called";
+  EXPECT_TRUE(log.empty()) << "the dead owner's action is dropped, not called, and the press ends with it";
+  EXPECT_EQ(SystemBackNavigator::BackActionStack().size(), 1u);
+  pointer.BackKey();
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
 TEST(BackNavigationStack, StartsEmptyInEveryRun) {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 TEST(StorageManager, WritesUnderTheStorageRootAndReadsBackWithFallbacks) {
   test::Harness h;
-  ASSERT_TRUE(SM::Write("PombleStore/data.json", std::string_view("{\"v\":1}")));
+  ASSERT_NO_THROW(SM::Write("PombleStore/data.json", std::string_view("{\"v\":1}")));
   EXPECT_TRUE(fs::exists(h.dataDir() / "Storage/PombleStore/data.json"));
   EXPECT_EQ(SM::ReadNow("PombleStore/data.json", "dflt"), "{\"v\":1}");
   EXPECT_TRUE(SM::IsFileExist("PombleStore/data.json"));
@@ -35,7 +35,7 @@ TEST(StorageManager, NamesFromOutsideDataCannotLeaveTheRoot) {
   fs::create_directories(h.dataDir() / "outside");
   std::ofstream(h.dataDir() / "outside" / "keep.txt") << "keep";
   for (std::string bad : {std::string("../outside/keep.txt"), std::string("/etc/passwd"), std::string("a\0b", 3)}) {
-    EXPECT_FALSE(SM::Write(bad, std::string_view("x"))) << bad;
+    EXPECT_THROW(SM::Write(bad, std::string_view("x")), std::invalid_argument) << bad;
     EXPECT_FALSE(SM::Delete(bad)) << bad;
     EXPECT_EQ(SM::ReadNow(bad, "dflt"), "dflt") << bad;
   }
@@ -61,7 +61,7 @@ TEST(StorageManager, AWriteNeverFollowsALinkPlantedAtTheTemporaryName) {
   fs::create_directories(h.dataDir() / "Storage" / "PombleStore");
   std::ofstream(h.dataDir() / "victim.json") << "theirs";
   fs::create_symlink(h.dataDir() / "victim.json", h.dataDir() / "Storage" / "PombleStore" / "data.json.tmp");
-  ASSERT_TRUE(SM::Write("PombleStore/data.json", std::string_view("{\"v\":2}")));
+  ASSERT_NO_THROW(SM::Write("PombleStore/data.json", std::string_view("{\"v\":2}")));
   EXPECT_EQ(SM::ReadNow("PombleStore/data.json", "dflt"), "{\"v\":2}");
   std::ifstream victim(h.dataDir() / "victim.json");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "theirs");
@@ -69,8 +69,8 @@ TEST(StorageManager, AWriteNeverFollowsALinkPlantedAtTheTemporaryName) {
 
 TEST(StorageManager, DeleteDirectoryRefusesTheStorageRootItself) {
   test::Harness h;
-  ASSERT_TRUE(SM::Write("sub/inner.txt", std::string_view("2")));
-  ASSERT_TRUE(SM::Write("top.txt", std::string_view("1")));
+  ASSERT_NO_THROW(SM::Write("sub/inner.txt", std::string_view("2")));
+  ASSERT_NO_THROW(SM::Write("top.txt", std::string_view("1")));
   std::string root = SM::ExternalLocation();
   for (std::string given : {root, root + "sub/..", root.substr(0, root.size() - 1), root + ".", std::string("."),
                             std::string("sub/.."), std::string("")}) {
@@ -79,6 +79,52 @@ TEST(StorageManager, DeleteDirectoryRefusesTheStorageRootItself) {
   }
   EXPECT_TRUE(SM::DeleteDirectory(root + "sub"));
   EXPECT_FALSE(SM::IsFileExist("sub/inner.txt"));
+}
+
+TEST(StorageManager, AFileThatIsNotThereIsNoError) {
+  test::Harness h;
+  std::string root = SM::ExternalLocation();
+  EXPECT_FALSE(SM::IsFileExist(root + "none.json"));
+  EXPECT_FALSE(SM::IsFileExist("none.json"));
+  EXPECT_FALSE(SM::Delete(root + "none.json"));
+  EXPECT_FALSE(SM::DeleteDirectory(root + "no-folder"));
+  EXPECT_EQ(SM::ReadNow("none.json", "dflt"), "dflt");
+  for (const log::Line& l : h.logLines()) EXPECT_NE(l.level, log::Level::Error) << l.text;
+}
+
+TEST(StorageManager, WriteErrorsReachTheCaller) {
+  test::Harness h;
+  fs::create_directories(h.dataDir() / "Storage/taken/inner");  // a folder where the file should go
+  EXPECT_THROW(SM::Write("taken", std::string_view("x")), std::runtime_error);
+  EXPECT_THROW(SM::Write("taken", std::vector<uint8_t>{1, 2}), std::runtime_error);
+  EXPECT_TRUE(fs::is_directory(h.dataDir() / "Storage/taken/inner")) << "nothing there is lost";
+}
+
+TEST(StorageManager, ThePackagedFallbackDropsTheTextAfterTheLastDot) {
+  struct Case {
+    const char* file;
+    const char* resource;  // under Resources/
+  };
+  const Case cases[] = {
+      {"list.json", "Storage/list"},
+      {"cache/list.json", "Storage/cache/list"},
+      {"list.v2.json", "Storage/list.v2"},
+      {"plain", "Storage/plain"},
+      {"cache.v2/list", "Storage/cache"},
+  };
+  for (const Case& c : cases) {
+    fs::path assets = test::MakeTempDir("storage-assets");
+    fs::create_directories((assets / "Resources" / c.resource).parent_path());
+    std::ofstream(assets / "Resources" / (std::string(c.resource) + ".txt")) << "packaged";
+    std::string old = Application::assetsPath();
+    Application::SetAssetsPath(assets.string());
+    {
+      test::Harness h;
+      EXPECT_EQ(SM::ReadNow(c.file, "dflt"), "packaged") << c.file;
+    }
+    Application::SetAssetsPath(old);
+    fs::remove_all(assets);
+  }
 }
 
 TEST(LocalizationManager, TextOrFallback) {

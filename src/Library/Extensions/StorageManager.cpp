@@ -1,6 +1,7 @@
 #include "Library/Extensions/StorageManager.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "engine/core/core.h"
 
@@ -26,6 +27,25 @@ std::string Join(const std::string& root, std::string_view name) {
   if (name.empty()) return "";
   return engine::files::SafePath(root, name);
 }
+
+// For names that may also be full paths: a full path is not looked for under a root, and a
+// file that is not there is no error.
+std::string JoinRelative(const std::string& root, std::string_view name) {
+  if (!name.empty() && name.front() == '/') return "";
+  return Join(root, name);
+}
+
+// The full path a write goes to; a name that would leave the root is an error for the caller.
+std::string WritePath(std::string_view file) {
+  std::string p = engine::files::SafePath(ExternalLocation(), file);
+  if (p.empty()) throw std::invalid_argument("StorageManager: refusing to write '" + std::string(file) + "'");
+  TouchPath(p);
+  return p;
+}
+
+void Deleted(bool ok, const std::string& path) {
+  if (!ok) throw std::runtime_error("StorageManager: could not delete " + path);
+}
 }  // namespace
 
 std::string ExternalLocation() { return engine::Application::persistentDataPath() + "/Storage/"; }
@@ -42,24 +62,20 @@ bool IsFileExist(std::string_view path) {
   if ((Inside(given, ExternalLocation()) || Inside(given, InternalLocation())) && engine::files::FileExists(given))
     return true;
   for (const std::string& root : {InternalLocation(), ExternalLocation()}) {
-    std::string p = Join(root, path);
+    std::string p = JoinRelative(root, path);
     if (!p.empty() && engine::files::FileExists(p)) return true;
   }
   return false;
 }
 
-bool Write(std::string_view file, std::string_view text) {
-  std::string p = engine::files::SafePath(ExternalLocation(), file);
-  if (p.empty()) return false;
-  TouchPath(p);
-  return engine::files::WriteText(p, text);
+void Write(std::string_view file, std::string_view text) {
+  std::string p = WritePath(file);
+  if (!engine::files::WriteText(p, text)) throw std::runtime_error("StorageManager: could not write " + p);
 }
 
-bool Write(std::string_view file, const std::vector<uint8_t>& bytes) {
-  std::string p = engine::files::SafePath(ExternalLocation(), file);
-  if (p.empty()) return false;
-  TouchPath(p);
-  return engine::files::WriteBytes(p, bytes);
+void Write(std::string_view file, const std::vector<uint8_t>& bytes) {
+  std::string p = WritePath(file);
+  if (!engine::files::WriteBytes(p, bytes)) throw std::runtime_error("StorageManager: could not write " + p);
 }
 
 std::string ReadNow(std::string_view file, std::string_view defaultData) {
@@ -73,7 +89,7 @@ std::string ReadNow(std::string_view file, std::string_view defaultData) {
   // The packaged text resource of the same name without its extension.
   std::string resource = std::string(ResourcesLocation) + std::string(file);
   size_t dot = resource.rfind('.');
-  if (dot != std::string::npos && resource.find('/', dot) == std::string::npos) resource.erase(dot);
+  if (dot != std::string::npos) resource.erase(dot);
   if (auto text = engine::Resources::LoadText(resource)) return *text;
   return std::string(defaultData);
 }
@@ -89,17 +105,22 @@ std::optional<std::string> GetFullPath(std::string_view file) {
 
 bool Delete(std::string_view filePath) {
   std::string given(filePath);
-  if (Inside(given, ExternalLocation()) && engine::files::FileExists(given)) return engine::files::DeleteFile(given);
-  std::string p = Join(ExternalLocation(), filePath);
-  return !p.empty() && engine::files::FileExists(p) && engine::files::DeleteFile(p);
+  std::string p = Inside(given, ExternalLocation()) && engine::files::FileExists(given)
+                      ? given
+                      : JoinRelative(ExternalLocation(), filePath);
+  if (p.empty() || !engine::files::FileExists(p)) return false;
+  Deleted(engine::files::DeleteFile(p), p);
+  return true;
 }
 
 bool DeleteDirectory(std::string_view folderPath) {
   std::string given(folderPath);
-  if (Inside(given, ExternalLocation()) && engine::files::DirectoryExists(given))
-    return engine::files::DeleteDirectory(given);
-  std::string p = Join(ExternalLocation(), folderPath);
-  return !p.empty() && engine::files::DirectoryExists(p) && engine::files::DeleteDirectory(p);
+  std::string p = Inside(given, ExternalLocation()) && engine::files::DirectoryExists(given)
+                      ? given
+                      : JoinRelative(ExternalLocation(), folderPath);
+  if (p.empty() || !engine::files::DirectoryExists(p)) return false;
+  Deleted(engine::files::DeleteDirectory(p), p);
+  return true;
 }
 
 void EraseEverything() {

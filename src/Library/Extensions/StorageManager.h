@@ -23,13 +23,16 @@ void TouchPath(std::string_view storageLocation);
 // the storage root.
 bool IsFileExist(std::string_view path);
 // Writes the whole file under the storage root (UTF-8 without a byte-order mark), replacing it.
-bool Write(std::string_view file, std::string_view text);
-bool Write(std::string_view file, const std::vector<uint8_t>& bytes);
-// The stored file, else the packaged text resource of that name, else `defaultData`.
+// Throws when it cannot (a refused name, a full disk): a lost write is the caller's to handle.
+void Write(std::string_view file, std::string_view text);
+void Write(std::string_view file, const std::vector<uint8_t>& bytes);
+// The stored file, else the packaged text resource of that name (the text after the last "."
+// of "Storage/" + `file` dropped), else `defaultData`.
 std::string ReadNow(std::string_view file, std::string_view defaultData);
 // The full path under the storage root, else the packaged root; none (logged) when neither.
 std::optional<std::string> GetFullPath(std::string_view file);
-// The file as given (inside the storage root), else under the storage root; true when deleted.
+// The file as given (inside the storage root), else under the storage root; true when deleted,
+// false when there is none. A file that is there but cannot be deleted throws.
 bool Delete(std::string_view filePath);
 bool DeleteDirectory(std::string_view folderPath);
 // Every file directly in the storage root; folders stay.

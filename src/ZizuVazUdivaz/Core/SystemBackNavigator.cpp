@@ -27,14 +27,12 @@ void SystemBackNavigator::Update() {
   (void)g_resetStack;
   if (!engine::Input::BackKeyReleased() || !CanvasPanelsManager::IsTouchEnabled()) return;
   auto& stack = BackActionStack();
-  // An action whose owner is gone is dropped, never called; the press goes to the next one.
-  while (!stack.empty()) {
-    engine::Action top = std::move(stack.back());
-    stack.pop_back();
-    if (!top.alive()) continue;
-    top();
-    return;
-  }
+  if (stack.empty()) return;
+  engine::Action top = std::move(stack.back());
+  stack.pop_back();
+  // An action whose owner is gone is dropped, never called; the press ends there (the next
+  // action belongs to a screen the child did not ask to leave).
+  if (top.alive()) top();
 }
 
 }  // namespace game
