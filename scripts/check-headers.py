@@ -15,7 +15,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDERS = ["engine", "src", "scenes", "apps", "tests", "bench", "fuzz"]
 
 
-def load_commands(build):
+def load_commands(build, root=ROOT):
     path = os.path.join(build, "compile_commands.json")
     try:
         with open(path, encoding="utf-8") as f:
@@ -25,7 +25,7 @@ def load_commands(build):
     by_dir = {}
     for e in entries:
         src = os.path.normpath(os.path.join(e["directory"], e["file"]))
-        if not src.endswith(".cpp") or not src.startswith(ROOT + os.sep):
+        if not src.endswith(".cpp") or not src.startswith(root.rstrip(os.sep) + os.sep):
             continue
         args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
         by_dir.setdefault(os.path.dirname(src), []).append((src, args, e["directory"]))
@@ -77,6 +77,18 @@ def check(header, by_dir):
     return rel, (r.stdout + r.stderr) if r.returncode else None
 
 
+def run_all(items, check_one, failure):
+    """Runs check_one (giving (name, error or None)) on every item in parallel, prints each
+    failure and returns how many failed."""
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        for rel, error in pool.map(check_one, items):
+            if error:
+                failed += 1
+                print(f"--- {rel} {failure}:\n{error}", file=sys.stderr)
+    return failed
+
+
 def headers():
     for top in FOLDERS:
         for base, dirs, files in os.walk(os.path.join(ROOT, top)):
@@ -90,12 +102,7 @@ def main():
     build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "ci")
     wanted = [os.path.abspath(h) for h in sys.argv[2:]] or list(headers())
     by_dir = load_commands(build)
-    failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        for rel, error in pool.map(lambda h: check(h, by_dir), wanted):
-            if error:
-                failed += 1
-                print(f"--- {rel} does not compile on its own:\n{error}", file=sys.stderr)
+    failed = run_all(wanted, lambda h: check(h, by_dir), "does not compile on its own")
     print(f"check-headers: {len(wanted) - failed} of {len(wanted)} headers compile on their own")
     return 1 if failed else 0
 

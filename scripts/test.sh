@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Set up, build with the ci preset (ASan + UBSan, warnings as errors), check that every header
-# compiles on its own and run every test.
+# Set up, check the layering, build with the ci preset (ASan + UBSan, warnings as errors), check
+# that every header compiles on its own and that GCC parses the app's sources, run every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-layering.py
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
 scripts/check-headers.py build/ci
+scripts/check-gcc-names.py build/ci
 ctest --preset ci "$@"

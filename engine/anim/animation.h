@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/clip.h"
-#include "engine/anim/sampler.h"
+#include "engine/anim/detail/sampler.h"
 #include "engine/anim/system.h"
 #include "engine/core/component.h"
 

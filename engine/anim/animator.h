@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/anim/controller.h"
-#include "engine/anim/sampler.h"
+#include "engine/anim/detail/sampler.h"
 #include "engine/anim/system.h"
 #include "engine/core/component.h"
 

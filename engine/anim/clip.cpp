@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/sampler.h"
+#include "engine/anim/detail/sampler.h"
 
 namespace engine {
 

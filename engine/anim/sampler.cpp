@@ -1,4 +1,4 @@
-#include "engine/anim/sampler.h"
+#include "engine/anim/detail/sampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 #include "engine/core/time.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/strings.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 
 namespace engine::Resources {
 namespace fs = std::filesystem;

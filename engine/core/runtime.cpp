@@ -8,7 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 #include "engine/core/threading.h"
 
 namespace engine {
@@ -127,6 +127,8 @@ Runtime& Runtime::Get() {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+int64_t Runtime::tick() const { return s_->time.tick; }
 
 System* Runtime::FindSystem(std::type_index t) const {
   for (auto& e : s_->systems)

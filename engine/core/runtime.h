@@ -80,7 +80,10 @@ class Runtime {
     return ref;
   }
 
-  struct State;
+  // Counts frames from their start: work asked for between two frames belongs to the earlier.
+  int64_t tick() const;
+
+  struct State;  // private to engine/core (detail/runtime_state.h)
   State& state() { return *s_; }
 
   // --- internals of the object model (core only) ---

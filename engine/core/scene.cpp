@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 #include "engine/core/strings.h"
 
 namespace engine {

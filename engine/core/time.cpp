@@ -1,6 +1,6 @@
 #include "engine/core/time.h"
 
-#include "engine/core/runtime_state.h"
+#include "engine/core/detail/runtime_state.h"
 
 namespace engine::Time {
 namespace {

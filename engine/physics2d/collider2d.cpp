@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/gameobject.h"
-#include "engine/physics2d/system.h"
+#include "engine/physics2d/detail/system.h"
 #ifdef COOKING_PHYSICS2D_WITH_RENDER
 #include "engine/render/sprite_renderer.h"
 #endif

@@ -1,4 +1,4 @@
-#include "engine/physics2d/geometry.h"
+#include "engine/physics2d/detail/geometry.h"
 
 #include <algorithm>
 #include <cmath>

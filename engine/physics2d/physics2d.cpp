@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.h"
-#include "engine/physics2d/system.h"
+#include "engine/physics2d/detail/system.h"
 
 namespace engine {
 namespace {

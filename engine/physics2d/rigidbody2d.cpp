@@ -5,7 +5,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/physics2d/joints2d.h"
-#include "engine/physics2d/system.h"
+#include "engine/physics2d/detail/system.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics2d/system.h"
+#include "engine/physics2d/detail/system.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/core/runtime_state.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
@@ -78,7 +77,7 @@ class TweenSystem final : public System {
 };
 
 TweenSystem& Sys() { return Runtime::Get().GetOrAddSystem<TweenSystem>(SystemOrder::Tween); }
-int64_t CurrentTick() { return Runtime::Get().state().time.tick; }
+int64_t CurrentTick() { return Runtime::Get().tick(); }
 
 using Callback = std::function<void()> TweenExtras::*;
 

@@ -8,7 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/runtime.h"
-#include "engine/physics2d/geometry.h"
+#include "engine/physics2d/detail/geometry.h"
 #include "engine/physics2d/physics2d.h"
 
 namespace engine {
