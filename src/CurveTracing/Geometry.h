@@ -51,7 +51,7 @@ struct GeometryData {
 struct GeometryRange {
   float Start = 0;
   float End = 0;
-  engine::Ref<Geometry> Geometry;
+  engine::Ref<::game::Scriblane::Geometry> Geometry;
 };
 
 // Path-length ranges of the segments in order (plane distances between points).

@@ -17,8 +17,8 @@ class TraceInput : public engine::Behaviour {
   static constexpr int MaxIterationsCount = 256;
 
   engine::Ref<engine::Camera> Camera;
-  engine::Ref<TracePainter> TracePainter;
-  engine::Ref<GeometryContainer> GeometryContainer;
+  engine::Ref<::game::Scriblane::TracePainter> TracePainter;
+  engine::Ref<::game::Scriblane::GeometryContainer> GeometryContainer;
   engine::Ref<TraceBrushMoverBase> BrushMover;
   Move MoveDirection = Move::Forward;
   float ConnectRadius = 0.1f;

@@ -18,7 +18,7 @@ class CategorySelectionHandler : public engine::Behaviour {
 
   // One category button (scene data).
   struct Category {
-    GameType GameType = GameType::Recipe;
+    ::game::DarazerIzod::Scripts::CookingEnums::GameType GameType = ::game::DarazerIzod::Scripts::CookingEnums::GameType::Recipe;
     engine::Ref<engine::RectTransform> ButtonRect;
     engine::Ref<engine::Button> Button;
     engine::Ref<engine::AudioClip> CategoryAudioClip;
