@@ -34,13 +34,13 @@ struct ClipSpec {
 };
 
 // Writes a test video; false (with a test failure) when the writer refuses.
-inline bool WriteClip(const fs::path& path, const ClipSpec& spec = {}) {
+inline bool WriteClip(const fs::path& path, const ClipSpec& clip = {}) {
   engine::video::WriterOptions o;
-  o.width = spec.width;
-  o.height = spec.height;
-  o.frameRate = spec.fps;
+  o.width = clip.width;
+  o.height = clip.height;
+  o.frameRate = clip.fps;
   o.quality = 18;
-  o.sound = spec.sound;
+  o.sound = clip.sound;
   o.soundFrequency = 22050;
   engine::video::VideoWriter w;
   std::string error;
@@ -48,13 +48,13 @@ inline bool WriteClip(const fs::path& path, const ClipSpec& spec = {}) {
     ADD_FAILURE() << error;
     return false;
   }
-  std::vector<uint8_t> rgba(static_cast<size_t>(spec.width) * spec.height * 4);
-  for (int i = 0; i < spec.frames; ++i) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(clip.width) * clip.height * 4);
+  for (int i = 0; i < clip.frames; ++i) {
     engine::Color32 c = kColors[i % kColorCount];
-    for (int y = 0; y < spec.height; ++y)
-      for (int x = 0; x < spec.width; ++x) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * spec.width + x) * 4];
-        bool lower = y < spec.height / 2;
+    for (int y = 0; y < clip.height; ++y)
+      for (int x = 0; x < clip.width; ++x) {
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * clip.width + x) * 4];
+        bool lower = y < clip.height / 2;
         p[0] = lower ? c.r : 255;
         p[1] = lower ? c.g : 255;
         p[2] = lower ? c.b : 255;

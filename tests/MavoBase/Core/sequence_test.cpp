@@ -67,8 +67,8 @@ class MiniGameSequence : public ::testing::Test {
     GameSequenceHandler::OnLastMiniGameLoaded.Remove(lastLoaded);
     GameSequenceHandler::OnSequenceComplete.Remove(complete);
   }
-  void Start(SequenceSpec spec = {}) {
-    g_spec = spec;
+  void Start(SequenceSpec setup = {}) {
+    g_spec = setup;
     ASSERT_TRUE(h.LoadScene("SequenceUnderTest"));
     ASSERT_TRUE(h.StepUntil([] { return !g_log.empty(); }));
   }
