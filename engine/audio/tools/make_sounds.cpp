@@ -251,6 +251,135 @@ std::vector<double> GameMusic() {
   for (int i = 0; i < 16; i += 4) m.push_back({i + 2.5, 0.5, phrase[i] + 12});
   return Music(60.0 / 140.0, 16, m, {41, 38, 46, 48}, 4, true);
 }
+
+// --- cooking sounds (under Cooking/) ------------------------------------------------------------
+
+// Adds filtered noise: a fixed generator, so every run writes the same file. `cutoff` (Hz) sets a
+// one-pole low-pass; `wobble` (Hz, 0: none) swings the level; with `wrap` the sound loops.
+void AddNoise(std::vector<double>& out, double start, double length, double amp, double cutoff, double attack,
+              double decay, double wobble, bool wrap, uint32_t seed) {
+  size_t len = out.size();
+  size_t first = static_cast<size_t>(std::lround(start * kRate));
+  size_t count = static_cast<size_t>(std::lround(length * kRate));
+  double a = 1.0 - std::exp(-2 * kPi * cutoff / kRate);
+  double y = 0;
+  uint32_t state = seed;
+  for (size_t i = 0; i < count; ++i) {
+    state = state * 1664525u + 1013904223u;
+    double white = (static_cast<double>(state >> 8) / 8388608.0) - 1.0;
+    y += a * (white - y);
+    double t = static_cast<double>(i) / kRate;
+    double env = t < attack ? t / attack : (decay > 0 ? std::exp(-(t - attack) / decay) : 1.0);
+    if (!wrap) env *= std::min(1.0, (count - i) / (0.004 * kRate));
+    if (wobble > 0) env *= 0.6 + 0.4 * std::sin(2 * kPi * wobble * t);
+    size_t at = first + i;
+    if (at >= len) {
+      if (!wrap) break;
+      at %= len;
+    }
+    out[at] += amp * env * y;
+  }
+}
+
+void Normalize(std::vector<double>& out) {
+  double peak = 0;
+  for (double s : out) peak = std::max(peak, std::fabs(s));
+  if (peak > 0)
+    for (double& s : out) s *= 0.8 / peak;
+}
+
+std::vector<double> CookPop() {
+  return Render(0.16, {{0, 0.16, 380, 1300, 1.0, Wave::Sine, 0.002, 0.04}, {0, 0.05, 2400, 0, 0.2, Wave::Sine, 0.001, 0.01}},
+                false);
+}
+
+std::vector<double> CookPour() {
+  std::vector<double> out(static_cast<size_t>(1.2 * kRate), 0.0);
+  AddNoise(out, 0, 1.2, 1.0, 1400, 0.12, 0, 7, false, 11);
+  for (int i = 0; i < 6; ++i) Add(out, {0.1 + 0.17 * i, 0.12, 300.0 + 40 * (i % 3), 520, 0.25, Wave::Sine, 0.01, 0.04}, false);
+  for (size_t i = 0; i < out.size(); ++i) out[i] *= std::min(1.0, (out.size() - i) / (0.25 * kRate));
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookSprinkle() {
+  std::vector<Note> n;
+  const double at[] = {0.0, 0.05, 0.12, 0.16, 0.23, 0.3, 0.34, 0.41, 0.47};
+  for (int i = 0; i < 9; ++i) n.push_back({at[i], 0.04, 3000.0 + 450 * (i % 4), 0, 0.8, Wave::Sine, 0.001, 0.008});
+  return Render(0.55, n, false);
+}
+
+std::vector<double> CookCrack() {
+  std::vector<double> out(static_cast<size_t>(0.3 * kRate), 0.0);
+  AddNoise(out, 0, 0.08, 1.0, 5000, 0.001, 0.015, 0, false, 23);
+  AddNoise(out, 0.05, 0.1, 0.6, 3000, 0.001, 0.02, 0, false, 29);
+  Add(out, {0, 0.12, 180, 120, 0.6, Wave::Sine, 0.002, 0.03}, false);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookWhoosh() {
+  std::vector<double> out(static_cast<size_t>(0.5 * kRate), 0.0);
+  AddNoise(out, 0, 0.5, 1.0, 900, 0.22, 0.09, 0, false, 31);
+  AddNoise(out, 0.1, 0.35, 0.5, 2600, 0.14, 0.07, 0, false, 37);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookDing() {
+  return Render(1.1, {{0, 1.1, Midi(88), 0, 1.0, Wave::Sine, 0.002, 0.35},
+                      {0, 0.8, Midi(100), 0, 0.3, Wave::Sine, 0.002, 0.15},
+                      {0, 1.1, Midi(95), 0, 0.2, Wave::Sine, 0.002, 0.25}},
+                false);
+}
+
+// Loops: one second that joins its own start.
+std::vector<double> CookMixer() {
+  std::vector<double> out(static_cast<size_t>(kRate), 0.0);
+  for (int i = 0; i < 6; ++i) Add(out, {i / 6.0, 0.2, 110, 0, 0.6, Wave::Soft, 0.01, 0.2}, true);
+  AddNoise(out, 0, 1.0, 0.5, 2200, 0.001, 0, 6, true, 41);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookRolling() {
+  std::vector<double> out(static_cast<size_t>(kRate), 0.0);
+  AddNoise(out, 0, 1.0, 1.0, 350, 0.001, 0, 2, true, 43);
+  Add(out, {0, 1.0, 70, 0, 0.3, Wave::Sine, 0.01, 5}, true);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookStir() {
+  std::vector<double> out(static_cast<size_t>(kRate), 0.0);
+  AddNoise(out, 0, 1.0, 1.0, 1800, 0.001, 0, 2, true, 47);
+  for (int i = 0; i < 4; ++i) Add(out, {0.1 + i * 0.25, 0.08, 900, 700, 0.15, Wave::Sine, 0.005, 0.02}, true);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookChop() {
+  std::vector<double> out(static_cast<size_t>(0.2 * kRate), 0.0);
+  AddNoise(out, 0, 0.06, 1.0, 4000, 0.001, 0.012, 0, false, 53);
+  Add(out, {0, 0.15, 220, 110, 0.9, Wave::Sine, 0.001, 0.035}, false);
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookSizzle() {
+  std::vector<double> out(static_cast<size_t>(kRate), 0.0);
+  AddNoise(out, 0, 1.0, 0.7, 6000, 0.001, 0, 0, true, 59);
+  const double at[] = {0.07, 0.19, 0.26, 0.41, 0.55, 0.62, 0.78, 0.9};
+  for (double t : at) AddNoise(out, t, 0.03, 1.0, 8000, 0.001, 0.006, 0, true, static_cast<uint32_t>(t * 1000));
+  Normalize(out);
+  return out;
+}
+
+std::vector<double> CookBubble() {
+  std::vector<Note> n;
+  for (int i = 0; i < 4; ++i) n.push_back({0.11 * i, 0.09, 300.0 + 60 * i, 650.0 + 80 * i, 1.0, Wave::Sine, 0.004, 0.03});
+  return Render(0.5, n, false);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,7 +389,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = argv[1];
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  std::filesystem::create_directories(dir / "Cooking", ec);
   struct Out {
     const char* file;
     std::vector<double> (*make)();
@@ -268,7 +397,13 @@ int main(int argc, char** argv) {
   const Out outs[] = {{"button_click.wav", ButtonClick},     {"play_click.wav", PlayClick},
                       {"right_feedback.wav", RightFeedback}, {"wrong_feedback.wav", WrongFeedback},
                       {"item_pick.wav", ItemPick},           {"error.wav", Error},
-                      {"menu_music.ogg", MenuMusic},         {"game_music.ogg", GameMusic}};
+                      {"menu_music.ogg", MenuMusic},         {"game_music.ogg", GameMusic},
+                      {"Cooking/pop.wav", CookPop},          {"Cooking/pour.wav", CookPour},
+                      {"Cooking/sprinkle.wav", CookSprinkle}, {"Cooking/crack.wav", CookCrack},
+                      {"Cooking/whoosh.wav", CookWhoosh},    {"Cooking/ding.wav", CookDing},
+                      {"Cooking/mixer_loop.wav", CookMixer}, {"Cooking/rolling_loop.wav", CookRolling},
+                      {"Cooking/stir_loop.wav", CookStir},   {"Cooking/chop.wav", CookChop},
+                      {"Cooking/sizzle_loop.wav", CookSizzle}, {"Cooking/bubble.wav", CookBubble}};
   bool ok = true;
   for (auto& o : outs) {
     std::string path = (dir / o.file).string();
