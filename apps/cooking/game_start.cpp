@@ -2,6 +2,7 @@
 
 #include "DarazerIzod/ManagerScripts/GameDataManager.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace cooking {
 
@@ -15,6 +16,14 @@ bool StartGame(const std::string& name) {
   }
   engine::log::Error("--game " + name + ": the catalogue has no game of that name");
   return false;
+}
+
+bool StartScene(const std::string& name) {
+  if (!engine::SceneManager::IsRegistered(name)) {
+    engine::log::Error("--scene " + name + ": no scene of that name is registered");
+    return false;
+  }
+  return engine::SceneManager::LoadScene(name);
 }
 
 }  // namespace cooking

@@ -158,7 +158,7 @@ int Run(const Options& o) {
   if (!LoadFirstScene()) return 1;
 
   ServicesWatch services;
-  bool gamePending = !o.game.empty();
+  bool gamePending = !o.game.empty() || !o.scene.empty();
   bool shortcutPending = !o.shortcut.empty();
   int exitCode = 0;
   const double step = 1.0 / 60.0;
@@ -189,7 +189,7 @@ int Run(const Options& o) {
 
     if (gamePending && services.Up()) {
       gamePending = false;
-      if (!cooking::StartGame(o.game)) {
+      if (!(o.scene.empty() ? cooking::StartGame(o.game) : cooking::StartScene(o.scene))) {
         exitCode = driver ? script::kExitMissing : 1;
         break;
       }

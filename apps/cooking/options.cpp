@@ -27,6 +27,7 @@ std::string UsageText() {
          "  --script FILE      play the actions of FILE (JSON lines) while the app runs; exit 0 when\n"
          "                     all ran, 3 when a wait timed out or a target was missing, 2 for a bad file\n"
          "  --game NAME        start the catalogue game NAME once the start-up services are up\n"
+         "  --scene NAME       load the registered scene NAME then instead (one outside the catalogue)\n"
          "  --shortcut ID      open as from the app-icon shortcut ID (CustomerSupport)\n"
          "  --data-dir DIR     where saved preferences and files go (default $XDG_DATA_HOME/cooking)\n"
          "  --assets-dir DIR   the packaged data folder\n"
@@ -81,6 +82,8 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
       if (!value(o.script)) return false;
     } else if (a == "--game") {
       if (!value(o.game)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
     } else if (a == "--shortcut") {
       if (!value(o.shortcut)) return false;
     } else if (a == "--verbose" || a == "-v") {
@@ -98,6 +101,10 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
   }
   if (o.verbose && o.quiet) {
     error = "--verbose and --quiet do not go together";
+    return false;
+  }
+  if (!o.game.empty() && !o.scene.empty()) {
+    error = "--game and --scene do not go together";
     return false;
   }
   if (!o.script.empty() && !o.screenshot.empty()) {

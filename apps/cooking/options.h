@@ -15,6 +15,8 @@ struct Options {
   std::string assetsDir;
   std::string script;
   std::string game;
+  // A registered scene to load instead of a catalogue game (scenes that show one kit).
+  std::string scene;
   // An app-icon shortcut's id, as the desktop would pass it when one is chosen.
   std::string shortcut;
   bool verbose = false;

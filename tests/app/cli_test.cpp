@@ -51,6 +51,7 @@ TEST_F(App, CommandLineTable) {
       {"shortcut", {"--headless", "--seconds", "0.2", "--shortcut", "customersupport", "--data-dir", data}, {}, 0, "",
        "Message received :: customersupport"},
       {"verboseAndQuiet", {"--verbose", "--quiet"}, {}, 2, "", "do not go together"},
+      {"gameAndScene", {"--game", "FoodMatching", "--scene", "FoodMatching"}, {}, 2, "", "do not go together"},
       {"scriptAndScreenshot", {"--script", "a.jsonl", "--screenshot", "a.png"}, {}, 2, "", "do not go together"},
       {"screenshotFolderMissing", {"--screenshot", Path("no/such/shot.png"), "--data-dir", data}, {}, 1, "",
        "the folder " + Path("no/such") + " does not exist"},
@@ -88,6 +89,13 @@ TEST_F(App, CommandLineTable) {
   }
   // The failed screenshot made nothing.
   EXPECT_FALSE(std::filesystem::exists(Path("no")));
+}
+
+// A scene nobody registered stops the run after start-up has logged its lines.
+TEST_F(App, AnUnknownSceneEndsTheRunWithItsName) {
+  auto run = RunApp({"--headless", "--scene", "NoSuchScene", "--data-dir", Path("data")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("--scene NoSuchScene: no scene of that name is registered"), std::string::npos) << run.err;
 }
 
 TEST_F(App, AnalyticsReportTheVersionTheCommandLinePrints) {
