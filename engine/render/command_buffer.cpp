@@ -91,13 +91,14 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                      const Texture* tex = nullptr;
                      std::shared_ptr<Texture> keep;
                      Color tint = Color::white();
+                     EffectParams effect = EffectParams::Of(c.material.get());
                      if (c.material) {
                        keep = c.material->mainTexture();
                        tex = keep.get();
                        tint = c.material->color();
                      }
                      cpu::Target t(*rt);
-                     t.DrawTriangles({0, 0, t.width(), t.height()}, tri, tex, tint);
+                     t.DrawTriangles({0, 0, t.width(), t.height()}, tri, tex, tint, nullptr, true, &effect);
                      t.Finish();
                    },
                    [&](const CommandBuffer::DrawQuadCmd& c) {

@@ -230,17 +230,13 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
 }
 
 void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
-                           const Color& tint, const std::vector<uint8_t>* mask, bool inside) {
+                           const Color& tint, const std::vector<uint8_t>* mask, bool inside, const EffectParams* effect) {
   if (!px_) return;
   Sampler tex(texture);
   int minX = width_, minY = height_, maxX = -1, maxY = -1;
   const int w = width_, bpp = bpp_;
   uint8_t* const base = px_;
-  Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
-    size_t i = static_cast<size_t>(y) * w + x;
-    if (mask && ((*mask)[i] != 0) != inside) return;
-    Color s = col * tint;
-    if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+  auto blend = [&](int x, int y, size_t i, const Color& s) {
     float a = std::clamp(s.a, 0.0f, 1.0f), k = 1.0f - a;
     uint8_t* p = base + i * bpp;
     p[0] = ToByte(s.r * a + kUnit.v[p[0]] * k);
@@ -253,7 +249,49 @@ void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& v
     if (x > maxX) maxX = x;
     if (y < minY) minY = y;
     if (y > maxY) maxY = y;
-  });
+  };
+  ShaderEffect kind = effect ? effect->effect : ShaderEffect::Plain;
+  if (kind == ShaderEffect::Plain || kind == ShaderEffect::Shine || kind == ShaderEffect::Blur) {
+    // Shine and blur are cosmetic: drawn plain here.
+    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      if (mask && ((*mask)[i] != 0) != inside) return;
+      Color s = col * tint;
+      if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+      blend(x, y, i, s);
+    });
+  } else {
+    const EffectParams& e = *effect;
+    Sampler maskTex(e.mask);
+    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      if (mask && ((*mask)[i] != 0) != inside) return;
+      Color s = col * tint;
+      switch (kind) {
+        case ShaderEffect::AlphaMask:
+          if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+          if (maskTex.valid()) s.a *= maskTex.Sample(uv.x, uv.y).a;
+          break;
+        case ShaderEffect::TraceMask:
+          if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+          if (maskTex.valid()) s.a *= maskTex.Sample(uv.x, uv.y).r;
+          break;
+        case ShaderEffect::TraceBrush:
+          if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
+          s = {1, 1, 1, s.a};
+          break;
+        case ShaderEffect::LineFill:
+          if (uv.x + e.fillingValue < 0) return;
+          if (tex.valid()) s = s * tex.Sample(uv.x * e.tiling, uv.y);
+          break;
+        case ShaderEffect::SoftShadow:
+          if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
+          break;
+        default: break;
+      }
+      blend(x, y, i, s);
+    });
+  }
   if (maxX >= 0) touched_ = touched_.Union({minX, minY, maxX - minX + 1, maxY - minY + 1});
 }
 
@@ -344,7 +382,8 @@ void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& r
     } else {
       FrameTriangles(frame, item.firstIndex, item.indexCount, viewProj, tri);
     }
-    t.DrawTriangles(vp, tri, item.texture, tint, mask, inside);
+    EffectParams effect = EffectParams::Of(item.material);
+    t.DrawTriangles(vp, tri, item.texture, tint, mask, inside, &effect);
   }
   t.Finish();
 }

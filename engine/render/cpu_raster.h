@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
 
@@ -29,9 +30,11 @@ class Target {
 
   void Clear(const Color& c, const RectInt& area);
   // `viewport` maps clip space -1..1 to pixels. With a mask (width * height bytes, non-zero =
-  // inside) pixels are kept inside (`inside`) or outside it.
+  // inside) pixels are kept inside (`inside`) or outside it. `effect` shades as its shader does
+  // (see effect_materials.h); null or Plain draws the texture tinted.
   void DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
-                     const Color& tint, const std::vector<uint8_t>* mask = nullptr, bool inside = true);
+                     const Color& tint, const std::vector<uint8_t>* mask = nullptr, bool inside = true,
+                     const EffectParams* effect = nullptr);
   // Marks mask pixels where the texture's alpha is above `cutoff`.
   void MaskTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture, float cutoff,
                      std::vector<uint8_t>& mask) const;

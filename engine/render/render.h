@@ -3,6 +3,7 @@
 #include "engine/render/base64.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/gradient.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -122,7 +123,7 @@ struct MeshVertex {
 struct ProgramInfo {
   GLuint id = 0;
   GLint mvp = -1, texture = -1, tint = -1, cutoff = -1, normalMatrix = -1, ambient = -1, lightColor = -1,
-        lightDirection = -1;
+        lightDirection = -1, mask = -1, params = -1, texel = -1;
 };
 
 GLuint Compile(GLenum kind, const char* src, const char* name, std::string& error) {
@@ -174,6 +175,9 @@ bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) 
   out.ambient = glGetUniformLocation(p, "u_ambient");
   out.lightColor = glGetUniformLocation(p, "u_lightColor");
   out.lightDirection = glGetUniformLocation(p, "u_lightDirection");
+  out.mask = glGetUniformLocation(p, "u_mask");
+  out.params = glGetUniformLocation(p, "u_params");
+  out.texel = glGetUniformLocation(p, "u_texel");
   return true;
 }
 
@@ -320,9 +324,16 @@ struct GLRenderBackend::Impl {
   }
 
   // The texture's GL name, uploaded up to date (whole when new or resized, else the changed
-  // rectangle), bound to unit 0. Textures without pixels draw white, as on the CPU.
-  GLuint BindTexture(const Texture* ct) {
-    glActiveTexture(GL_TEXTURE0);
+  // rectangle), bound to `unit` (the active unit is 0 again afterwards). Textures without pixels
+  // draw white, as on the CPU.
+  GLuint BindTexture(const Texture* ct, int unit = 0) {
+    GLuint name = BindOnActiveUnit(ct, unit);
+    if (unit != 0) glActiveTexture(GL_TEXTURE0);
+    return name;
+  }
+
+  GLuint BindOnActiveUnit(const Texture* ct, int unit) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     if (!HasPixels(ct)) {
       glBindTexture(GL_TEXTURE_2D, white);
       return white;
@@ -628,6 +639,7 @@ struct GLRenderBackend::Impl {
       Color tint = item.material ? item.material->color() : Color::white();
       Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
       UseProgram(program, mvp, tint);
+      if (program >= glsl::Program::AlphaMask) SetEffect(program, item);
       if (lit) {
         const ProgramInfo& info = programs[static_cast<size_t>(program)];
         glm::mat3 normal = mesh ? glm::transpose(glm::inverse(glm::mat3(item.matrix))) : glm::mat3(1.0f);
@@ -651,10 +663,43 @@ struct GLRenderBackend::Impl {
       }
     }
     glBindVertexArray(0);
+    // No mask stays bound where a later pass could draw into it.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+  }
+
+  // The effect program's mask and numbers (its program in use, the main texture bound).
+  void SetEffect(glsl::Program program, const DrawItem& item) {
+    const ProgramInfo& info = programs[static_cast<size_t>(program)];
+    EffectParams e = EffectParams::Of(item.material);
+    glUniform1i(info.mask, 1);
+    // A missing mask masks nothing, as on the CPU.
+    if (e.mask) BindTexture(e.mask, 1);
+    else {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, white);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    float x = 0, y = 0;
+    switch (e.effect) {
+      case ShaderEffect::Shine: x = e.shineLocation; break;
+      case ShaderEffect::Blur: x = static_cast<float>(e.blurIntensity); break;
+      case ShaderEffect::LineFill:
+        x = e.tiling;
+        y = e.fillingValue;
+        break;
+      case ShaderEffect::SoftShadow: x = e.shadowSize; break;
+      default: break;
+    }
+    glUniform4f(info.params, x, y, 0, 0);
+    const Texture* t = HasPixels(item.texture) ? item.texture : nullptr;
+    glUniform2f(info.texel, t ? 1.0f / static_cast<float>(t->width()) : 1.0f,
+                t ? 1.0f / static_cast<float>(t->height()) : 1.0f);
   }
 };
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/render/effect_materials.h"
+
 namespace engine::glsl {
 namespace {
 
@@ -80,10 +82,91 @@ void main() {
 }
 )";
 
+
+// The effects share one set of uniforms: the main texture on unit 0, "_MaskTex" on unit 1,
+// u_params (x, y: the effect's numbers) and u_texel (one texel of the main texture).
+#define EFFECT_HEAD "#version 330 core\n" \
+  "in vec2 v_uv;\nin vec4 v_color;\nuniform sampler2D u_texture;\nuniform sampler2D u_mask;\n" \
+  "uniform vec4 u_tint;\nuniform vec4 u_params;\nuniform vec2 u_texel;\nout vec4 o_color;\n"
+// The mean of 7 x 7 taps of the main texture spread over `radius` texels around v_uv.
+#define BOX_BLUR "vec4 BoxBlur(float radius) {\n" \
+  "  vec4 sum = vec4(0.0);\n  vec2 step = u_texel * (radius / 3.0);\n" \
+  "  for (int j = -3; j <= 3; ++j)\n    for (int i = -3; i <= 3; ++i)\n" \
+  "      sum += texture(u_texture, v_uv + vec2(float(i), float(j)) * step);\n" \
+  "  return sum / 49.0;\n}\n"
+
+constexpr const char* kAlphaMaskFragment = EFFECT_HEAD R"(
+void main() {
+  vec4 c = v_color * u_tint * texture(u_texture, v_uv);
+  c.a *= texture(u_mask, v_uv).a;
+  o_color = c;
+}
+)";
+
+constexpr const char* kTraceMaskFragment = EFFECT_HEAD R"(
+void main() {
+  vec4 c = v_color * u_tint * texture(u_texture, v_uv);
+  c.a *= texture(u_mask, v_uv).r;
+  o_color = c;
+}
+)";
+
+// White at the coverage: blending "over" raises every channel by it.
+constexpr const char* kTraceBrushFragment = EFFECT_HEAD R"(
+void main() {
+  float coverage = v_color.a * u_tint.a * texture(u_texture, v_uv).a;
+  o_color = vec4(1.0, 1.0, 1.0, coverage);
+}
+)";
+
+// x: where the band is, 0..1 sweeping from before the lower-left corner to past the upper right.
+constexpr const char* kShineFragment = EFFECT_HEAD R"(
+void main() {
+  vec4 c = v_color * u_tint * texture(u_texture, v_uv);
+  float along = (v_uv.x + v_uv.y) * 0.5;
+  float centre = mix(-0.2, 1.2, clamp(u_params.x, 0.0, 1.0));
+  float band = clamp(1.0 - abs(along - centre) / 0.12, 0.0, 1.0);
+  c.rgb = min(c.rgb + vec3(0.6 * band), vec3(1.0));
+  o_color = c;
+}
+)";
+
+// x: the radius in texels; a 7 x 7 box of taps spread over it.
+constexpr const char* kBlurFragment = EFFECT_HEAD BOX_BLUR R"(
+void main() {
+  o_color = v_color * u_tint * BoxBlur(u_params.x);
+}
+)";
+
+// x: times the texture repeats along the line, y: the filling value.
+constexpr const char* kLineFillFragment = EFFECT_HEAD R"(
+void main() {
+  if (v_uv.x + u_params.y < 0.0) discard;
+  o_color = v_color * u_tint * texture(u_texture, vec2(v_uv.x * u_params.x, v_uv.y));
+}
+)";
+
+// x: the softening radius in texels.
+constexpr const char* kSoftShadowFragment = EFFECT_HEAD BOX_BLUR R"(
+void main() {
+  vec4 c = v_color * u_tint;
+  o_color = vec4(c.rgb, c.a * BoxBlur(u_params.x).a);
+}
+)";
+#undef EFFECT_HEAD
+#undef BOX_BLUR
+
 const std::array<ProgramSource, static_cast<size_t>(Program::Count)> kPrograms = {{
     {"sprite_tint", kTintVertex, kTintFragment},
     {"mesh_lit", kLitVertex, kLitFragment},
     {"mask_cutoff", kTintVertex, kMaskFragment},
+    {"alpha_mask", kTintVertex, kAlphaMaskFragment},
+    {"trace_brush", kTintVertex, kTraceBrushFragment},
+    {"trace_mask", kTintVertex, kTraceMaskFragment},
+    {"shine", kTintVertex, kShineFragment},
+    {"blur", kTintVertex, kBlurFragment},
+    {"line_fill", kTintVertex, kLineFillFragment},
+    {"soft_shadow", kTintVertex, kSoftShadowFragment},
 }};
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -93,6 +176,16 @@ const ProgramSource& Source(Program p) { return kPrograms[static_cast<size_t>(p)
 
 Program ForShader(std::string_view name, bool mesh, bool& known) {
   known = true;
+  switch (EffectOf(name)) {
+    case ShaderEffect::AlphaMask: return Program::AlphaMask;
+    case ShaderEffect::TraceBrush: return Program::TraceBrush;
+    case ShaderEffect::TraceMask: return Program::TraceMask;
+    case ShaderEffect::Shine: return Program::Shine;
+    case ShaderEffect::Blur: return Program::Blur;
+    case ShaderEffect::LineFill: return Program::LineFill;
+    case ShaderEffect::SoftShadow: return Program::SoftShadow;
+    case ShaderEffect::Plain: break;
+  }
   // Lit surfaces; on triangles (sprites, lines) they have no normals and draw plain.
   if (name == "Standard" || name == "Diffuse" || name == "Lit" || StartsWith(name, "Legacy Shaders/") ||
       StartsWith(name, "Mobile/"))

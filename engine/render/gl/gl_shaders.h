@@ -9,6 +9,14 @@ enum class Program {
   SpriteTint,  // texture * vertex colour * tint; sprites, lines, trails, particles, UI, unlit meshes
   MeshLit,     // the same lit by the ambient colour and one directional light
   MaskCutoff,  // writes nothing but the stencil, where the texture's alpha is above a cutoff
+  // The effect shaders of effect_materials.h, one each.
+  AlphaMask,
+  TraceBrush,
+  TraceMask,
+  Shine,
+  Blur,
+  LineFill,
+  SoftShadow,
   Count
 };
 
