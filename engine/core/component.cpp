@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/gameobject.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/detail/runtime_state.h"
 #include "engine/core/time.h"
@@ -8,6 +9,13 @@
 namespace engine {
 
 Component::~Component() = default;
+
+namespace detail {
+uint32_t NewComponentTypeId() {
+  static uint32_t next = 0;
+  return ++next;
+}
+}  // namespace detail
 
 Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
 
@@ -60,6 +68,7 @@ void Component::SendMessage(std::string_view name, const MessageArgs& args) cons
 void Behaviour::set_enabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  detail::HierarchyChanged();
   if (Runtime* rt = Runtime::Current()) rt->EnableChanged(this);
 }
 

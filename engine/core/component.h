@@ -1,5 +1,6 @@
 #pragma once
 // Components and behaviours: what game code derives from.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,9 @@ class Component : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // Fills `out` (cleared first).
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -110,6 +114,8 @@ class Component : public Object {
   void SendMessage(std::string_view name, const MessageArgs& args = {}) const;
 
   uint64_t creationOrder() const { return seq_; }
+  // Id of the concrete type this component was made as (0: unknown); look-ups key on it.
+  uint32_t componentTypeId() const { return typeId_; }
 
  private:
   friend class GameObject;
@@ -122,6 +128,7 @@ class Component : public Object {
   }
   GameObject* go_ = nullptr;
   uint64_t seq_ = 0;
+  uint32_t typeId_ = 0;
   uint32_t hooks_ = 0;
   bool awoken_ = false;
   bool started_ = false;
@@ -259,6 +266,47 @@ constexpr uint32_t HookMaskOf() {
   }
   return m;
 }
+
+// Concrete component types get small ids in the order first seen.
+uint32_t NewComponentTypeId();
+template <class T>
+uint32_t ComponentTypeId() {
+  static const uint32_t id = NewComponentTypeId();
+  return id;
+}
+
+// Per looked-up type T: for each concrete type id, the offset from the Component to its T
+// part, found by one dynamic_cast the first time that pair is seen.
+inline constexpr int32_t kCastUnknown = INT32_MIN;
+inline constexpr int32_t kCastNone = INT32_MIN + 1;
+template <class T>
+std::vector<int32_t>& CastTable() {
+  static std::vector<int32_t> table;
+  return table;
+}
 }  // namespace detail
+
+// `c` as a T (a concrete type, a base or an interface), or null: dynamic_cast without its
+// cost once the pair of types has been seen.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    uint32_t id = c->componentTypeId();
+    if (id == 0) return dynamic_cast<T*>(c);
+    auto& table = detail::CastTable<T>();
+    if (id >= table.size()) table.resize(id + 1, detail::kCastUnknown);
+    int32_t off = table[id];
+    if (off == detail::kCastUnknown) {
+      T* t = dynamic_cast<T*>(c);
+      off = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : detail::kCastNone;
+      table[id] = off;
+      return t;
+    }
+    return off == detail::kCastNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+  }
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/event.h"
 #include "engine/core/files.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"

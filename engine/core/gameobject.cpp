@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/detail/runtime_state.h"
 #include "engine/core/scene.h"
@@ -10,7 +11,13 @@
 namespace engine {
 namespace detail {
 std::atomic<uint64_t> g_creationSeq{1};
+namespace {
+uint64_t g_hierarchyVersion = 1;
 }
+void HierarchyChanged() { ++g_hierarchyVersion; }
+}  // namespace detail
+
+uint64_t HierarchyVersion() { return detail::g_hierarchyVersion; }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   Runtime& rt = Runtime::Get();
@@ -21,6 +28,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   auto tr = std::make_unique<Transform>();
   tr->go_ = raw;
   tr->seq_ = raw->seq_;
+  tr->typeId_ = detail::ComponentTypeId<Transform>();
   tr->awoken_ = true;
   tr->started_ = true;
   raw->transform_ = tr.get();
@@ -36,6 +44,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     sc->roots_.push_back(std::move(go));
   }
   raw->activeInHierarchy_ = raw->activeSelf_ && (!raw->parent_ || raw->parent_->activeInHierarchy_);
+  detail::HierarchyChanged();
   return raw;
 }
 
@@ -51,12 +60,14 @@ void GameObject::SetActive(bool active) {
   Runtime::Get().UpdateActive(this);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, uint32_t typeId) {
   Component* raw = c.get();
   raw->go_ = this;
+  raw->typeId_ = typeId;
   raw->seq_ = detail::g_creationSeq++;
   raw->hooks_ = hooks;
   components_.push_back(std::move(c));
+  detail::HierarchyChanged();
   Runtime::Get().OnComponentAttached(raw);
 }
 

@@ -41,22 +41,27 @@ class GameObject final : public Object {
     static_assert(!std::is_same_v<T, Transform>, "every object already has a Transform");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AttachComponent(std::move(c), detail::HookMaskOf<T>());
+    AttachComponent(std::move(c), detail::HookMaskOf<T>(), detail::ComponentTypeId<T>());
     return raw;
   }
 
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    AppendComponents<T>(out);
     return out;
+  }
+  // Fills `out` (cleared first), so a caller can keep one buffer.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    AppendComponents<T>(out);
   }
   template <class T>
   bool TryGetComponent(T*& out) const {
@@ -79,6 +84,11 @@ class GameObject final : public Object {
     return out;
   }
   template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
+  template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const GameObject* g = this; g; g = g->parent_) {
       if (!includeInactive && !g->activeInHierarchy_) continue;
@@ -91,7 +101,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (const GameObject* g = this; g; g = g->parent_) {
       if (!includeInactive && !g->activeInHierarchy_) continue;
-      for (auto* t : g->GetComponents<T>()) out.push_back(t);
+      g->AppendComponents<T>(out);
     }
     return out;
   }
@@ -116,12 +126,16 @@ class GameObject final : public Object {
   friend class Scene;
   friend void DontDestroyOnLoad(GameObject* obj);
   GameObject() = default;
-  void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks);
+  void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, uint32_t typeId);
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    AppendComponents<T>(out);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
@@ -146,6 +160,11 @@ T* Component::GetComponent() const {
 template <class T>
 std::vector<T*> Component::GetComponents() const {
   return go_ ? go_->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+void Component::GetComponents(std::vector<T*>& out) const {
+  out.clear();
+  if (go_) go_->GetComponents<T>(out);
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/application.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/detail/runtime_state.h"
@@ -234,6 +235,7 @@ void Runtime::UpdateActive(GameObject* go) {
   bool now = go->activeSelf_ && parentActive && !go->dying_;
   if (now == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = now;
+  detail::HierarchyChanged();
   Ref<GameObject> gref(go);
   std::vector<Ref<Component>> comps;
   comps.reserve(go->components_.size());
@@ -307,6 +309,7 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::ParentChanged(GameObject* go) {
+  detail::HierarchyChanged();
   Scene* sc = go->parent_ ? go->parent_->scene_ : go->scene_;
   std::vector<Ref<GameObject>> sub;
   std::function<void(GameObject*)> collect = [&](GameObject* g) {
@@ -399,6 +402,7 @@ void Runtime::DestroyNow(Object* o) {
 
 void Runtime::DestroyGameObjectNow(GameObject* go) {
   if (go->dying_) return;
+  detail::HierarchyChanged();
   Ref<GameObject> root(go);
   std::vector<Ref<GameObject>> sub;
   std::function<void(GameObject*)> collect = [&](GameObject* g) {
@@ -473,6 +477,7 @@ void Runtime::ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& co
 
 void Runtime::DestroyComponentNow(Component* c) {
   GameObject* go = c->go_;
+  detail::HierarchyChanged();
   Ref<Component> ref(c);
   if (c->enableCalled_) {
     c->enableCalled_ = false;

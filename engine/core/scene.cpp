@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/detail/runtime_state.h"
 #include "engine/core/strings.h"
@@ -212,6 +213,7 @@ void DontDestroyOnLoad(GameObject* obj) {
   }
   Scene* from = obj->scene();
   if (from == s.persistent.get()) return;
+  detail::HierarchyChanged();
   auto& roots = from->roots_;
   for (auto it = roots.begin(); it != roots.end(); ++it) {
     if (it->get() == obj) {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -17,9 +18,34 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 void Transform::Changed() {
   hasChanged = true;
+  worldDirty_ = true;
   GameObject* go = gameObject();
   if (!go) return;
-  for (auto& ch : go->children_) ch->transform()->Changed();
+  for (auto& ch : go->children_) {
+    Transform* t = ch->transform();
+    // Already dirty and marked: everything below it is too.
+    if (!(t->worldDirty_ && t->hasChanged)) t->Changed();
+  }
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  Matrix4x4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = Vector4(localPosition_, 1.0f);
+  if (const Transform* p = parent()) {
+    p->UpdateWorld();
+    world_ = p->world_ * local;
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    lossyScale_ = p->lossyScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  worldDirty_ = false;
 }
 
 void Transform::set_localPosition(Vector3 p) {
@@ -43,24 +69,26 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
-  for (const Transform* t = this; t; t = t->parent())
-    p = t->localRotation_ * (t->localScale_ * p) + t->localPosition_;
-  return p;
+  UpdateWorld();
+  return Vector3(world_ * Vector4(p, 1.0f));
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    p = SafeDivide(glm::inverse(t->localRotation_) * (p - t->localPosition_), t->localScale_);
-  }
-  return p;
+namespace {
+// Undoes one level of the chain (zero scales map to 0 instead of blowing up).
+Vector3 InverseLocalPoint(const Transform* t, Vector3 p) {
+  return SafeDivide(glm::inverse(t->localRotation()) * (p - t->localPosition()), t->localScale());
 }
+Vector3 InverseUp(const Transform* t, Vector3 p) {
+  if (const Transform* par = t->parent()) p = InverseUp(par, p);
+  return InverseLocalPoint(t, p);
+}
+}  // namespace
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return InverseUp(this, p); }
 
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  UpdateWorld();
+  return Vector3(world_[3]);
 }
 
 void Transform::set_position(Vector3 p) {
@@ -70,9 +98,8 @@ void Transform::set_position(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
-  return q;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 void Transform::set_rotation(Quaternion q) {
@@ -85,9 +112,8 @@ Vector3 Transform::eulerAngles() const { return Quat::EulerAngles(rotation()); }
 void Transform::set_eulerAngles(Vector3 e) { set_rotation(Quat::Euler(e)); }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* t = parent(); t; t = t->parent()) s *= t->localScale_;
-  return s;
+  UpdateWorld();
+  return lossyScale_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -108,16 +134,8 @@ void Transform::set_up(Vector3 v) { set_rotation(Quat::FromToRotation({0, 1, 0},
 void Transform::set_forward(Vector3 v) { set_rotation(Quat::LookRotation(v)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 m(1.0f);
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), t->localPosition_) * glm::mat4_cast(t->localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), t->localScale_);
-    m = m * local;
-  }
-  return m;
+  UpdateWorld();
+  return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -126,17 +144,18 @@ Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; 
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
 
 Vector3 Transform::TransformVector(Vector3 v) const {
-  for (const Transform* t = this; t; t = t->parent()) v = t->localRotation_ * (t->localScale_ * v);
-  return v;
+  UpdateWorld();
+  return glm::mat3(world_) * v;
 }
 
-Vector3 Transform::InverseTransformVector(Vector3 v) const {
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    v = SafeDivide(glm::inverse((*it)->localRotation_) * v, (*it)->localScale_);
-  return v;
+namespace {
+Vector3 InverseVectorUp(const Transform* t, Vector3 v) {
+  if (const Transform* par = t->parent()) v = InverseVectorUp(par, v);
+  return SafeDivide(glm::inverse(t->localRotation()) * v, t->localScale());
 }
+}  // namespace
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const { return InverseVectorUp(this, v); }
 
 void Transform::Translate(Vector3 t, Space relativeTo) {
   if (relativeTo == Space::World)
@@ -241,6 +260,7 @@ void Transform::SetSiblingIndex(int index) {
   auto self = std::move(list[cur]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(self));
+  detail::HierarchyChanged();
   if (go->parent_) {
     for (auto& c : go->parent_->components_)
       if (c->awoken_) Guard("OnTransformChildrenChanged", c.get(), [&] { c->OnTransformChildrenChanged(); });

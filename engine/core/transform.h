@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a hierarchy. World values are derived from the parent chain
-// on demand. Angles are degrees; Euler angles apply z, then x, then y.
+// and kept until this transform or one above it changes (or moves to another parent); reads
+// never allocate. Angles are degrees; Euler angles apply z, then x, then y.
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -82,9 +83,16 @@ class Transform : public Component {
 
  private:
   void Changed();
+  // Brings the cached world values up to date (the parent's first).
+  void UpdateWorld() const;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
+  // A dirty transform has only dirty transforms below it: a clean one has clean parents.
+  mutable bool worldDirty_ = true;
+  mutable Matrix4x4 world_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1.0f};
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void SendToBehaviours(GameObject* g, void (Behaviour::*m)()) {
   if (!g) return;
   std::vector<Ref<Behaviour>> targets;
   for (auto& c : g->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+    if (auto* b = ComponentCast<Behaviour>(c.get())) targets.emplace_back(b);
   for (auto& r : targets)
     if (Behaviour* b = r.get()) Guard("mouse message", b, [&] { (b->*m)(); });
 }

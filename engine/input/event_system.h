@@ -129,9 +129,9 @@ bool Execute(GameObject* target, PointerEventData& data, const std::function<voi
   if (!target) return false;
   std::vector<Ref<Component>> handlers;
   for (auto& c : target->components())
-    if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
   for (auto& r : handlers) {
-    if (Component* c = r.get()) Guard("pointer event handler", c, [&] { fn(*dynamic_cast<H*>(c), data); });
+    if (Component* c = r.get()) Guard("pointer event handler", c, [&] { fn(*ComponentCast<H>(c), data); });
   }
   return !handlers.empty();
 }
@@ -140,7 +140,7 @@ template <class H>
 GameObject* GetEventHandler(GameObject* start) {
   for (GameObject* g = start; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
     for (auto& c : g->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return g;
+      if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return g;
   }
   return nullptr;
 }

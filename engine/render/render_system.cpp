@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/core/gameobject.h"
@@ -20,7 +21,9 @@ void RenderBackend::ReadScreen(const RectInt& area, std::vector<Color32>& out) {
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullRenderBackend>()) {}
 
 RenderSystem::~RenderSystem() {
-  for (Renderer* r : renderers_) r->system_ = nullptr;
+  for (Renderer* r : renderers_)
+    if (r) r->system_ = nullptr;
+  for (Renderer* r : pending_) r->system_ = nullptr;
   for (Camera* c : cameras_) c->system_ = nullptr;
 }
 
@@ -39,20 +42,25 @@ void RenderSystem::AddContributor(RenderContributor* c) {
 
 void RenderSystem::RemoveContributor(RenderContributor* c) { std::erase(contributors_, c); }
 
+namespace {
+constexpr size_t kPendingSlot = static_cast<size_t>(-1);
+}
+
 void RenderSystem::Register(Renderer* r) {
   r->system_ = this;
-  r->slot_ = renderers_.size();
-  renderers_.push_back(r);
+  r->slot_ = kPendingSlot;
+  pending_.push_back(r);
   if (r->wantsStep_) AddStepper(r);
 }
 
 void RenderSystem::Unregister(Renderer* r) {
   if (r->system_ != this) return;
   size_t i = r->slot_;
-  if (i < renderers_.size() && renderers_[i] == r) {
-    renderers_[i] = renderers_.back();
-    renderers_[i]->slot_ = i;
-    renderers_.pop_back();
+  if (i == kPendingSlot) {
+    std::erase(pending_, r);
+  } else if (i < renderers_.size() && renderers_[i] == r) {
+    renderers_[i] = nullptr;
+    ++holes_;
   }
   if (r->wantsStep_) std::erase(steppers_, r);
   // Entries of the frame being delivered may still name it.
@@ -76,13 +84,107 @@ void RenderSystem::Unregister(Camera* c) {
   c->system_ = nullptr;
 }
 
+const std::vector<Renderer*>& RenderSystem::renderers() const {
+  SettleOrder();
+  if (holes_ > 0) {
+    std::erase(renderers_, nullptr);
+    holes_ = 0;
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+  }
+  return renderers_;
+}
+
+void RenderSystem::SettleOrder() const {
+  auto byCreation = [](const Renderer* a, const Renderer* b) { return a->creationOrder() < b->creationOrder(); };
+  bool renumber = false;
+  if (holes_ > 64 && holes_ * 4 > renderers_.size()) {
+    std::erase(renderers_, nullptr);
+    holes_ = 0;
+    renumber = true;
+  }
+  if (!pending_.empty()) {
+    std::sort(pending_.begin(), pending_.end(), byCreation);
+    const Renderer* last = nullptr;
+    for (auto it = renderers_.rbegin(); it != renderers_.rend() && !last; ++it) last = *it;
+    size_t from = renderers_.size();
+    if (last && byCreation(pending_.front(), last)) {
+      // Rare: one made earlier registered later. Merge, dropping the holes.
+      std::erase(renderers_, nullptr);
+      holes_ = 0;
+      from = 0;
+      size_t mid = renderers_.size();
+      renderers_.insert(renderers_.end(), pending_.begin(), pending_.end());
+      std::inplace_merge(renderers_.begin(), renderers_.begin() + static_cast<std::ptrdiff_t>(mid), renderers_.end(),
+                         byCreation);
+    } else {
+      renderers_.insert(renderers_.end(), pending_.begin(), pending_.end());
+    }
+    pending_.clear();
+    for (size_t i = from; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+  }
+  if (renumber)
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+}
+
+namespace {
+// Ascending unsigned form of a float (-0 and 0 alike).
+uint32_t OrderedBits(float f) {
+  f += 0.0f;
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+uint32_t OrderedBits(int i) { return static_cast<uint32_t>(i) ^ 0x80000000u; }
+}  // namespace
+
+// Back to front; equal keys keep the order they were added in. Keys of one level (no sorting
+// groups: the common case) are packed into plain integers, so the sort compares no SortKeys.
+void RenderSystem::SortPass(std::vector<DrawItem>& items) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  bool flat = true;
+  for (const DrawItem& d : items) flat = flat && d.key.count == 1;
+  sortIndex_.resize(n);
+  if (flat) {
+    packed_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const SortLevel& l = items[i].key.levels[0];
+      packed_[i] = {(static_cast<uint64_t>(OrderedBits(l.layer)) << 32) | OrderedBits(l.order),
+                    (static_cast<uint64_t>(~OrderedBits(l.distance)) << 32) | static_cast<uint32_t>(i), l.tie};
+    }
+    // Distance and index share a word, so equal ties fall back to the index.
+    std::sort(packed_.begin(), packed_.end(), [](const PackedKey& a, const PackedKey& b) {
+      if (a.a != b.a) return a.a < b.a;
+      if ((a.b >> 32) != (b.b >> 32)) return a.b < b.b;
+      if (a.tie != b.tie) return a.tie < b.tie;
+      return a.b < b.b;
+    });
+    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(packed_[i].b);
+  } else {
+    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
+    std::sort(sortIndex_.begin(), sortIndex_.end(), [&items](uint32_t a, uint32_t b) {
+      if (SortKey::Before(items[a].key, items[b].key)) return true;
+      if (SortKey::Before(items[b].key, items[a].key)) return false;
+      return a < b;
+    });
+  }
+  sorted_.clear();
+  for (uint32_t i : sortIndex_) sorted_.push_back(items[i]);
+  items.swap(sorted_);
+}
+
 void RenderSystem::StepRenderers(float dt) {
-  std::vector<Ref<Renderer>> list(steppers_.begin(), steppers_.end());
+  if (steppers_.empty()) return;
+  std::vector<Ref<Renderer>> list;
+  list.swap(stepList_);
+  list.assign(steppers_.begin(), steppers_.end());
   for (auto& ref : list) {
     Renderer* r = ref.get();
     if (!r || !r->gameObject() || !r->gameObject()->activeInHierarchy()) continue;
     Guard("render step", r, [&] { r->RenderStep(dt); });
   }
+  list.clear();
+  stepList_.swap(list);
 }
 
 void RenderSystem::BuildMasks() {
@@ -115,14 +217,21 @@ void RenderSystem::BuildMasks() {
 void RenderSystem::Render() {
   StepRenderers(Time::deltaTime());
 
+  for (CameraPass& pass : frame_.passes) {
+    pass.items.clear();
+    spareItems_.push_back(std::move(pass.items));
+  }
   frame_.Clear();
   cache_.clear();
   entries_.clear();
   frame_.screenWidth = Screen::width();
   frame_.screenHeight = Screen::height();
 
+  // Kept in creation order as renderers come and go, so no sort here.
+  SettleOrder();
   entries_.reserve(renderers_.size());
   for (Renderer* r : renderers_) {
+    if (!r) continue;
     Entry e;
     e.r = r;
     GameObject* go = r->gameObject();
@@ -133,19 +242,23 @@ void RenderSystem::Render() {
     }
     entries_.push_back(e);
   }
-  // Stable order whatever the registry's swaps did.
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.r->creationOrder() < b.r->creationOrder(); });
   BuildMasks();
 
-  std::vector<Camera*> cams;
+  std::vector<Camera*>& cams = frameCameras_;
+  cams.clear();
   for (Camera* c : cameras_)
     if (c->gameObject() && c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable, no buffer, and there are few cameras.
+  for (size_t i = 1; i < cams.size(); ++i)
+    for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 
-  std::vector<DrawItem> scratch;
+  std::vector<DrawItem>& scratch = scratch_;
   for (Camera* cam : cams) {
     CameraPass pass;
+    if (!spareItems_.empty()) {
+      pass.items = std::move(spareItems_.back());
+      spareItems_.pop_back();
+    }
     pass.camera = cam;
     pass.view = cam->worldToCameraMatrix();
     pass.projection = cam->projectionMatrix();
@@ -188,8 +301,7 @@ void RenderSystem::Render() {
       }
     }
     for (RenderContributor* c : contributors_) c->AddCameraItems(*cam, frame_, pass.items);
-    std::stable_sort(pass.items.begin(), pass.items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return SortKey::Before(a.key, b.key); });
+    SortPass(pass.items);
     frame_.passes.push_back(std::move(pass));
   }
   for (RenderContributor* c : contributors_) c->AddOverlayItems(frame_, frame_.overlay);
@@ -215,6 +327,7 @@ void RenderSystem::Render() {
     e.r->visible_ = e.visible;
     changes.push_back({Ref<Renderer>(e.r), e.visible});
   }
+  if (changes.empty()) return;
   for (auto& ch : changes) {
     Renderer* r = ch.r.get();
     if (!r || !r->gameObject()) continue;

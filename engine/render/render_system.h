@@ -70,9 +70,9 @@ class RenderSystem : public System {
   void AddContributor(RenderContributor* c);
   void RemoveContributor(RenderContributor* c);
 
-  // Every camera and renderer that exists, in creation order for cameras.
+  // Every camera and renderer that exists, in creation order.
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<Renderer*>& renderers() const;
 
   // --- registry (renderers and cameras call these) ---
   void Register(Renderer* r);
@@ -96,7 +96,15 @@ class RenderSystem : public System {
   };
   void StepRenderers(float dt);
   void BuildMasks();
-  std::vector<Renderer*> renderers_;
+  // Folds renderers made since the last frame into the creation order and closes the holes
+  // destroyed ones left.
+  void SettleOrder() const;
+  void SortPass(std::vector<DrawItem>& items);
+  // In creation order, with holes (null) where renderers were removed; slot_ indexes it.
+  mutable std::vector<Renderer*> renderers_;
+  // Registered since the order was last settled (their creation order is set after that).
+  mutable std::vector<Renderer*> pending_;
+  mutable size_t holes_ = 0;
   std::vector<Renderer*> steppers_;
   std::vector<Camera*> cameras_;
   std::vector<RenderContributor*> contributors_;
@@ -105,6 +113,16 @@ class RenderSystem : public System {
   std::vector<Entry> entries_;
   std::vector<DrawItem> cache_;
   std::vector<const SpriteMask*> maskOwners_;
+  // Buffers kept between frames so a steady frame allocates nothing.
+  std::vector<std::vector<DrawItem>> spareItems_;
+  std::vector<DrawItem> scratch_, sorted_;
+  std::vector<uint32_t> sortIndex_;
+  struct PackedKey {
+    uint64_t a, b, tie;
+  };
+  std::vector<PackedKey> packed_;
+  std::vector<Camera*> frameCameras_;
+  std::vector<Ref<Renderer>> stepList_;
   int sortingGroups_ = 0;
 };
 

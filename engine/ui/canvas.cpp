@@ -28,11 +28,18 @@ void Canvas::OnDisable() {
   if (UISystem* s = UISystem::Find()) s->Remove(this);
 }
 
+namespace detail {
+Canvas* EnabledCanvasOn(const GameObject* go) {
+  for (auto& comp : go->components())
+    if (auto* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) return c;
+  return nullptr;
+}
+}  // namespace detail
+
 Canvas* Canvas::parentCanvas() const {
   Transform* t = transform();
   for (Transform* p = t ? t->parent() : nullptr; p; p = p->parent())
-    for (auto* c : p->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) return c;
+    if (Canvas* c = detail::EnabledCanvasOn(p->gameObject())) return c;
   return nullptr;
 }
 
@@ -92,7 +99,7 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  if (Runtime::Current()) UISystem::Get().UpdateCanvases();
+  if (Runtime::Current()) UISystem::Get().UpdateCanvases(true);
 }
 
 // --- CanvasScaler -------------------------------------------------------------------------
@@ -114,8 +121,9 @@ namespace detail {
 
 bool ApplyGroups(const GameObject* go, GroupState& s) {
   bool reset = false;
-  for (auto* g : go->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  for (auto& comp : go->components()) {
+    auto* g = ComponentCast<CanvasGroup>(comp.get());
+    if (!g || !g->enabled()) continue;
     if (g->ignoreParentGroups) {
       s = GroupState{g->alpha, g->interactable, g->blocksRaycasts};
       reset = true;
@@ -129,18 +137,16 @@ bool ApplyGroups(const GameObject* go, GroupState& s) {
 }
 
 GroupState GroupStateAt(const GameObject* go) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
-    chain.push_back(g);
-  GroupState s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyGroups(*it, s);
+  if (!go) return {};
+  Transform* p = go->transform()->parent();
+  GroupState s = p ? GroupStateAt(p->gameObject()) : GroupState{};
+  ApplyGroups(go, s);
   return s;
 }
 
 Camera* EventCameraOf(const GameObject* go) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-    for (auto* c : t->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) return c->eventCamera();
+    if (Canvas* c = EnabledCanvasOn(t->gameObject())) return c->eventCamera();
   return nullptr;
 }
 

@@ -112,6 +112,8 @@ struct GroupState {
   bool blocksRaycasts = true;
 };
 GroupState GroupStateAt(const GameObject* go);
+// The first enabled canvas on `go` (null when none).
+Canvas* EnabledCanvasOn(const GameObject* go);
 // The event camera of the nearest enabled canvas on or above `go` (null for overlays).
 Camera* EventCameraOf(const GameObject* go);
 // Folds the enabled groups on `go` into `s`; true when one of them ignores its parents.

@@ -187,12 +187,14 @@ struct Font::Impl {
   std::unordered_map<uint64_t, Glyph> glyphs;
   std::shared_ptr<Texture2D> atlas;
   int shelfX = 1, shelfY = 1, shelfH = 0;
+  uint64_t atlasVersion = 0;
 
   ~Impl() {
     if (face) FT_Done_Face(face);
   }
 
   void ClearAtlas() {
+    ++atlasVersion;
     atlas->Fill(kAtlasClear);
     atlas->Apply();
     glyphs.clear();
@@ -217,6 +219,7 @@ struct Font::Impl {
       }
       std::vector<Color32> old = atlas->GetPixels32();
       atlas->Reinitialize(atlas->width(), oldH * 2);
+      ++atlasVersion;
       atlas->Fill(kAtlasClear);
       atlas->SetPixels32(0, 0, atlas->width(), oldH, old);
     }
@@ -345,5 +348,7 @@ Rect Font::AtlasUV(const Glyph& g) const {
 }
 
 void Font::ApplyAtlas() { impl_->atlas->Apply(); }
+
+uint64_t Font::atlasVersion() const { return impl_->atlasVersion; }
 
 }  // namespace engine

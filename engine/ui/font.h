@@ -51,6 +51,8 @@ class Font : public Object {
   const std::shared_ptr<Texture2D>& atlas() const;
   // The glyph's texture coordinates in the atlas as it is now.
   Rect AtlasUV(const Glyph& g) const;
+  // Moves whenever the atlas grows or starts afresh (texture coordinates made before are stale).
+  uint64_t atlasVersion() const;
   // Hands newly rasterized glyphs to the backend.
   void ApplyAtlas();
 

@@ -61,8 +61,7 @@ std::shared_ptr<Material> Graphic::material() const {
 
 Canvas* Graphic::canvas() const {
   for (Transform* t = transform(); t; t = t->parent())
-    for (auto* c : t->gameObject()->GetComponents<Canvas>())
-      if (c->enabled()) return c;
+    if (Canvas* c = detail::EnabledCanvasOn(t->gameObject())) return c;
   return nullptr;
 }
 

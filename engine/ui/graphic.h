@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "engine/render/render_frame.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
@@ -79,6 +80,25 @@ class Graphic : public UIBehaviour {
   std::shared_ptr<Material> material_;
   Color tint_ = Color::white();
   int depth_ = -1;
+  // The world-space triangles the UI system made of this graphic last, and what they were
+  // made from; used again while none of it changed.
+  struct BuiltGeometry {
+    bool valid = false;
+    uint64_t key = 0;
+    Matrix4x4 toWorld{1.0f};
+    Matrix4x4 rootToWorld{1.0f};
+    float alpha = 1.0f;
+    bool clipped = false;
+    Rect clip;
+    std::vector<RenderVertex> vertices;
+    std::vector<uint32_t> indices;  // into vertices
+    struct Run {
+      uint32_t firstIndex, indexCount;
+      const Texture* texture;  // null: the main texture
+    };
+    std::vector<Run> runs;
+  };
+  BuiltGeometry built_;
 };
 
 // Draws a sprite: simple, nine-sliced or filled.

@@ -14,8 +14,8 @@ int g_forceDepth = 0;
 bool Forcing() { return g_forceDepth > 0; }
 
 bool IgnoresLayout(const RectTransform* rt) {
-  for (auto* le : rt->gameObject()->GetComponents<LayoutElement>())
-    if (le->enabled() && le->ignoreLayout) return true;
+  for (auto& c : rt->gameObject()->components())
+    if (auto* le = ComponentCast<LayoutElement>(c.get()); le && le->enabled() && le->ignoreLayout) return true;
   return false;
 }
 
@@ -25,7 +25,7 @@ float LayoutProperty(const RectTransform* rect, F get, float fallback) {
   int best = INT_MIN;
   if (!rect || !rect->gameObject()) return value;
   for (auto& c : rect->gameObject()->components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    auto* e = ComponentCast<ILayoutElement>(c.get());
     if (!e || !c->isActiveAndEnabled()) continue;
     int priority = e->layoutPriority();
     if (priority < best) continue;
@@ -360,19 +360,19 @@ void ForEach(const Ref<RectTransform>& rt, F fn) {
   if (!rt) return;
   std::vector<Ref<Component>> list;
   for (auto& c : rt->gameObject()->components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) list.emplace_back(c.get());
+    if (ComponentCast<I>(c.get()) && c->isActiveAndEnabled()) list.emplace_back(c.get());
   for (auto& r : list)
-    if (Component* c = r.get()) Guard("layout", c, [&] { fn(*dynamic_cast<I*>(c)); });
+    if (Component* c = r.get()) Guard("layout", c, [&] { fn(*ComponentCast<I>(c), c); });
 }
 
 void Controllers(const Ref<RectTransform>& rt, bool horizontal) {
   // Fitters first, so a group places its children in its final rect.
-  ForEach<ILayoutSelfController>(rt, [&](ILayoutSelfController& c) {
+  ForEach<ILayoutSelfController>(rt, [&](ILayoutSelfController& c, Component*) {
     horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
   });
-  ForEach<ILayoutController>(rt, [&](ILayoutController& c) {
-    if (dynamic_cast<ILayoutSelfController*>(&c)) return;
-    auto* g = dynamic_cast<LayoutGroup*>(&c);
+  ForEach<ILayoutController>(rt, [&](ILayoutController& c, Component* comp) {
+    if (ComponentCast<ILayoutSelfController>(comp)) return;
+    auto* g = ComponentCast<LayoutGroup>(comp);
     if (g) detail::BeginLayoutPass(*g);
     horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
     if (g) detail::CommitLayoutPass(*g, horizontal ? 0 : 1);
@@ -386,10 +386,10 @@ void Rebuild(RectTransform* root, bool force) {
   std::vector<Ref<RectTransform>> tree;
   CollectTree(root, tree);
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-    ForEach<ILayoutElement>(*it, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+    ForEach<ILayoutElement>(*it, [](ILayoutElement& e, Component*) { e.CalculateLayoutInputHorizontal(); });
   for (auto& rt : tree) Controllers(rt, true);
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-    ForEach<ILayoutElement>(*it, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+    ForEach<ILayoutElement>(*it, [](ILayoutElement& e, Component*) { e.CalculateLayoutInputVertical(); });
   for (auto& rt : tree) Controllers(rt, false);
   if (force) --g_forceDepth;
 }

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_rectVersion = 1;
+void RectChanged() { ++g_rectVersion; }
+}  // namespace
+
+namespace detail {
+uint64_t RectVersion() { return g_rectVersion; }
+}  // namespace detail
+
 RectTransform* RectTransform::Create(std::string name, Transform* parent) {
   GameObject* go = GameObject::Create(std::move(name), parent);
   auto* rt = go->AddComponent<RectTransform>();
@@ -111,24 +120,28 @@ void RectTransform::set_anchoredPosition(Vector2 v) {
 
 void RectTransform::set_anchorMin(Vector2 v) {
   Adopt();
+  RectChanged();
   anchorMin_ = v;
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_anchorMax(Vector2 v) {
   Adopt();
+  RectChanged();
   anchorMax_ = v;
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_pivot(Vector2 v) {
   Adopt();
+  RectChanged();
   pivot_ = v;
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_sizeDelta(Vector2 v) {
   Adopt();
+  RectChanged();
   sizeDelta_ = v;
   ForceUpdateRectTransforms();
 }
@@ -139,6 +152,7 @@ Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta
 
 void RectTransform::set_offsetMin(Vector2 v) {
   Adopt();
+  RectChanged();
   Vector2 off = v - (anchoredPosition_ - sizeDelta_ * pivot_);
   sizeDelta_ -= off;
   anchoredPosition_ += off * (Vector2(1.0f) - pivot_);
@@ -147,6 +161,7 @@ void RectTransform::set_offsetMin(Vector2 v) {
 
 void RectTransform::set_offsetMax(Vector2 v) {
   Adopt();
+  RectChanged();
   Vector2 off = v - (anchoredPosition_ + sizeDelta_ * (Vector2(1.0f) - pivot_));
   sizeDelta_ += off;
   anchoredPosition_ += off * pivot_;
@@ -156,6 +171,7 @@ void RectTransform::set_offsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = static_cast<int>(axis);
   Adopt();
+  RectChanged();
   sizeDelta_[i] = size - ParentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
   ForceUpdateRectTransforms();
 }
@@ -164,6 +180,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   Adopt();
+  RectChanged();
   anchorMin_[i] = anchorMax_[i] = end ? 1.0f : 0.0f;
   sizeDelta_[i] = size;
   anchoredPosition_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];

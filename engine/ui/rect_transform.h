@@ -86,6 +86,11 @@ class RectTransform : public Component {
   mutable bool synced_ = false;
 };
 
+namespace detail {
+// Moves whenever a rect's anchors, pivot or size change (what layouts read; not positions).
+uint64_t RectVersion();
+}  // namespace detail
+
 // Screen-point helpers. A null camera means a screen-space overlay (world units are pixels).
 namespace RectTransformUtility {
 Ray ScreenPointToRay(const Camera* cam, Vector2 screenPoint);

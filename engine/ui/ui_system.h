@@ -3,7 +3,10 @@
 // is brought up to date (its size and place from the screen or camera and its scaler, the rect
 // positions below it, layouts); at the render stage each canvas's graphics become draw items:
 // overlay canvases after the cameras by sortingOrder, camera and world canvases sorted with the
-// world (camera canvases at their plane distance).
+// world (camera canvases at their plane distance). Work is skipped where nothing it reads has
+// changed: a canvas is laid out again only after a change of the hierarchy, of a rect or of a
+// layout input below it (a text, a sprite, a layout group's settings), and a graphic's geometry
+// is kept while its look, rect, place and the groups and masks above it stay the same.
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -56,7 +59,9 @@ class UISystem : public System, public RenderContributor {
   void Remove(Canvas* c);
   // Root canvases in hierarchy order, active and enabled.
   std::vector<Canvas*> RootCanvases();
+  // Lays out the canvases where something changed; `force` lays out every one.
   void UpdateCanvases();
+  void UpdateCanvases(bool force);
 
   void EventSystem() override;
   void Render() override;
@@ -73,12 +78,36 @@ class UISystem : public System, public RenderContributor {
     int sequence = 0;
     std::vector<DrawItem> items;
   };
-  void UpdateRoot(Canvas* root);
+  // What the last layout of a root canvas read: the layout inputs below it and their keys.
+  struct RootState {
+    Ref<Canvas> canvas;
+    bool valid = false;
+    bool alwaysLayout = false;  // something below lays out by rules we cannot watch
+    uint64_t hierarchy = 0, rects = 0;
+    std::vector<Component*> inputs;  // valid while the hierarchy version holds
+    std::vector<uint64_t> keys;
+  };
+  const std::vector<Canvas*>& Roots();
+  void UpdateRoot(Canvas* root, bool force);
+  RootState& StateOf(Canvas* root);
+  void CollectLayoutInputs(Canvas* root, RootState& st);
   void BuildGeometry(RenderFrame& frame);
-  void AddBatchGeometry(const detail::UIBatch& batch, RenderFrame& frame, Built& out);
+  bool PrepareGeometry(const detail::UIGraphicEntry& e, const Matrix4x4& fromRoot, const Matrix4x4& toRoot);
+  void EmitBatch(const detail::UIBatch& batch, RenderFrame& frame, Built& out);
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Built> built_;
+  size_t builtCount_ = 0;
   std::vector<Ref<Graphic>> drawn_;
+  std::vector<RootState> states_;
+  // Root canvases as last found, and the hierarchy version they were found at.
+  std::vector<Canvas*> roots_;
+  uint64_t rootsVersion_ = 0;
+  bool rootsDirty_ = true;
+  // Buffers kept between frames.
+  std::vector<Ref<Canvas>> updateList_;
+  std::vector<detail::UIBatch> batches_;
+  std::vector<Canvas*> pending_;
+  std::vector<const Built*> overlayList_;
   bool geometryReady_ = false;
   bool updating_ = false;
 };

@@ -224,6 +224,68 @@ TEST_F(Lifecycle, LookupsByTypeInterfaceAndHierarchy) {
   EXPECT_EQ(GameObject::FindWithTag("Sticker"), child);
 }
 
+// Two interfaces behind one component: a look-up must land on the right part of it.
+struct IFirst {
+  virtual ~IFirst() = default;
+  virtual int First() const { return 1; }
+};
+struct ISecond {
+  virtual ~ISecond() = default;
+  virtual int Second() const = 0;
+};
+struct Both : Behaviour, IFirst, ISecond {
+  int Second() const override { return 2; }
+};
+struct OnlySecond : Component, ISecond {
+  int Second() const override { return 3; }
+};
+
+TEST_F(Lifecycle, LookupsStayRightAfterTheyWereCachedAsComponentsComeAndGo) {
+  auto* go = GameObject::Create("a");
+  EXPECT_EQ(go->GetComponent<ISecond>(), nullptr);  // seen once with nothing there
+  auto* both = go->AddComponent<Both>();
+  ASSERT_EQ(go->GetComponent<ISecond>(), static_cast<ISecond*>(both));
+  EXPECT_EQ(go->GetComponent<ISecond>()->Second(), 2);
+  EXPECT_EQ(go->GetComponent<IFirst>()->First(), 1);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), both);
+  EXPECT_EQ(go->GetComponent<OnlyUpdate>(), nullptr);
+
+  // The same interface on another concrete type, found after the first was cached.
+  auto* other = GameObject::Create("b")->AddComponent<OnlySecond>();
+  EXPECT_EQ(other->GetComponent<ISecond>()->Second(), 3);
+  EXPECT_EQ(other->GetComponent<IFirst>(), nullptr);
+
+  std::vector<ISecond*> buffer{nullptr, nullptr, nullptr};
+  go->AddComponent<OnlySecond>();
+  go->GetComponents<ISecond>(buffer);
+  ASSERT_EQ(buffer.size(), 2u);
+  EXPECT_EQ(buffer[0]->Second(), 2);
+  EXPECT_EQ(buffer[1]->Second(), 3);
+
+  // Removed after a cached look-up: gone from the next one, the rest still found.
+  DestroyImmediate(both);
+  EXPECT_EQ(go->GetComponent<IFirst>(), nullptr);
+  ASSERT_NE(go->GetComponent<ISecond>(), nullptr);
+  EXPECT_EQ(go->GetComponent<ISecond>()->Second(), 3);
+  std::vector<Component*> all;
+  go->GetComponentsInChildren<Component>(all);
+  EXPECT_EQ(all.size(), 2u);  // the Transform and OnlySecond
+}
+
+TEST_F(Lifecycle, DestroyDuringIterationOfLookedUpComponents) {
+  auto* root = GameObject::Create("root");
+  for (int i = 0; i < 4; ++i) GameObject::Create("c", root->transform())->AddComponent<Derived>();
+  std::vector<OnlyUpdate*> found;
+  root->GetComponentsInChildren<OnlyUpdate>(found);
+  ASSERT_EQ(found.size(), 4u);
+  for (auto* c : found) Destroy(c->gameObject());  // deferred: the list stays valid
+  EXPECT_EQ(root->GetComponentsInChildren<OnlyUpdate>().size(), 4u);
+  h.Step();
+  root->GetComponentsInChildren<OnlyUpdate>(found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(root->transform()->childCount(), 0);
+}
+
 TEST_F(Lifecycle, InheritedUpdateIsCalled) {
   auto* d = GameObject::Create("a")->AddComponent<Derived>();
   h.Step(3);

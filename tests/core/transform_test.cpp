@@ -117,3 +117,69 @@ TEST_F(Transforms, TranslateRotateLookAt) {
   g->transform()->LookAt(Vector3(1, 0, 5));
   ExpectNear(g->transform()->forward(), {0, 0, 1});
 }
+
+// World values are cached; each of these changes must reach what was read before it.
+TEST_F(Transforms, CachedWorldValuesFollowEveryChangeAbove) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b", a->transform());
+  auto* c = GameObject::Create("c", b->transform());
+  c->transform()->set_localPosition({1, 0, 0});
+  ExpectNear(c->transform()->position(), {1, 0, 0});
+
+  // A grandparent's move, turn and scale, read through the cached child each time.
+  a->transform()->set_position({0, 5, 0});
+  ExpectNear(c->transform()->position(), {1, 5, 0});
+  a->transform()->set_localEulerAngles({0, 0, 90});
+  ExpectNear(c->transform()->position(), {0, 6, 0});
+  ExpectNear(c->transform()->eulerAngles(), {0, 0, 90});
+  a->transform()->set_localScale({2, 2, 2});
+  ExpectNear(c->transform()->position(), {0, 7, 0});
+  ExpectNear(c->transform()->lossyScale(), {2, 2, 2});
+  Matrix4x4 m = c->transform()->localToWorldMatrix();
+  ExpectNear(Vector3(m[3]), {0, 7, 0});
+
+  // Reading the parent first, then changing the child's own pose.
+  ExpectNear(b->transform()->position(), {0, 5, 0});
+  c->transform()->set_localPosition({0, 1, 0});
+  ExpectNear(c->transform()->position(), {-2, 5, 0});
+  ExpectNear(c->transform()->TransformPoint({1, 0, 0}), {-2, 7, 0});
+  ExpectNear(c->transform()->TransformVector({1, 0, 0}), {0, 2, 0});
+}
+
+TEST_F(Transforms, ReparentingUnderAMovedParentUsesItsNewPose) {
+  auto* p = GameObject::Create("p");
+  auto* q = GameObject::Create("q");
+  auto* c = GameObject::Create("c", p->transform());
+  c->transform()->set_localPosition({1, 0, 0});
+  ExpectNear(c->transform()->position(), {1, 0, 0});
+  ExpectNear(q->transform()->position(), {0, 0, 0});
+  // q moves after its pose was read; c goes under it keeping its local values.
+  q->transform()->set_position({10, 0, 0});
+  c->transform()->SetParent(q->transform(), false);
+  ExpectNear(c->transform()->position(), {11, 0, 0});
+  // p's later move no longer reaches c; q's does.
+  p->transform()->set_position({0, 3, 0});
+  ExpectNear(c->transform()->position(), {11, 0, 0});
+  q->transform()->set_localScale({3, 1, 1});
+  ExpectNear(c->transform()->position(), {13, 0, 0});
+  // Back to the root keeping the world pose, then the old parent moves: c stays.
+  c->transform()->SetParent(nullptr, true);
+  ExpectNear(c->transform()->position(), {13, 0, 0});
+  q->transform()->set_position({-5, 0, 0});
+  ExpectNear(c->transform()->position(), {13, 0, 0});
+  ExpectNear(c->transform()->lossyScale(), {3, 1, 1});
+}
+
+TEST_F(Transforms, ASubtreeMadeDirtyTwiceStillFollowsBothChanges) {
+  // The second change finds the child already marked and stops there: its children must still
+  // see both changes.
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b", a->transform());
+  auto* c = GameObject::Create("c", b->transform());
+  ExpectNear(c->transform()->position(), {0, 0, 0});
+  a->transform()->set_position({1, 0, 0});
+  b->transform()->set_localPosition({0, 1, 0});
+  a->transform()->set_position({2, 0, 0});
+  ExpectNear(c->transform()->position(), {2, 1, 0});
+  ExpectNear(b->transform()->position(), {2, 1, 0});
+}

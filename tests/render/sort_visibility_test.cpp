@@ -180,6 +180,32 @@ TEST_F(SortAndVisibility, HandlersMayDestroyAndCreateRenderers) {
   EXPECT_EQ(DrawOrder(), (Names{"a", "spawned"}));
 }
 
+// Equal keys draw in creation order, kept as renderers come and go between frames (holes
+// left by many destroyed ones are closed, a renderer made while its object was built later
+// still sorts by when it was made).
+TEST_F(SortAndVisibility, EqualKeysKeepCreationOrderAsRenderersComeAndGo) {
+  std::vector<SpriteRenderer*> made;
+  for (int i = 0; i < 200; ++i) made.push_back(AddSprite("s" + std::to_string(i), {0, 0, 0}));
+  h.Step();
+  ASSERT_EQ(DrawOrder().size(), 200u);
+  // Every odd one goes, and three more come.
+  for (int i = 1; i < 200; i += 2) DestroyImmediate(made[static_cast<size_t>(i)]->gameObject());
+  AddSprite("late1", {0, 0, 0});
+  h.Step();
+  AddSprite("late2", {0, 0, 0});
+  AddSprite("late3", {0, 0, 0});
+  h.Step();
+  Names expected;
+  for (int i = 0; i < 200; i += 2) expected.push_back("s" + std::to_string(i));
+  expected.insert(expected.end(), {"late1", "late2", "late3"});
+  EXPECT_EQ(DrawOrder(), expected);
+  EXPECT_EQ(RenderSystem::Get()->renderers().size(), 103u);
+  // Moving the first one in front of the others by distance still sorts it.
+  made[0]->transform()->set_position({0, 0, -1});
+  h.Step();
+  EXPECT_EQ(DrawOrder().back(), "s0");
+}
+
 TEST_F(SortAndVisibility, MissingSpriteOrDeadTextureDrawsNothing) {
   auto* sr = AddSprite("s", {0, 0, 0});
   auto* probe = sr->gameObject()->AddComponent<VisibilityProbe>();

@@ -263,5 +263,149 @@ TEST_F(UIScene, NestedCanvasesDrawInlineUnlessTheySortOnTheirOwn) {
   EXPECT_EQ(TopHit({50, 50}), bi->gameObject());
 }
 
+// Layout and geometry are kept between frames while nothing they read changes; each of these
+// changes comes after a few still frames and must show in the next frame.
+class KeptUI : public UIScene {
+ protected:
+  Box2 BoxOf(const Graphic* g) {
+    auto items = ItemsOf(Frame().overlay, g);
+    EXPECT_EQ(items.size(), 1u);
+    return items.empty() ? Box2{} : Bounds2(Frame(), *items[0]);
+  }
+};
+
+TEST_F(KeptUI, ATextChangedInALayoutGroupMovesTheRowsBelowIt) {
+  Canvas* canvas = MakeCanvas();
+  auto* column = Box("column", canvas, {0, 1}, {0, 0}, {300, 400}, {0, 1});
+  auto* v = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+  v->childForceExpandHeight = false;
+  v->childControlHeight = true;
+  auto* title = RectTransform::Create("title", column->transform())->gameObject()->AddComponent<Text>();
+  title->fontSize = 20;
+  title->text = "One line";
+  Image* below = RectTransform::Create("below", column->transform())->gameObject()->AddComponent<Image>();
+  below->gameObject()->AddComponent<LayoutElement>()->set_preferredHeight(30);
+  h.Step(3);
+  float before = BoxOf(below).hi.y;
+  title->text = "One line\nand a second\nand a third";
+  h.Step();
+  float after = BoxOf(below).hi.y;
+  EXPECT_LT(after, before - 20);
+  // A layout element's setting changed by a plain setter is seen too.
+  below->GetComponent<LayoutElement>()->set_preferredHeight(60);
+  h.Step();
+  EXPECT_NEAR(BoxOf(below).hi.y - BoxOf(below).lo.y, 60, 1e-3f);
+}
+
+TEST_F(KeptUI, ACanvasActivatedAfterBeingInactiveDrawsWhereItsRectsAreNow) {
+  Canvas* canvas = MakeCanvas();
+  Image* img = ImageAt("img", canvas, {10, 10}, {20, 20});
+  h.Step(2);
+  canvas->gameObject()->SetActive(false);
+  h.Step();
+  EXPECT_TRUE(ItemsOf(Frame().overlay, img).empty());
+  // Changed while off.
+  img->rectTransform()->set_anchoredPosition({100, 50});
+  img->rectTransform()->set_sizeDelta({40, 40});
+  img->color = Color(0, 1, 0, 1);
+  Screen::SetResolution(1000, 700);
+  h.Step(2);
+  canvas->gameObject()->SetActive(true);
+  h.Step();
+  Box2 b = BoxOf(img);
+  ExpectNear2(b.lo, {100, 50});
+  ExpectNear2(b.hi, {140, 90});
+  auto items = ItemsOf(Frame().overlay, img);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(Frame().vertices[Frame().indices[items[0]->firstIndex]].color.g, 1.0f);
+  EXPECT_NEAR(canvas->rectTransform()->rect().width, 1000, 1e-3f);
+}
+
+TEST_F(KeptUI, ReparentingUnderAMovedPanelDrawsAtTheNewPlace) {
+  Canvas* canvas = MakeCanvas();
+  auto* panel = Box("panel", canvas, {0, 0}, {0, 0}, {200, 200}, {0, 0});
+  Image* img = ImageAt("img", canvas, {10, 10}, {20, 20});
+  h.Step(2);
+  // The panel moves (its drawn geometry was kept), then the image goes under it keeping its
+  // local values.
+  panel->transform()->set_localPosition(panel->transform()->localPosition() + Vector3(300, 100, 0));
+  h.Step();
+  img->transform()->SetParent(panel->transform(), false);
+  h.Step();
+  Box2 b = BoxOf(img);
+  ExpectNear2(b.lo, {310, 110});
+  // The panel moves again: the child follows in the next frame.
+  panel->transform()->set_localPosition(panel->transform()->localPosition() + Vector3(0, 50, 0));
+  h.Step();
+  ExpectNear2(BoxOf(img).lo, {310, 160});
+}
+
+TEST_F(KeptUI, LookChangesOfKeptGraphicsShowInTheNextFrame) {
+  Canvas* canvas = MakeCanvas();
+  auto* holder = Fill("holder", canvas);
+  Image* img = ImageAt("img", holder, {0, 0}, {100, 100});
+  h.Step(3);
+  auto firstColour = [&] {
+    auto items = ItemsOf(Frame().overlay, img);
+    return items.empty() ? Color() : Frame().vertices[Frame().indices[items[0]->firstIndex]].color;
+  };
+  img->color = Color(1, 0, 0, 1);
+  h.Step();
+  EXPECT_EQ(firstColour().g, 0.0f);
+  img->SetTintColor(Color(0.5f, 0.5f, 0.5f, 1));
+  h.Step();
+  EXPECT_NEAR(firstColour().r, 0.5f, 1e-5f);
+  holder->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.25f;
+  h.Step();
+  EXPECT_NEAR(firstColour().a, 0.25f, 1e-5f);
+  holder->GetComponent<CanvasGroup>()->alpha = 0.5f;
+  h.Step();
+  EXPECT_NEAR(firstColour().a, 0.5f, 1e-5f);
+  // A filled image's amount, and a sprite swapped in.
+  img->type = Image::Type::Filled;
+  img->set_fillAmount(0.5f);
+  h.Step();
+  EXPECT_NEAR(BoxOf(img).hi.x - BoxOf(img).lo.x, 50, 1e-3f);
+  auto sprite = SolidSprite(8, 8);
+  img->sprite = sprite;
+  h.Step();
+  auto items = ItemsOf(Frame().overlay, img);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->texture, sprite->texture().get());
+}
+
+TEST_F(KeptUI, KeptTextsFollowTheAtlasWhenAnotherTextGrowsIt) {
+  Canvas* canvas = MakeCanvas();
+  auto make = [&](const std::string& name, const std::string& s, Vector2 at) {
+    auto* t = Box(name, canvas, {0, 0}, at, {700, 60}, {0, 0})->gameObject()->AddComponent<Text>();
+    t->fontSize = 30;
+    t->text = s;
+    return t;
+  };
+  Text* kept = make("kept", "abc", {0, 0});
+  h.Step(2);
+  auto uvs = [&](const Text* t) {
+    std::vector<Vector2> out;
+    for (auto* d : ItemsOf(Frame().overlay, t))
+      for (uint32_t i = d->firstIndex; i < d->firstIndex + d->indexCount; ++i)
+        out.push_back(Frame().vertices[Frame().indices[i]].uv);
+    return out;
+  };
+  // Many new glyphs at several sizes: enough to make the atlas grow.
+  for (int i = 0; i < 12; ++i) {
+    Text* t = make("t" + std::to_string(i), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", {0, 60.0f + 40 * i});
+    t->fontSize = 31 + 4 * i;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->verticalOverflow = VerticalWrapMode::Overflow;
+  }
+  // Drawn in the same frame after them: what the kept text would draw if made afresh now.
+  Text* fresh = make("fresh", "abc", {0, 0});
+  int atlasHeight = kept->activeFont()->atlas()->height();
+  h.Step();
+  EXPECT_GT(kept->activeFont()->atlas()->height(), atlasHeight);  // the case this is about
+  ASSERT_FALSE(uvs(kept).empty());
+  EXPECT_EQ(uvs(kept), uvs(fresh));
+}
+
 }  // namespace
 }  // namespace uitest

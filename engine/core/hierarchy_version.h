@@ -1,0 +1,15 @@
+#pragma once
+// A count that moves whenever the shape of the scenes changes: an object made, destroyed,
+// (de)activated, moved to another parent, scene or sibling place; a component added, removed,
+// enabled or disabled. Caches of what a walk of the hierarchy found compare it.
+#include <cstdint>
+
+namespace engine {
+
+uint64_t HierarchyVersion();
+
+namespace detail {
+void HierarchyChanged();
+}  // namespace detail
+
+}  // namespace engine
