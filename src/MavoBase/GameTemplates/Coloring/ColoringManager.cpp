@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "MavoBase/GameTemplates/Coloring/ColoringMultipleSprites.h"
+#include "engine/render/effect_materials.h"
 
 namespace game::MavoBase::GameTemplates::Coloring {
 
@@ -90,8 +91,7 @@ void ColoringManager::Start() {
   }
   if (_paintBoardSpriteRenderer) _paintBoardSpriteRenderer->set_sprite(pictureSprite_);
   if (_paintManager) {
-    _paintManager->Material = Material::Create(kAlphaMaskShader);
-    _paintManager->Material->SetTexture(MaskTex, _maskTexture);
+    _paintManager->Material = effects::AlphaMaskPaint(nullptr, _maskTexture);
     _paintManager->PaintObject().ProcessingInput = false;
   }
 }
@@ -201,8 +201,7 @@ Routine ColoringManager::BucketRoutine(Vector2Int t) {
   sr->sortingOrder = (_paintBoardSpriteRenderer ? _paintBoardSpriteRenderer->sortingOrder : 0) + 1;
   auto* manager = copy->AddComponent<PaintManager>();
   manager->ObjectForPainting = copy;
-  manager->Material = Material::Create(kAlphaMaskShader);
-  manager->Material->SetTexture(MaskTex, maskCopy);
+  manager->Material = effects::AlphaMaskPaint(nullptr, maskCopy);
   Ref<PaintManager> ref(manager);
   co_await WaitUntil{[ref] { return !ref || ref->Initialized(); }};
   if (!ref) co_return;

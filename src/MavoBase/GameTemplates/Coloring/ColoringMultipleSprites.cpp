@@ -8,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/render/effect_materials.h"
 
 namespace game::MavoBase::GameTemplates::Coloring {
 
@@ -173,9 +174,8 @@ void ColoringMultipleSprites::AddComponents(GameObject* obj, const std::shared_p
 
   auto* manager = obj->AddComponent<PaintManager>();
   manager->ObjectForPainting = obj;
-  manager->Material = Material::Create(kAlphaMaskShader);
-  manager->Material->SetTexture(MaskTex, mask);
-  manager->Material->SetTexture("_MainTex", mask);
+  // The alpha-mask paint material: paint lands only where "_MaskTex" is opaque.
+  manager->Material = effects::AlphaMaskPaint(mask, mask);
   manager->ShaderTextureName = "_MainTex";
   manager->Init();
 

@@ -18,9 +18,6 @@ namespace game::MavoBase::GameTemplates::Coloring {
 
 using engine::paint::PaintManager;
 
-// Shader of the region materials: paint lands only where "_MaskTex" is opaque.
-inline constexpr const char* kAlphaMaskShader = "Paint/AlphaMask";
-
 // Brush set-up shared by the painters and the brush setter.
 void InitBrush(const BrushData& brushData, PaintManager* manager, bool isBucketColoring);
 
