@@ -5,6 +5,7 @@
 
 #include "engine/render/gl/gl_backend.h"
 #include "engine/render/gl/gl_context.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
 
@@ -47,8 +48,13 @@ void BM_BuildFrameOfSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrameOfSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// A screenshot-sized camera target with a full-screen backdrop and 200 blended sprites.
-void CameraIntoRenderTexture(benchmark::State& state, bool gl) {
+enum class Read { Never, EveryFrame };
+
+// A screenshot-sized camera target with a full-screen backdrop and 200 blended sprites, drawn
+// with `material` (null: the default). With Read::EveryFrame a texel is read after each frame,
+// so the GL backend reads the whole target back every time.
+void CameraIntoRenderTexture(benchmark::State& state, bool gl, Read read = Read::Never,
+                             std::shared_ptr<Material> material = nullptr) {
   test::Harness h;
   if (gl) {
     std::string why;
@@ -59,7 +65,8 @@ void CameraIntoRenderTexture(benchmark::State& state, bool gl) {
   }
   Camera* cam = MakeCamera();
   const int w = static_cast<int>(state.range(0));
-  cam->targetTexture = RenderTexture::Create(w, w * 9 / 16);
+  auto target = RenderTexture::Create(w, w * 9 / 16);
+  cam->targetTexture = target;
   auto back = GameObject::Create("back");
   back->transform()->set_localScale({20, 12, 1});
   back->AddComponent<SpriteRenderer>()->set_sprite(MakeSprite(64));
@@ -67,17 +74,58 @@ void CameraIntoRenderTexture(benchmark::State& state, bool gl) {
   for (int i = 0; i < 200; ++i) {
     auto* g = GameObject::Create("s");
     g->transform()->set_position({float(i % 20) - 9.5f, float(i / 20) - 4.5f, 0});
-    g->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->set_sprite(sprite);
+    if (material) sr->set_sharedMaterial(material);
   }
   h.Step(2);
-  for (auto _ : state) h.Step();
+  for (auto _ : state) {
+    h.Step();
+    if (read == Read::EveryFrame) benchmark::DoNotOptimize(target->Texel(0, 0));
+  }
   state.SetItemsProcessed(state.iterations() * w * (w * 9 / 16));
 }
 void BM_CpuCameraIntoRenderTexture(benchmark::State& state) { CameraIntoRenderTexture(state, false); }
-// The whole frame, including reading the target back so its pixels stay current.
+// The whole frame; the target's pixels are read back only when the CPU reads them.
 void BM_GlCameraIntoRenderTexture(benchmark::State& state) { CameraIntoRenderTexture(state, true); }
+// The same with the target read back after every frame.
+void BM_GlCameraIntoRenderTextureReadBack(benchmark::State& state) {
+  CameraIntoRenderTexture(state, true, Read::EveryFrame);
+}
 BENCHMARK(BM_CpuCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlCameraIntoRenderTextureReadBack)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The effect materials' cost: the 200 sprites of the scene above drawn with each (1024 x 576),
+// in the order of EffectArgs.
+std::shared_ptr<Material> EffectMaterial(int i) {
+  auto mask = Texture2D::Create(32, 32);
+  mask->Fill(Color(1, 0, 0, 0.5f));
+  switch (i) {
+    case 0: return Material::Create("Sprites/Default");
+    case 1: return effects::AlphaMaskPaint(nullptr, mask);
+    case 2: return effects::TraceMask(nullptr, mask);
+    case 3: return effects::TraceBrush(nullptr);
+    case 4: return effects::LineFill(3, -0.3f);
+    case 5: return effects::Shine(0.5f);
+    case 6: return effects::Blur(4);
+    default: return effects::SoftShadow(Color(0, 0, 0, 0.5f), 6);
+  }
+}
+// material: 0 plain, 1 alpha mask, 2 trace mask, 3 trace brush, 4 line fill, 5 shine, 6 blur,
+// 7 soft shadow.
+void EffectArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "material"});
+  for (int i = 0; i < 8; ++i) b->Args({1024, i});
+}
+void BM_CpuEffectMaterial(benchmark::State& state) {
+  CameraIntoRenderTexture(state, false, Read::Never, EffectMaterial(static_cast<int>(state.range(1))));
+}
+void BM_GlEffectMaterial(benchmark::State& state) {
+  CameraIntoRenderTexture(state, true, Read::Never, EffectMaterial(static_cast<int>(state.range(1))));
+}
+BENCHMARK(BM_CpuEffectMaterial)->Apply(EffectArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlEffectMaterial)->Apply(EffectArgs)->Unit(benchmark::kMillisecond);
 
 // Ten looping systems at 100 particles/s with 2 s lifetimes (about 2000 particles alive).
 void BM_ParticleSimulation(benchmark::State& state) {

@@ -3,7 +3,9 @@
 #include <glm/ext/matrix_clip_space.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/render/cpu_raster.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -44,10 +46,22 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
-void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
+namespace {
+// The mesh DrawQuad draws through on the GPU, refilled for each quad.
+std::shared_ptr<Mesh>& QuadMesh() {
+  static std::shared_ptr<Mesh> m;
+  return m;
+}
+const bool kResetQuad = RegisterProgramLoad([] { QuadMesh().reset(); });
+}  // namespace
+
+void ExecuteCommandBufferImpl(const CommandBuffer& buffer, bool allowGpu) {
   std::shared_ptr<RenderTexture> target;
   Matrix4x4 view(1.0f), proj(1.0f);
   bool warned = false;
+  RenderBackend* gpu = nullptr;
+  if (RenderSystem* rs = allowGpu ? RenderSystem::Get() : nullptr; rs && rs->backend().DrawsCommandBuffers())
+    gpu = &rs->backend();
   std::vector<cpu::Vertex> tri;
   auto current = [&]() -> RenderTexture* {
     RenderTexture* rt = target ? target.get() : RenderTexture::active().get();
@@ -68,6 +82,10 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                    [&](const CommandBuffer::ClearTarget& c) {
                      RenderTexture* rt = current();
                      if (!rt || !c.color) return;
+                     if (gpu) {
+                       gpu->ClearTarget(*rt, c.background);
+                       return;
+                     }
                      cpu::Target t(*rt);
                      t.Clear(c.background, {0, 0, t.width(), t.height()});
                      t.Finish();
@@ -77,6 +95,19 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                      if (!rt || !c.mesh) return;
                      const Mesh& m = *c.mesh;
                      Matrix4x4 mvp = proj * view * c.matrix;
+                     const Texture* tex = nullptr;
+                     std::shared_ptr<Texture> keep;
+                     Color tint = Color::white();
+                     if (c.material) {
+                       keep = c.material->mainTexture();
+                       tex = keep.get();
+                       tint = c.material->color();
+                     }
+                     if (gpu) {
+                       gpu->DrawMeshInto(*rt, m, c.subMesh, mvp, tex, tint, c.material.get());
+                       return;
+                     }
+                     EffectParams effect = EffectParams::Of(c.material.get());
                      const auto& pos = m.vertices();
                      bool hasUv = m.uv().size() >= pos.size(), hasCol = m.colors().size() >= pos.size();
                      tri.clear();
@@ -87,15 +118,6 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                        }
                        tri.push_back({mvp * Vector4(pos[i], 1.0f), hasUv ? m.uv()[i] : Vector2(0.0f),
                                       hasCol ? m.colors()[i] : Color::white()});
-                     }
-                     const Texture* tex = nullptr;
-                     std::shared_ptr<Texture> keep;
-                     Color tint = Color::white();
-                     EffectParams effect = EffectParams::Of(c.material.get());
-                     if (c.material) {
-                       keep = c.material->mainTexture();
-                       tex = keep.get();
-                       tint = c.material->color();
                      }
                      cpu::Target t(*rt);
                      t.DrawTriangles({0, 0, t.width(), t.height()}, tri, tex, tint, nullptr, true, &effect);
@@ -109,6 +131,16 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                      const Rect& u = c.uv;
                      Vector3 p[4] = {{r.x, r.y, 0}, {r.xMax(), r.y, 0}, {r.xMax(), r.yMax(), 0}, {r.x, r.yMax(), 0}};
                      Vector2 t4[4] = {{u.x, u.y}, {u.xMax(), u.y}, {u.xMax(), u.yMax()}, {u.x, u.yMax()}};
+                     if (gpu) {
+                       std::shared_ptr<Mesh>& q = QuadMesh();
+                       if (!q) q = Mesh::Create();
+                       q->set_vertices({p[0], p[1], p[2], p[3]});
+                       q->set_uv({t4[0], t4[1], t4[2], t4[3]});
+                       q->set_colors({c.color, c.color, c.color, c.color});
+                       q->set_triangles({0, 1, 2, 2, 3, 0});
+                       gpu->DrawMeshInto(*rt, *q, 0, vp, c.texture.get(), Color::white(), nullptr);
+                       return;
+                     }
                      tri.clear();
                      for (int i : {0, 1, 2, 2, 3, 0}) tri.push_back({vp * Vector4(p[i], 1.0f), t4[i], c.color});
                      cpu::Target t(*rt);
@@ -119,6 +151,5 @@ void ExecuteCommandBufferImpl(const CommandBuffer& buffer) {
                cmd);
   }
 }
-
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Recorded drawing into render textures, run on the CPU at once when executed (in every
-// backend), so its pixels are exact. Positions go through the view and projection matrices
+// Recorded drawing into render textures, run at once when executed: on the GPU when the backend
+// draws command buffers (its pictures are read back only when the CPU next reads the target),
+// else by the CPU rasterizer, exactly. Positions go through the view and projection matrices
 // (identity until set), e.g. an orthographic 0..1 projection for drawing in texture space.
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ class CommandBuffer {
   void DrawQuad(Rect rect, const Color& color, std::shared_ptr<Texture> texture = nullptr, Rect uv = {0, 0, 1, 1});
 
  private:
-  friend void ExecuteCommandBufferImpl(const CommandBuffer&);
+  friend void ExecuteCommandBufferImpl(const CommandBuffer&, bool);
   struct SetTarget {
     std::shared_ptr<RenderTexture> target;
   };
@@ -64,12 +65,18 @@ class CommandBuffer {
   std::vector<Command> commands_;
 };
 
-void ExecuteCommandBufferImpl(const CommandBuffer& buffer);
+// `gpu` false keeps the run on the CPU rasterizer whatever the backend.
+void ExecuteCommandBufferImpl(const CommandBuffer& buffer, bool gpu);
 
 namespace Graphics {
 // Runs the buffer now. Drawing with no target set draws into RenderTexture::active(); with none
 // either, it draws nothing (logged once per buffer run).
-inline void ExecuteCommandBuffer(const CommandBuffer& buffer) { ExecuteCommandBufferImpl(buffer); }
+inline void ExecuteCommandBuffer(const CommandBuffer& buffer) { ExecuteCommandBufferImpl(buffer, true); }
 }  // namespace Graphics
+
+namespace cpu {
+// Runs the buffer on the CPU rasterizer even when the backend could draw it (the exact picture).
+inline void ExecuteCommandBuffer(const CommandBuffer& buffer) { ExecuteCommandBufferImpl(buffer, false); }
+}  // namespace cpu
 
 }  // namespace engine

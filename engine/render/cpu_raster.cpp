@@ -60,6 +60,25 @@ struct FixedEdge {
   }
   int64_t At(int64_t x, int64_t y) const { return a * x + b * y + c; }
   bool Inside(int64_t w) const { return w > 0 || (w == 0 && owns); }
+  // Narrows [from, to] to the steps k where w + k * d is inside (the edge is a half plane, so
+  // they are one run).
+  void Clip(int64_t w, int64_t d, int64_t& from, int64_t& to) const {
+    // Inside means w + k * d >= t: t = 0 on owned edges, else 1.
+    int64_t t = owns ? 0 : 1;
+    if (d > 0) {
+      int64_t need = t - w;  // k * d >= need
+      if (need > 0) from = std::max(from, (need + d - 1) / d);
+    } else if (d < 0) {
+      int64_t room = w - t;  // k * -d <= room
+      if (room < 0) {
+        to = -1;
+      } else {
+        to = std::min(to, room / -d);
+      }
+    } else if (w < t) {
+      to = -1;
+    }
+  }
 };
 
 // Antisymmetric: of two triangles sharing an edge exactly one owns pixels lying on it.
@@ -101,25 +120,41 @@ class Sampler {
   }
   bool valid() const { return px_ != nullptr; }
 
-  Color Sample(float u, float v) const {
+  [[gnu::always_inline]] Color Sample(float u, float v) const {
     if (point_) return Fetch(FloorClamped(u * w_), FloorClamped(v * h_));
     float fx = u * w_ - 0.5f, fy = v * h_ - 0.5f;
     int x0 = FloorClamped(fx), y0 = FloorClamped(fy);
     float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     if (!(tx >= 0 && tx <= 1)) tx = 0;
     if (!(ty >= 0 && ty <= 1)) ty = 0;
-    Color a = Fetch(x0, y0), b = Fetch(x0 + 1, y0), c = Fetch(x0, y0 + 1), d = Fetch(x0 + 1, y0 + 1);
+    Color a, b, c, d;
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(w_ - 1) && static_cast<unsigned>(y0) < static_cast<unsigned>(h_ - 1)) {
+      // The whole 2 x 2 block inside: no wrapping to do.
+      const uint8_t* p = px_ + (static_cast<size_t>(y0) * w_ + x0) * bpp_;
+      const uint8_t* q = p + static_cast<size_t>(w_) * bpp_;
+      a = Load(p);
+      b = Load(p + bpp_);
+      c = Load(q);
+      d = Load(q + bpp_);
+    } else {
+      a = Fetch(x0, y0);
+      b = Fetch(x0 + 1, y0);
+      c = Fetch(x0, y0 + 1);
+      d = Fetch(x0 + 1, y0 + 1);
+    }
     Color top = a + (b - a) * tx, bottom = c + (d - c) * tx;
     return top + (bottom - top) * ty;
   }
 
  private:
+  [[gnu::always_inline]] Color Load(const uint8_t* p) const {
+    if (bpp_ == 1) return {kUnit.v[p[0]], 0.0f, 0.0f, 1.0f};
+    return {kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]};
+  }
   Color Fetch(int x, int y) const {
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_)) x = detail::WrapTexel(x, w_, wrap_);
     if (static_cast<unsigned>(y) >= static_cast<unsigned>(h_)) y = detail::WrapTexel(y, h_, wrap_);
-    const uint8_t* p = px_ + (static_cast<size_t>(y) * w_ + x) * bpp_;
-    if (bpp_ == 1) return {kUnit.v[p[0]], 0.0f, 0.0f, 1.0f};
-    return {kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]};
+    return Load(px_ + (static_cast<size_t>(y) * w_ + x) * bpp_);
   }
   const uint8_t* px_ = nullptr;
   int w_ = 0, h_ = 0, bpp_ = 4;
@@ -182,7 +217,7 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
       int y0 = clampTo(std::floor(minY - 0.5f), clipRect.y, clipRect.yMax() - 1);
       int y1 = clampTo(std::ceil(maxY), clipRect.y, clipRect.yMax() - 1);
       bool affine = a.invW == b.invW && b.invW == c.invW;
-      auto emit = [&](int x, int y, float l0, float l1, float l2) {
+      auto emit = [&](int x, int y, float l0, float l1, float l2) __attribute__((always_inline)) {
         float wz;
         if (affine) {
           wz = 1.0f / a.invW;  // flat (2D) triangles: no per-pixel division
@@ -218,12 +253,18 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
               r2 = e2.At(px0, y0 * kStep + kHalf);
       const int64_t dx0 = e0.a * kStep, dx1 = e1.a * kStep, dx2 = e2.a * kStep;
       const int64_t dy0 = e0.b * kStep, dy1 = e1.b * kStep, dy2 = e2.b * kStep;
+      const int64_t last = x1 - x0;
       for (int y = y0; y <= y1; ++y, r0 += dy0, r1 += dy1, r2 += dy2) {
-        int64_t w0 = r0, w1 = r1, w2 = r2;
-        for (int x = x0; x <= x1; ++x, w0 += dx0, w1 += dx1, w2 += dx2) {
-          if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
+        // The row's pixels inside all three edges, found exactly; only those are visited.
+        int64_t from = 0, to = last;
+        e0.Clip(r0, dx0, from, to);
+        e1.Clip(r1, dx1, from, to);
+        e2.Clip(r2, dx2, from, to);
+        if (from > to) continue;
+        int64_t w0 = r0 + from * dx0, w1 = r1 + from * dx1, w2 = r2 + from * dx2;
+        for (int x = x0 + static_cast<int>(from), xe = x0 + static_cast<int>(to); x <= xe;
+             ++x, w0 += dx0, w1 += dx1, w2 += dx2)
           emit(x, y, static_cast<float>(w0) * inv, static_cast<float>(w1) * inv, static_cast<float>(w2) * inv);
-        }
       }
     }
   }
@@ -236,7 +277,7 @@ void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& v
   int minX = width_, minY = height_, maxX = -1, maxY = -1;
   const int w = width_, bpp = bpp_;
   uint8_t* const base = px_;
-  auto blend = [&](int x, int y, size_t i, const Color& s) {
+  auto blend = [&](int x, int y, size_t i, const Color& s) __attribute__((always_inline)) {
     float a = std::clamp(s.a, 0.0f, 1.0f), k = 1.0f - a;
     uint8_t* p = base + i * bpp;
     p[0] = ToByte(s.r * a + kUnit.v[p[0]] * k);
@@ -253,7 +294,7 @@ void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& v
   ShaderEffect kind = effect ? effect->effect : ShaderEffect::Plain;
   if (kind == ShaderEffect::Plain || kind == ShaderEffect::Shine || kind == ShaderEffect::Blur) {
     // Shine and blur are cosmetic: drawn plain here.
-    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
+    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) __attribute__((always_inline)) {
       size_t i = static_cast<size_t>(y) * w + x;
       if (mask && ((*mask)[i] != 0) != inside) return;
       Color s = col * tint;
@@ -263,7 +304,7 @@ void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& v
   } else {
     const EffectParams& e = *effect;
     Sampler maskTex(e.mask);
-    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) {
+    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) __attribute__((always_inline)) {
       size_t i = static_cast<size_t>(y) * w + x;
       if (mask && ((*mask)[i] != 0) != inside) return;
       Color s = col * tint;

@@ -2,8 +2,9 @@
 // The render stage. Every frame it steps particle systems and trails, then builds the render
 // frame: for each enabled camera (ascending depth) the renderers on its culling layers whose
 // bounds touch its view, sorted by sorting layer, order, then distance (farther first), plus what
-// contributors add (UI canvases). Cameras with a render texture are drawn by the CPU rasterizer;
-// the others, and the screen overlay, by the backend (the null backend draws nothing). Last, it
+// contributors add (UI canvases). Cameras with a render texture are drawn by the CPU rasterizer
+// unless the backend draws them; the others, and the screen overlay, by the backend (the null
+// backend draws nothing). Last, it
 // sends OnBecameVisible / OnBecameInvisible to the objects whose renderers changed state.
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace engine {
 
 class Camera;
+class Material;
+class Mesh;
 class Renderer;
 class SortingGroup;
 class SpriteMask;
@@ -28,13 +31,24 @@ class RenderBackend {
   // A camera drawing to the screen (and, when DrawsTargetPasses, to a render texture).
   virtual void DrawPass(const RenderFrame& frame, const CameraPass& pass) {}
   // Cameras with a render texture are drawn by the CPU rasterizer unless the backend draws them
-  // itself; one that does must leave the texture's CPU pixels current for ReadPixels.
+  // itself; one that does must keep the texture's CPU pixels current whenever they are read
+  // (at once, or through a pending fetch).
   virtual bool DrawsTargetPasses() const { return false; }
   // Screen-space items after every camera.
   virtual void DrawOverlay(const RenderFrame& frame) {}
   virtual void EndFrame(const RenderFrame& frame) {}
   // The screen's pixels in `area` (bottom row first); `out` gets area.width * area.height colours.
   virtual void ReadScreen(const RectInt& area, std::vector<Color32>& out);
+
+  // Command buffers on the GPU: when true, their clears and draws come here instead of going to
+  // the CPU rasterizer. The drawn texture's CPU pixels must be current whenever read (a pending
+  // fetch, see Texture::SetPendingFetch).
+  virtual bool DrawsCommandBuffers() const { return false; }
+  virtual void ClearTarget(RenderTexture& target, const Color& color) {}
+  // A sub-mesh through `mvp` (to clip space), unlit and blended "over" like the CPU rasterizer:
+  // `texture` times the vertex colour times `tint`, shaded by the material's effect (null: plain).
+  virtual void DrawMeshInto(RenderTexture& target, const Mesh& mesh, int subMesh, const Matrix4x4& mvp,
+                            const Texture* texture, const Color& tint, const Material* material) {}
 };
 
 // Draws nothing; reading the screen gives cleared (transparent black) pixels.

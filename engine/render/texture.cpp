@@ -91,7 +91,15 @@ void Texture::Allocate(int w, int h, TextureFormat f) {
   height_ = h;
   format_ = f;
   pixels_.assign(static_cast<size_t>(w) * h * bytesPerPixel(), 0);
+  fetch_ = nullptr;
   MarkUpload({0, 0, w, h});
+}
+
+void Texture::RunFetch() const {
+  // Taken first: the fetch writes the pixels through calls that sync again.
+  auto fetch = std::move(fetch_);
+  fetch_ = nullptr;
+  fetch(const_cast<Texture&>(*this));
 }
 
 void Texture::MarkUpload(const RectInt& r) {
@@ -108,6 +116,7 @@ std::optional<RectInt> Texture::TakeUploadRegion() {
 }
 
 void Texture::OnObjectDestroyed() {
+  fetch_ = nullptr;
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
@@ -117,12 +126,14 @@ void Texture::OnObjectDestroyed() {
 }
 
 Color Texture::Texel(int x, int y) const {
+  SyncFromGpu();
   if (width_ <= 0 || height_ <= 0 || pixels_.empty()) return Color::clear();
   int tx = WrapTexel(x, width_, wrapMode), ty = WrapTexel(y, height_, wrapMode);
   return ToColor(pixels_.data() + (static_cast<size_t>(ty) * width_ + tx) * bytesPerPixel(), format_);
 }
 
 Color Texture::Sample(float u, float v, FilterMode mode) const {
+  SyncFromGpu();
   if (width_ <= 0 || height_ <= 0 || pixels_.empty()) return Color::clear();
   if (mode == FilterMode::Point) return Texel(FloorToIntSafe(u * width_), FloorToIntSafe(v * height_));
   float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
@@ -471,6 +482,7 @@ bool RenderTexture::Create() {
 void RenderTexture::Release() {
   if (!created_) return;
   created_ = false;
+  SetPendingFetch(nullptr);
   pixels_.clear();
   pixels_.shrink_to_fit();
   MarkUpload({0, 0, width_, height_});
@@ -481,6 +493,7 @@ std::shared_ptr<RenderTexture> RenderTexture::active() { return ActiveRT(); }
 void RenderTexture::set_active(std::shared_ptr<RenderTexture> rt) { ActiveRT() = std::move(rt); }
 
 uint8_t* RenderTexture::pixelsForWriting() {
+  SyncFromGpu();
   if (!created_) Create();
   return pixels_.empty() ? nullptr : pixels_.data();
 }

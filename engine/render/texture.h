@@ -2,6 +2,7 @@
 // Textures with their pixels on the CPU. Rows run bottom-up: pixel (x, y) is at x + y * width,
 // (0, 0) is the lower-left corner. A backend uploads what changed (see TakeUploadRegion).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -53,7 +54,10 @@ class Texture : public Object {
   Color Sample(float u, float v) const { return Sample(u, v, filterMode); }
 
   // Tightly packed rows, bottom row first.
-  const uint8_t* data() const { return pixels_.data(); }
+  const uint8_t* data() const {
+    SyncFromGpu();
+    return pixels_.data();
+  }
   size_t dataSize() const { return pixels_.size(); }
 
   // --- for backends ---
@@ -64,6 +68,13 @@ class Texture : public Object {
   std::optional<RectInt> TakeUploadRegion();
   // A backend's own resource for this texture (freed with the texture).
   mutable std::shared_ptr<void> backendData;
+  // The GPU holds a newer picture: `fetch` copies it into the CPU pixels once, when they are
+  // next read or written (so a picture nobody reads is never read back). Null forgets it.
+  void SetPendingFetch(std::function<void(Texture&)> fetch) { fetch_ = std::move(fetch); }
+  bool fetchPending() const { return static_cast<bool>(fetch_); }
+  void SyncFromGpu() const {
+    if (fetch_) RunFetch();
+  }
 
  protected:
   Texture() = default;
@@ -77,8 +88,10 @@ class Texture : public Object {
   std::vector<uint8_t> pixels_;
 
  private:
+  void RunFetch() const;
   uint64_t version_ = 1;
   std::optional<RectInt> upload_;
+  mutable std::function<void(Texture&)> fetch_;
 };
 
 // A texture whose pixels code can read and write.

@@ -210,6 +210,8 @@ Matrix4x4 PixelProjection(int w, int h) {
 
 struct GLRenderBackend::Impl {
   Bin bin;
+  // Pending fetches hold it weakly: once the backend is gone they fetch nothing.
+  std::shared_ptr<bool> token = std::make_shared<bool>(true);
   std::array<ProgramInfo, static_cast<size_t>(glsl::Program::Count)> programs{};
   GLuint white = 0;
   GLuint frameVao = 0, frameVbo = 0, frameEbo = 0;
@@ -481,31 +483,81 @@ struct GLRenderBackend::Impl {
     return true;
   }
 
-  bool EnsureTargetFbo(GpuTexture& g) {
-    if (g.fbo) return true;
-    glGenRenderbuffers(1, &g.depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, g.width, g.height);
-    glGenFramebuffers(1, &g.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthStencil);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      if (!loggedIncomplete) log::Error("OpenGL: a render texture's framebuffer is incomplete; it is not drawn");
-      loggedIncomplete = true;
-      glDeleteFramebuffers(1, &g.fbo);
-      glDeleteRenderbuffers(1, &g.depthStencil);
-      g.fbo = g.depthStencil = 0;
-      return false;
+  // The texture as a framebuffer, with depth and stencil when `depth` (camera passes; command
+  // buffers draw without).
+  bool EnsureTargetFbo(GpuTexture& g, bool depth) {
+    if (!g.fbo) {
+      glGenFramebuffers(1, &g.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
+      if (!Complete(g)) return false;
     }
-    // New depth starts far and stencil empty, whatever the first pass clears.
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (depth && !g.depthStencil) {
+      glGenRenderbuffers(1, &g.depthStencil);
+      glBindRenderbuffer(GL_RENDERBUFFER, g.depthStencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, g.width, g.height);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depthStencil);
+      if (!Complete(g)) return false;
+      // New depth starts far and stencil empty, whatever the first pass clears.
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      glClearDepth(1.0);
+      glClearStencil(0);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     return true;
+  }
+
+  bool Complete(GpuTexture& g) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    if (!loggedIncomplete) log::Error("OpenGL: a render texture's framebuffer is incomplete; it is not drawn");
+    loggedIncomplete = true;
+    glDeleteFramebuffers(1, &g.fbo);
+    glDeleteRenderbuffers(1, &g.depthStencil);
+    g.fbo = g.depthStencil = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+
+  // --- render textures drawn on the GPU ---
+
+  // The target's GPU copy, up to date with its CPU pixels, as a framebuffer; null when it
+  // cannot be drawn.
+  GpuTexture* BeginTargetDraw(RenderTexture& target, bool depth) {
+    if (!target.IsCreated() && !target.Create()) return nullptr;
+    if (!HasPixels(&target)) return nullptr;
+    BindTexture(&target);  // uploads what the CPU changed: the starting picture
+    auto* g = static_cast<GpuTexture*>(target.backendData.get());
+    if (!g || !EnsureTargetFbo(*g, depth)) return nullptr;
+    // A texture cannot be sampled while it is drawn into.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return g;
+  }
+
+  // The GPU copy is now the newer picture: the CPU pixels are fetched when next read.
+  void EndTargetDraw(RenderTexture& target, GpuTexture& g) {
+    target.MarkWritten({0, 0, g.width, g.height});
+    target.TakeUploadRegion();  // the GPU copy already holds these pixels
+    g.version = target.version();
+    std::weak_ptr<bool> alive = token;
+    target.SetPendingFetch([alive, this](Texture& t) {
+      if (!alive.expired()) ReadBack(t);
+    });
+  }
+
+  void ReadBack(Texture& t) {
+    auto* rt = dynamic_cast<RenderTexture*>(&t);
+    auto* g = static_cast<GpuTexture*>(t.backendData.get());
+    if (!rt || !g || g->bin != &bin || !g->fbo || g->width != t.width() || g->height != t.height()) return;
+    uint8_t* px = rt->pixelsForWriting();
+    if (!px) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g->fbo);
+    glReadPixels(0, 0, g->width, g->height, t.format() == TextureFormat::R8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   }
 
   // --- drawing ---
@@ -582,11 +634,12 @@ struct GLRenderBackend::Impl {
   // Draws `pass` into `target` (frame triangles already uploaded) and reads it back.
   void DrawToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target);
 
-  glsl::Program ProgramFor(const DrawItem& item) {
-    bool mesh = item.kind == DrawKind::Mesh;
-    if (!item.material) return mesh ? glsl::Program::MeshLit : glsl::Program::SpriteTint;
+  glsl::Program ProgramFor(const DrawItem& item) { return ProgramFor(item.material, item.kind == DrawKind::Mesh); }
+
+  glsl::Program ProgramFor(const Material* material, bool mesh) {
+    if (!material) return mesh ? glsl::Program::MeshLit : glsl::Program::SpriteTint;
     bool known = true;
-    const std::string& name = item.material->shaderName();
+    const std::string& name = material->shaderName();
     glsl::Program p = glsl::ForShader(name, mesh, known);
     if (!known && unknownShaders.insert(name).second)
       log::Warning("OpenGL: no built-in shader for \"" + name + "\"; drawing it plain textured");
@@ -639,7 +692,7 @@ struct GLRenderBackend::Impl {
       Color tint = item.material ? item.material->color() : Color::white();
       Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
       UseProgram(program, mvp, tint);
-      if (program >= glsl::Program::AlphaMask) SetEffect(program, item);
+      if (program >= glsl::Program::AlphaMask) SetEffect(program, item.material, item.texture);
       if (lit) {
         const ProgramInfo& info = programs[static_cast<size_t>(program)];
         glm::mat3 normal = mesh ? glm::transpose(glm::inverse(glm::mat3(item.matrix))) : glm::mat3(1.0f);
@@ -674,9 +727,9 @@ struct GLRenderBackend::Impl {
   }
 
   // The effect program's mask and numbers (its program in use, the main texture bound).
-  void SetEffect(glsl::Program program, const DrawItem& item) {
+  void SetEffect(glsl::Program program, const Material* material, const Texture* mainTexture) {
     const ProgramInfo& info = programs[static_cast<size_t>(program)];
-    EffectParams e = EffectParams::Of(item.material);
+    EffectParams e = EffectParams::Of(material);
     glUniform1i(info.mask, 1);
     // A missing mask masks nothing, as on the CPU.
     if (e.mask) BindTexture(e.mask, 1);
@@ -697,7 +750,7 @@ struct GLRenderBackend::Impl {
       default: break;
     }
     glUniform4f(info.params, x, y, 0, 0);
-    const Texture* t = HasPixels(item.texture) ? item.texture : nullptr;
+    const Texture* t = HasPixels(mainTexture) ? mainTexture : nullptr;
     glUniform2f(info.texel, t ? 1.0f / static_cast<float>(t->width()) : 1.0f,
                 t ? 1.0f / static_cast<float>(t->height()) : 1.0f);
   }
@@ -805,29 +858,69 @@ void GLRenderBackend::DrawPassToTexture(const RenderFrame& frame, const CameraPa
 }
 
 void GLRenderBackend::Impl::DrawToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target) {
-  Impl& s = *this;
-  uint8_t* px = target.pixelsForWriting();
-  if (!px || !Impl::HasPixels(&target)) return;
-  s.BindTexture(&target);  // the current pixels are the starting picture
-  auto* g = static_cast<GpuTexture*>(target.backendData.get());
-  if (!g || !s.EnsureTargetFbo(*g)) return;
+  GpuTexture* g = BeginTargetDraw(target, true);
+  if (!g) return;
   Impl::Target t;
   t.fbo = g->fbo;
   t.width = g->width;
   t.height = g->height;
-  // A texture cannot be sampled while it is drawn into.
-  glBindTexture(GL_TEXTURE_2D, 0);
-  s.BeginTarget(t, pass);
-  if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, true);
+  BeginTarget(t, pass);
+  if (!t.scissor.empty()) DrawItems(frame, pass.items, t, true);
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g->fbo);
-  bool r8 = target.format() == TextureFormat::R8;
-  glReadPixels(0, 0, t.width, t.height, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  target.MarkWritten({0, 0, t.width, t.height});
-  // The GPU copy already holds these pixels.
-  target.TakeUploadRegion();
-  g->version = target.version();
+  EndTargetDraw(target, *g);
+}
+
+void GLRenderBackend::ClearTarget(RenderTexture& target, const Color& c) {
+  Impl& s = *impl_;
+  GpuTexture* g = s.BeginTargetDraw(target, false);
+  if (!g) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.EndTargetDraw(target, *g);
+}
+
+void GLRenderBackend::DrawMeshInto(RenderTexture& target, const Mesh& mesh, int subMesh, const Matrix4x4& mvp,
+                                   const Texture* texture, const Color& tint, const Material* material) {
+  Impl& s = *impl_;
+  if (!IsAlive(&mesh)) return;
+  GpuTexture* g = s.BeginTargetDraw(target, false);
+  if (!g) return;
+  GpuMesh* m = s.MeshFor(mesh);
+  if (subMesh >= 0 && static_cast<size_t>(subMesh) < m->subMeshes.size()) {
+    const GpuMesh::Range& r = m->subMeshes[static_cast<size_t>(subMesh)];
+    auto count = static_cast<GLsizei>(r.count - r.count % 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+    glViewport(0, 0, g->width, g->height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Unlit whatever the shader, as on the CPU.
+    glsl::Program program = s.ProgramFor(material, false);
+    s.BindTexture(texture);
+    s.UseProgram(program, mvp, tint);
+    if (program >= glsl::Program::AlphaMask) s.SetEffect(program, material, texture);
+    if (count > 0) {
+      glBindVertexArray(m->vao);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
+      glBindVertexArray(0);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  s.EndTargetDraw(target, *g);
 }
 
 void GLRenderBackend::PresentToWindow(int width, int height) {

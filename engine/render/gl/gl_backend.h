@@ -26,16 +26,21 @@ class GLRenderBackend final : public RenderBackend {
 
   const char* name() const override { return "opengl"; }
   void BeginFrame(const RenderFrame& frame) override;
-  // Passes with a render texture draw into it on the GPU and are read back at once, so the
-  // texture's pixels (ReadPixels, EncodeToPNG) are current when the frame ends.
+  // Passes with a render texture draw into it on the GPU; its CPU pixels are read back when
+  // next read (Texel, ReadPixels, a CPU draw), not every frame.
   void DrawPass(const RenderFrame& frame, const CameraPass& pass) override;
   bool DrawsTargetPasses() const override { return true; }
+  // Command buffers draw on the GPU too, read back the same way; targets they draw get no depth.
+  bool DrawsCommandBuffers() const override { return true; }
+  void ClearTarget(RenderTexture& target, const Color& color) override;
+  void DrawMeshInto(RenderTexture& target, const Mesh& mesh, int subMesh, const Matrix4x4& mvp, const Texture* texture,
+                    const Color& tint, const Material* material) override;
   void DrawOverlay(const RenderFrame& frame) override;
   void EndFrame(const RenderFrame& frame) override;
   void ReadScreen(const RectInt& area, std::vector<Color32>& out) override;
 
-  // Draws `pass` into `target` on the GPU and reads the result back into its pixels (a render
-  // texture as a framebuffer). The target's pixels are the starting picture.
+  // Draws `pass` into `target` on the GPU (a render texture as a framebuffer), its pixels read
+  // back when next read. The target's pixels are the starting picture.
   void DrawPassToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target);
   // Copies the last frame to the window's framebuffer, scaled to `width` x `height`.
   void PresentToWindow(int width, int height);
