@@ -108,23 +108,39 @@ void TraceInput::Update() {
   ReadInput();
 }
 
-// The engine reports the primary finger as mouse button 0 as well: reading the button alone
-// gives one press, drag and release per finger.
+// Touches first: the driving finger is the one that went down while no finger drove, so a
+// second finger neither takes the brush over nor ends the drag. The engine reports its primary
+// contact as touch 0 and as mouse button 0 alike; the mouse is read only in frames without
+// touches (or when touches are ignored), so that one gesture is handled once.
 void TraceInput::ReadInput() {
+  bool touches = engine::Input::touchSupported() && engine::Input::touchCount() > 0 && !isWebgl;
+  if (touches) {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+      engine::Touch t = engine::Input::GetTouch(i);
+      mousePosition = {t.position.x, t.position.y, 0};
+      clickPosition = ToClickPosition(mousePosition);
+      if (t.phase == engine::TouchPhase::Began && fingerId == -1) {
+        fingerId = t.fingerId;
+        OnDown();
+      }
+      if (t.fingerId != fingerId) continue;
+      if (t.phase == engine::TouchPhase::Moved && dragStarted) {
+        OnPress();
+      } else if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) {
+        fingerId = -1;
+        OnUp();
+      }
+    }
+    return;
+  }
   mousePosition = engine::Input::mousePosition();
   clickPosition = ToClickPosition(mousePosition);
-  if (engine::Input::GetMouseButtonDown(0)) {
-    fingerId = 0;
-    OnDown();
-  }
+  if (engine::Input::GetMouseButtonDown(0)) OnDown();
   if (engine::Input::GetMouseButton(0) && dragStarted &&
       SquaredPlane(Vector2(mousePosition), previousMousePosition) >= 1e-10f) {
     OnPress();
   }
-  if (engine::Input::GetMouseButtonUp(0)) {
-    fingerId = -1;
-    OnUp();
-  }
+  if (engine::Input::GetMouseButtonUp(0)) OnUp();
 }
 
 Vector2 TraceInput::ToClickPosition(Vector3 screen) const {
@@ -136,10 +152,17 @@ Vector2 TraceInput::ToClickPosition(Vector3 screen) const {
 
 void TraceInput::OnDown() {
   if (!TracePainter || !TracePainter->BrushObject) return;
-  Vector3 b = TracePainter->BrushObject->position();
   Vector2 half = (TracePainter->brushBounds() + TracePainter->BrushExtraBounds) / 2.0f;
   Vector2 c = clickPosition;
-  bool hit = c.x >= b.x - half.x && c.x <= b.x + half.x && c.y >= b.y - half.y && c.y <= b.y + half.y;
+  bool hit;
+  if (engine::RectTransform* rect = TracePainter->BrushRectTransform()) {
+    // A UI brush's box, as a rectangle's: lower edges in, upper edges out.
+    Vector3 b = rect->transform()->position();
+    hit = c.x >= b.x - half.x && c.x < b.x + half.x && c.y >= b.y - half.y && c.y < b.y + half.y;
+  } else {
+    Vector3 b = TracePainter->BrushObject->position();
+    hit = c.x >= b.x - half.x && c.x <= b.x + half.x && c.y >= b.y - half.y && c.y <= b.y + half.y;
+  }
   if (hit) OnDownProcess(c);
 }
 

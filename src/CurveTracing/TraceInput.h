@@ -26,6 +26,8 @@ class TraceInput : public engine::Behaviour {
   float BreakRange = -1;
   bool UpdateOnDown = false;
   bool rotateBrush = true;
+  // Touches are ignored when set (the mouse alone drives the brush).
+  bool isWebgl = false;
 
   engine::Event<> OnBrake;
   engine::Event<Geometry*> OnGeometryStart;
@@ -43,6 +45,8 @@ class TraceInput : public engine::Behaviour {
   int PointIndex() const { return pointIndex; }
   bool Finished() const { return finished; }
   bool DragStarted() const { return dragStarted; }
+  // The touch that drives the brush; -1 = none.
+  int FingerId() const { return fingerId; }
 
  protected:
   void Start() override;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 namespace game::Scriblane {
 
@@ -17,6 +19,11 @@ void TraceBrush::Init(engine::Transform* traceObject, const std::string& brushSh
   Mask = engine::Material::Create(maskShader);
   auto* renderer = traceObject ? traceObject->GetComponent<engine::Renderer>() : nullptr;
   if (!renderer) {
+    if (auto* image = traceObject ? traceObject->GetComponent<engine::Image>() : nullptr) {
+      if (image->sprite) Mask->set_mainTexture(image->sprite->texture());
+      image->set_material(Mask);
+      return;
+    }
     engine::log::Error("Can't find Render or Image Component on TraceObject!");
     return;
   }
@@ -172,20 +179,34 @@ void TracePainter::Awake() {
 
 void TracePainter::GetBounds() {
   traceRenderer = TraceObject ? TraceObject->GetComponent<engine::Renderer>() : nullptr;
+  rectTransform = traceRenderer || !TraceObject ? nullptr : TraceObject->GetComponent<engine::RectTransform>();
   if (traceRenderer) {
     std::shared_ptr<engine::Texture> tex = traceBrush.Mask ? traceBrush.Mask->mainTexture() : nullptr;
     if (tex) imageSize = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     Vector3 size = traceRenderer->bounds().size();
     boundsSize = {size.x, size.y};
+  } else if (rectTransform) {
+    engine::Rect r = rectTransform->rect();
+    imageSize = {r.width, r.height};
+    Vector3 s = TraceObject->lossyScale();
+    boundsSize = {imageSize.x * s.x, imageSize.y * s.y};
+    auto* canvas = TraceObject->GetComponentInParent<engine::Canvas>();
+    engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    isCanvasOverlay = root && root->renderMode == engine::RenderMode::ScreenSpaceOverlay;
   } else {
     engine::log::Error("Can't find Renderer or RectTransform Component!");
   }
   halfBoundsSize = boundsSize / 2.0f;
   traceBrushRenderer.SetImage(imageSize);
 
+  brushRectTransform = nullptr;
   if (auto* r = BrushObject->GetComponent<engine::Renderer>()) {
     Vector3 size = r->bounds().size();
     brushBoundsSize = {size.x, size.y};
+  } else if (auto* rt = BrushObject->GetComponent<engine::RectTransform>()) {
+    brushRectTransform = rt;
+    Vector3 s = BrushObject->lossyScale();
+    brushBoundsSize = {rt->rect().width * s.x, rt->rect().height * s.y};
   } else {
     engine::log::Warning("Can't find Renderer or RectTransform Component!");
     if (BrushTexture && boundsSize.x > 0 && boundsSize.y > 0) {
@@ -211,6 +232,8 @@ void TracePainter::Start() {
 Vector2 TracePainter::GetDrawPosition(Vector3 world) const {
   world.z = 0;
   Vector3 q = TraceObject->InverseTransformPoint(world);
+  // A rectangle's local frame is at its pivot: measured from its centre like a sprite's.
+  if (rectTransform) q -= Vector3(rectTransform->rect().center(), 0);
   Vector3 s = TraceObject->lossyScale();
   Vector2 local{q.x * s.x, q.y * s.y};
   Vector2 bounds{std::max(boundsSize.x, 1e-6f), std::max(boundsSize.y, 1e-6f)};

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game::Scriblane {
 
@@ -96,6 +97,8 @@ class TracePainter : public engine::Behaviour {
   void set_BrushAngleOffset(float v) { brushAngleOffset = v; }
   engine::Vector2 brushBounds() const { return brushBoundsSize; }
   bool IsCanvasOverlay() const { return isCanvasOverlay; }
+  // The brush's rectangle when the brush is a UI element, else null.
+  engine::RectTransform* BrushRectTransform() const { return brushRectTransform.get(); }
 
   // World positions, drawn as one run on the next frame (fewer than two are ignored).
   void AddToRenderQueue(std::vector<engine::Vector2> positions);
@@ -129,6 +132,8 @@ class TracePainter : public engine::Behaviour {
   TraceBrush traceBrush;
   TraceBrushRenderer traceBrushRenderer;
   engine::Ref<engine::Renderer> traceRenderer;
+  engine::Ref<engine::RectTransform> rectTransform;
+  engine::Ref<engine::RectTransform> brushRectTransform;
   std::shared_ptr<engine::Texture> previousBrushTexture;
   std::vector<std::vector<engine::Vector2>> renderPositionsQueue;
   engine::Vector2 boundsSize{0, 0};

@@ -1,10 +1,17 @@
 #pragma once
-// Scenes that each show one kit on its own ("PhotoModeScene"), loaded with `cooking --scene`.
+// Scenes that each show one kit on its own ("PhotoModeScene", "TracingScene"), loaded with `cooking --scene`.
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 
 namespace game::KitScenes {
 
 // Foods on a counter that a child turns and sizes with sliders, then photographs.
 void BuildPhotoModeScene(engine::Scene& scene);
+// Figures on a board that a child traces with a star, one after another.
+void BuildTracingScene(engine::Scene& scene);
+
+// The kit scenes' set-up: a main camera at 100 pixels per unit over the 1280x720 frame that
+// touches reach through 2D colliders, the event system and the kitchen wall behind.
+engine::Camera* BuildKitStage();
 
 }  // namespace game::KitScenes

@@ -23,7 +23,6 @@ using MavoBase::GameUtils::Scripts::ScreenShotManager;
 
 namespace {
 
-constexpr float kPixelsPerUnit = 100.0f;
 const Color kInk(0.35f, 0.2f, 0.1f, 1);
 
 GameObject* Food(const char* name, const char* art, Vector2 at, float height) {
@@ -141,10 +140,7 @@ GameObject* PhotoTemplate() {
 }  // namespace
 
 void BuildPhotoModeScene(Scene&) {
-  Camera* camera = Ui::MainCamera(Color(0.98f, 0.92f, 0.85f, 1));
-  camera->orthographicSize = 720.0f / 2.0f / kPixelsPerUnit;
-  camera->gameObject()->AddComponent<Physics2DRaycaster>();
-  if (!EventSystem::current()) GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  Camera* camera = BuildKitStage();
 
   // The photo is what this camera sees: the counter and the foods, not the buttons.
   auto* photoCamGo = GameObject::Create("PhotoCamera");
@@ -161,9 +157,6 @@ void BuildPhotoModeScene(Scene&) {
   shotsGo->AddComponent<ScreenShotManager>()->_ssTexture = photoCam->targetTexture;
   shotsGo->SetActive(true);
 
-  auto* bg = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("background.kitchen", {12.8f, 7.2f}));
-  bg->sortingOrder = -10;
   auto* counter = GameObject::Create("Counter");
   counter->transform()->set_position({0, -2.5f, 0});
   auto* counterSr = counter->AddComponent<SpriteRenderer>();

@@ -41,6 +41,25 @@ T* AddSegment(GeometryContainer* container, Vector3 start, Vector3 end, bool con
   return g;
 }
 
+// A painter and an input on one new object, made inactive and woken once their fields are set.
+inline TraceInput* MakeTrace(engine::Transform* traceObject, engine::Transform* brush, GeometryContainer* container,
+                             TracePainter*& painter, TracePainter::Quality q = TracePainter::Quality::High,
+                             TraceBrushMoverBase* mover = nullptr) {
+  container->UpdateSegments();
+  auto* go = engine::GameObject::Create("Trace");
+  go->SetActive(false);
+  painter = go->AddComponent<TracePainter>();
+  painter->TraceObject = traceObject;
+  painter->BrushObject = brush;
+  painter->BrushTexture = WhiteTexture(8, 8);
+  painter->RenderTextureQuality = q;
+  auto* input = go->AddComponent<TraceInput>();
+  input->TracePainter = painter;
+  input->GeometryContainer = container;
+  input->BrushMover = mover;
+  return input;
+}
+
 struct TraceScene {
   engine::test::Harness h;
   engine::test::Pointer pointer{h};
@@ -78,18 +97,7 @@ struct TraceScene {
 
   // Builds the painter and the input once the segments are in, and lets the first frame run.
   void Begin(TraceBrushMoverBase* mover = nullptr, TracePainter::Quality q = TracePainter::Quality::High) {
-    container->UpdateSegments();
-    auto* go = engine::GameObject::Create("Trace");
-    go->SetActive(false);
-    painter = go->AddComponent<TracePainter>();
-    painter->TraceObject = picture->transform();
-    painter->BrushObject = brush->transform();
-    painter->BrushTexture = WhiteTexture(8, 8);
-    painter->RenderTextureQuality = q;
-    input = go->AddComponent<TraceInput>();
-    input->TracePainter = painter;
-    input->GeometryContainer = container;
-    input->BrushMover = mover;
+    input = MakeTrace(picture->transform(), brush->transform(), container, painter, q, mover);
     input->OnGeometryStart.AddListener([this](Geometry*) { ++starts; });
     input->OnGeometryFinish.AddListener([this](Geometry*) { ++finishes; });
     input->OnGeometryCancel.AddListener([this](Geometry* g) {
@@ -99,7 +107,7 @@ struct TraceScene {
     input->OnAllGeometryFinish.AddListener([this](Geometry*) { ++allFinished; });
     input->OnBrake.AddListener([this] { ++brakes; });
     input->OnProgress.AddListener([this](float p) { progress.push_back(p); });
-    go->SetActive(true);
+    input->gameObject()->SetActive(true);
     h.Step();
   }
 

@@ -14,13 +14,14 @@ TEST(TraceInput, AStraightLineTracedInOneDragReportsItsProgress) {
 
   s.Press({-1.5f, 0});
   EXPECT_EQ(s.starts, 1);
+  EXPECT_FLOAT_EQ(s.input->GetProgress(), 0.0f);
   s.Move({-0.75f, 0});
   s.Move({0, 0});
   ExpectAt(s.Brush(), {0, 0});
-  ASSERT_EQ(s.progress.size(), 3u);  // the press frame counts as a first step
-  EXPECT_FLOAT_EQ(s.progress[0], 0.0f);
-  EXPECT_NEAR(s.progress[1], 0.25f, 1e-3f);
-  EXPECT_NEAR(s.progress[2], 0.5f, 1e-3f);
+  // A finger's press is no drag step: the moves report, the press does not.
+  ASSERT_EQ(s.progress.size(), 2u);
+  EXPECT_NEAR(s.progress[0], 0.25f, 1e-3f);
+  EXPECT_NEAR(s.progress[1], 0.5f, 1e-3f);
   EXPECT_EQ(s.finishes, 0);
 
   s.Move({2.0f, 0});  // beyond the end: the nearest point on the segment is the end itself
@@ -241,4 +242,19 @@ TEST(TraceInput, TheMoverTakesOneOverItsSpeedInSeconds) {
   EXPECT_EQ(frames, 32);  // 0.5 s of 1/64 s frames
   EXPECT_EQ(brush->transform()->position(), Vector3(3, 4, 0));
   EXPECT_NEAR(brush->transform()->localEulerAngles().z, 90.0f, 1e-3f);
+}
+
+// With touches ignored the mouse drives the brush alone, press, drag and release once each.
+TEST(TraceInput, WithTouchesIgnoredTheMouseTracesAlone) {
+  TraceScene s;
+  s.Add<Line>({-1.5f, 0, 0}, {1.5f, 0, 0});
+  s.Begin();
+  s.input->isWebgl = true;
+  s.Press({-1.5f, 0});
+  EXPECT_EQ(s.starts, 1);
+  s.Move({0, 0});
+  ExpectAt(s.Brush(), {0, 0});
+  s.Release({0, 0});
+  EXPECT_EQ(s.cancels, 1);
+  EXPECT_EQ(s.starts, 1);
 }

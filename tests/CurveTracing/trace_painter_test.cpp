@@ -117,3 +117,17 @@ TEST(TracePainter, MissingPartsDisableThePainter) {
   EXPECT_FALSE(painter->enabled());
   EXPECT_TRUE(h.LogContains("BrushObject or TraceObject is NULL!"));
 }
+
+TEST(TracePainter, TracingToTheEndRevealsTheStripUpToTheEnd) {
+  TraceScene s;
+  s.Add<Line>({-1.5f, 0, 0}, {1.5f, 0, 0});
+  s.Begin();
+  s.Press({-1.5f, 0});
+  for (float x = -1.2f; x < 1.45f; x += 0.3f) s.Move({x, 0});
+  s.Move({1.6f, 0});
+  s.h.Step(2);
+  ASSERT_EQ(s.allFinished, 1);
+  // Picture pixels 50 .. 350 of the middle row: the whole traced strip, its end included.
+  EXPECT_EQ(Revealed(s, 50, 50, 351), 301);
+  EXPECT_EQ(Revealed(s, 50, 360, 400), 0);
+}

@@ -23,6 +23,8 @@ struct EdgeCase {
   bool blocked;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
 class BannerArea : public ::testing::TestWithParam<EdgeCase> {
  protected:
   engine::test::Harness h;

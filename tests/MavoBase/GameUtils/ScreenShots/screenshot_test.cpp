@@ -77,6 +77,7 @@ struct BackendCase {
   const char* name;
   bool gl;
 };
+void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenshotPixels : public ::testing::TestWithParam<BackendCase> {
  protected:
