@@ -137,18 +137,21 @@ uint32_t OrderedBits(float f) {
 uint32_t OrderedBits(int i) { return static_cast<uint32_t>(i) ^ 0x80000000u; }
 }  // namespace
 
-// Back to front; equal keys keep the order they were added in. Keys of one level (no sorting
-// groups: the common case) are packed into plain integers, so the sort compares no SortKeys.
+// Puts the pass's items in draw order, back to front; equal keys keep the order they were
+// listed in. Keys of one level (no sorting groups: the common case) are packed into plain
+// integers, so the sort compares no SortKeys; each item is copied once, into its place.
 void RenderSystem::SortPass(std::vector<DrawItem>& items) {
-  const size_t n = items.size();
-  if (n < 2) return;
+  const size_t n = refs_.size();
+  auto keyOf = [this](size_t i) -> const SortKey& { return keys_[refs_[i].key]; };
   bool flat = true;
-  for (const DrawItem& d : items) flat = flat && d.key.count == 1;
+  for (const SortKey& k : keys_) flat = flat && k.count == 1;
   sortIndex_.resize(n);
-  if (flat) {
+  if (n < 2) {
+    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
+  } else if (flat) {
     packed_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      const SortLevel& l = items[i].key.levels[0];
+      const SortLevel& l = keyOf(i).levels[0];
       packed_[i] = {(static_cast<uint64_t>(OrderedBits(l.layer)) << 32) | OrderedBits(l.order),
                     (static_cast<uint64_t>(~OrderedBits(l.distance)) << 32) | static_cast<uint32_t>(i), l.tie};
     }
@@ -162,15 +165,20 @@ void RenderSystem::SortPass(std::vector<DrawItem>& items) {
     for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(packed_[i].b);
   } else {
     for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
-    std::sort(sortIndex_.begin(), sortIndex_.end(), [&items](uint32_t a, uint32_t b) {
-      if (SortKey::Before(items[a].key, items[b].key)) return true;
-      if (SortKey::Before(items[b].key, items[a].key)) return false;
+    std::sort(sortIndex_.begin(), sortIndex_.end(), [&keyOf](uint32_t a, uint32_t b) {
+      if (SortKey::Before(keyOf(a), keyOf(b))) return true;
+      if (SortKey::Before(keyOf(b), keyOf(a))) return false;
       return a < b;
     });
   }
-  sorted_.clear();
-  for (uint32_t i : sortIndex_) sorted_.push_back(items[i]);
-  items.swap(sorted_);
+  items.reserve(items.size() + n);
+  for (uint32_t i : sortIndex_) {
+    const ItemRef& ref = refs_[i];
+    items.push_back(ref.staged ? staged_[ref.index] : cache_[ref.index]);
+    DrawItem& d = items.back();
+    d.key = keys_[ref.key];
+    d.maskSet = ref.maskSet;
+  }
 }
 
 void RenderSystem::StepRenderers(float dt) {
@@ -252,7 +260,6 @@ void RenderSystem::Render() {
   for (size_t i = 1; i < cams.size(); ++i)
     for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 
-  std::vector<DrawItem>& scratch = scratch_;
   for (Camera* cam : cams) {
     CameraPass pass;
     if (!spareItems_.empty()) {
@@ -267,19 +274,21 @@ void RenderSystem::Render() {
     pass.clearFlags = cam->clearFlags;
     pass.background = cam->backgroundColor;
     Frustum frustum = Frustum::FromMatrix(pass.projection * pass.view);
+    staged_.clear();
+    refs_.clear();
+    keys_.clear();
     for (auto& e : entries_) {
       if (!e.active || !cam->DrawsLayer(e.layer) || !frustum.Intersects(e.bounds)) continue;
       e.visible = true;
       Renderer* r = e.r;
       if (r->IsMask()) continue;
-      const DrawItem* begin;
-      size_t count;
-      if (r->CameraDependent()) {
-        scratch.clear();
-        DrawContext ctx{frame_, cam, scratch};
+      size_t first, count;
+      bool staged = r->CameraDependent();
+      if (staged) {
+        first = staged_.size();
+        DrawContext ctx{frame_, cam, staged_};
         r->BuildDrawItems(ctx);
-        begin = scratch.data();
-        count = scratch.size();
+        count = staged_.size() - first;
       } else {
         if (!e.built) {
           e.cacheBegin = cache_.size();
@@ -288,19 +297,21 @@ void RenderSystem::Render() {
           e.cacheCount = cache_.size() - e.cacheBegin;
           e.built = true;
         }
-        begin = cache_.data() + e.cacheBegin;
+        first = e.cacheBegin;
         count = e.cacheCount;
       }
       if (count == 0) continue;
-      SortKey key = r->SortKeyAt(cam, e.bounds.center);
-      for (size_t i = 0; i < count; ++i) {
-        DrawItem d = begin[i];
-        d.key = key;
-        d.maskSet = e.maskSet;
-        pass.items.push_back(d);
-      }
+      auto k = static_cast<uint32_t>(keys_.size());
+      keys_.push_back(r->SortKeyAt(cam, e.bounds.center));
+      for (size_t i = 0; i < count; ++i) refs_.push_back({static_cast<uint32_t>(first + i), k, e.maskSet, staged});
     }
-    for (RenderContributor* c : contributors_) c->AddCameraItems(*cam, frame_, pass.items);
+    size_t contributed = staged_.size();
+    for (RenderContributor* c : contributors_) c->AddCameraItems(*cam, frame_, staged_);
+    for (size_t i = contributed; i < staged_.size(); ++i) {
+      auto k = static_cast<uint32_t>(keys_.size());
+      keys_.push_back(staged_[i].key);
+      refs_.push_back({static_cast<uint32_t>(i), k, staged_[i].maskSet, true});
+    }
     SortPass(pass.items);
     frame_.passes.push_back(std::move(pass));
   }

@@ -129,7 +129,16 @@ class RenderSystem : public System {
   std::vector<const SpriteMask*> maskOwners_;
   // Buffers kept between frames so a steady frame allocates nothing.
   std::vector<std::vector<DrawItem>> spareItems_;
-  std::vector<DrawItem> scratch_, sorted_;
+  // A pass's items before sorting: in the built cache, or staged (camera-dependent renderers
+  // and contributors), with their key and mask set.
+  struct ItemRef {
+    uint32_t index, key;
+    int maskSet;
+    bool staged;
+  };
+  std::vector<DrawItem> staged_;
+  std::vector<ItemRef> refs_;
+  std::vector<SortKey> keys_;
   std::vector<uint32_t> sortIndex_;
   struct PackedKey {
     uint64_t a, b, tie;

@@ -90,12 +90,14 @@ struct VisitState {
   GroupState group;
   bool clipped = false;
   Rect clip;
+  const Canvas* canvas = nullptr;
 };
 
 void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toRoot, UIBatch& out,
            std::vector<Canvas*>* nested) {
   if (!go->activeInHierarchy()) return;
   if (!isBatchRoot) {
+    const Canvas* here = nullptr;
     for (auto& comp : go->components()) {
       auto* c = ComponentCast<Canvas>(comp.get());
       if (!c) continue;
@@ -105,7 +107,9 @@ void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toR
         if (nested) nested->push_back(c);
         return;
       }
+      if (!here) here = c;
     }
+    if (here) st.canvas = here;
   }
   ApplyGroups(go, st.group);
   Mask* mask = nullptr;
@@ -129,6 +133,7 @@ void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toR
     e.clipped = st.clipped;
     e.clip = st.clip;
     e.hidden = mask && !mask->showMaskGraphic && mask->graphic() == g;
+    e.canvas = st.canvas;
     out.graphics.push_back(e);
   }
   clips = clips || mask != nullptr;
@@ -150,6 +155,7 @@ void CollectBatch(Canvas* canvas, UIBatch& out, std::vector<Canvas*>* nested) {
   out.graphics.clear();
   GameObject* go = canvas->gameObject();
   VisitState st;
+  st.canvas = canvas;
   if (Transform* p = go->transform()->parent()) st.group = GroupStateAt(p->gameObject());
   Visit(go, true, st, out.root->transform()->worldToLocalMatrix(), out, nested);
 }
@@ -265,11 +271,13 @@ void AddTextInputs(KeyMix& k, const Text* t) {
   }
 }
 
+// What an image's size reads, but the canvas's reference pixels per unit (keyed by the caller).
 void AddImageInputs(KeyMix& k, const Image* img) {
   AddSprite(k, img->sprite);
+  if (img->sprite) k.Add(img->sprite->pixelsPerUnit());
   k.Add(static_cast<int>(img->type));
   k.Add(img->preserveAspect);
-  k.Add(img->pixelsPerUnit());
+  k.Add(img->pixelsPerUnitMultiplier);
 }
 
 void AddPadding(KeyMix& k, const LayoutGroup* g) {
@@ -286,6 +294,8 @@ bool LayoutKey(const Component* c, uint64_t& key) {
   KeyMix k;
   if (Is<Text>(c)) {
     AddTextInputs(k, static_cast<const Text*>(c));
+  } else if (Is<Canvas>(c)) {
+    k.Add(static_cast<const Canvas*>(c)->referencePixelsPerUnit);
   } else if (Is<Image>(c)) {
     AddImageInputs(k, static_cast<const Image*>(c));
   } else if (Is<LayoutElement>(c)) {
@@ -331,7 +341,7 @@ bool LayoutKey(const Component* c, uint64_t& key) {
 
 // The key of what a graphic's geometry is made from (besides its place); false for kinds of
 // graphic not known here, which are made afresh every frame.
-bool GeometryKey(const Graphic* g, uint64_t& key) {
+bool GeometryKey(const Graphic* g, const detail::UIGraphicEntry& e, const Canvas* root, uint64_t& key) {
   KeyMix k;
   k.Add(g->color);
   k.Add(g->tintColor());
@@ -341,6 +351,7 @@ bool GeometryKey(const Graphic* g, uint64_t& key) {
   if (Is<Image>(g)) {
     auto* img = static_cast<const Image*>(g);
     AddImageInputs(k, img);
+    k.Add(e.canvas ? e.canvas->referencePixelsPerUnit : 100.0f);
     k.Add(static_cast<int>(img->fillMethod));
     k.Add(img->fillOrigin);
     k.Add(img->fillClockwise);
@@ -356,8 +367,7 @@ bool GeometryKey(const Graphic* g, uint64_t& key) {
   } else if (Is<Text>(g)) {
     auto* t = static_cast<const Text*>(g);
     AddTextInputs(k, t);
-    Canvas* c = g->canvas();
-    k.Add(c ? c->scaleFactor() : 1.0f);
+    k.Add(root ? root->scaleFactor() : 1.0f);
     if (auto f = t->activeFont()) {
       // The atlas growing moves every glyph's texture coordinates.
       k.Add(f->atlas().get());
@@ -504,7 +514,8 @@ void UISystem::Render() {
 }
 
 // Brings the graphic's built geometry up to date; false when the graphic went away meanwhile.
-bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Matrix4x4& fromRoot, const Matrix4x4& toRoot) {
+bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* root, const Matrix4x4& fromRoot,
+                               const Matrix4x4& toRoot) {
   GeometryScratch& sc = Scratch();
   Graphic* g = e.graphic;
   {
@@ -512,7 +523,7 @@ bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Matrix4x4&
     Matrix4x4 toWorld = g->transform()->localToWorldMatrix();
     Graphic::BuiltGeometry& built = g->built_;
     uint64_t key = 0;
-    bool cacheable = GeometryKey(g, key);
+    bool cacheable = GeometryKey(g, e, root, key);
     bool fresh = cacheable && built.valid && built.key == key && built.toWorld == toWorld &&
                  built.rootToWorld == fromRoot && built.alpha == e.alpha && built.clipped == e.clipped &&
                  (!e.clipped || built.clip == e.clip);
@@ -605,7 +616,7 @@ void UISystem::EmitBatch(const detail::UIBatch& batch, RenderFrame& frame, Built
     g->depth_ = e.depth;
     drawn_.emplace_back(g);
     if (e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
-    if (!PrepareGeometry(e, fromRoot, toRoot)) continue;
+    if (!PrepareGeometry(e, batch.root, fromRoot, toRoot)) continue;
     const Graphic::BuiltGeometry& built = g->built_;
     if (built.runs.empty()) continue;
     uint32_t first = frame.AddTriangles(built.vertices, built.indices);
@@ -649,7 +660,7 @@ void UISystem::BuildGeometry(RenderFrame& frame) {
     for (const auto& e : batch.graphics) {
       Graphic* g = e.graphic;
       if (!Is<Text>(g) || e.hidden || e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
-      if (!PrepareGeometry(e, fromRoot, toRoot)) break;
+      if (!PrepareGeometry(e, batch.root, fromRoot, toRoot)) break;
     }
   }
   int sequence = 0;

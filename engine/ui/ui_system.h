@@ -29,6 +29,7 @@ struct UIGraphicEntry {
   bool clipped = false;
   Rect clip;            // in the root canvas's local space
   bool hidden = false;  // a mask's graphic that is not shown
+  const Canvas* canvas = nullptr;  // the nearest enabled canvas on or above the graphic
 };
 
 // The graphics of one canvas that sorts on its own, in draw order.
@@ -92,7 +93,8 @@ class UISystem : public System, public RenderContributor {
   RootState& StateOf(Canvas* root);
   void CollectLayoutInputs(Canvas* root, RootState& st);
   void BuildGeometry(RenderFrame& frame);
-  bool PrepareGeometry(const detail::UIGraphicEntry& e, const Matrix4x4& fromRoot, const Matrix4x4& toRoot);
+  bool PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* root, const Matrix4x4& fromRoot,
+                       const Matrix4x4& toRoot);
   void EmitBatch(const detail::UIBatch& batch, RenderFrame& frame, Built& out);
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Built> built_;
