@@ -67,6 +67,25 @@ Vector3 Vec3::ProjectOnPlane(Vector3 v, Vector3 n) {
   return v - n * (glm::dot(v, n) / sq);
 }
 
+Vector3 Vec3::Slerp(Vector3 a, Vector3 b, float t) {
+  t = Mathf::Clamp01(t);
+  float la = glm::length(a), lb = glm::length(b);
+  if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
+  Vector3 da = a / la, db = b / lb;
+  float dot = std::clamp(glm::dot(da, db), -1.0f, 1.0f);
+  float theta = std::acos(dot);
+  float len = la + (lb - la) * t;
+  if (theta < 1e-5f) return da * len;
+  if (dot < -0.9999f) {
+    // Opposite directions: turn about any axis square to them.
+    Vector3 axis = glm::cross(da, Vector3(0, 0, 1));
+    if (glm::length(axis) < 1e-4f) axis = glm::cross(da, Vector3(0, 1, 0));
+    return (Quat::AngleAxis(theta * t * Mathf::Rad2Deg, Normalized(axis)) * da) * len;
+  }
+  Vector3 dir = (std::sin((1 - t) * theta) * da + std::sin(t * theta) * db) / std::sin(theta);
+  return dir * len;
+}
+
 Vector3 Vec3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                          float maxSpeed) {
   return {Mathf::SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime, maxSpeed),

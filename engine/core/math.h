@@ -178,6 +178,8 @@ Vector3 ClampMagnitude(Vector3 v, float maxLength);
 float Angle(Vector3 from, Vector3 to);
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
+// Directions turned along the arc between them (about the origin), lengths blended; t held to 0..1.
+Vector3 Slerp(Vector3 a, Vector3 b, float t);
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed = Mathf::Infinity);
 }  // namespace Vec3

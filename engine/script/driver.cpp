@@ -124,6 +124,7 @@ bool Driver::Run(const Action& a) {
 
     case ActionKind::WaitFor:
       if (Resolve(a.target.name)) return true;
+      if (elapsed >= a.timeout - 1e-9 && a.optional) return true;
       if (elapsed >= a.timeout - 1e-9)
         Fail(kExitMissing, a,
              "wait_for " + a.target.Describe() + ": no active, visible object of that name within " + Seconds(a.timeout));
@@ -141,7 +142,7 @@ bool Driver::Run(const Action& a) {
         return true;
       }
       Vector2 p;
-      if (!Locate(a.target, p)) return missing(a.target);
+      if (!Locate(a.target, p)) return a.optional || missing(a.target);
       Press(p);
       phase_ = 1;
       return false;

@@ -20,8 +20,8 @@ struct KindName {
 };
 const KindName kKinds[] = {
     {"wait", ActionKind::Wait, {}},
-    {"wait_for", ActionKind::WaitFor, {"timeout"}},
-    {"tap", ActionKind::Tap, {}},
+    {"wait_for", ActionKind::WaitFor, {"timeout", "optional"}},
+    {"tap", ActionKind::Tap, {"optional"}},
     {"drag", ActionKind::Drag, {"to", "seconds"}},
     {"hold", ActionKind::Hold, {"path", "seconds"}},
     {"key", ActionKind::Key, {}},
@@ -65,6 +65,11 @@ Target TargetOf(const json& v, const char* what) {
   return t;
 }
 
+bool Flag(const json& v, const char* what) {
+  if (!v.is_boolean()) throw Bad{std::string(what) + " must be true or false"};
+  return v.get<bool>();
+}
+
 std::string Text(const json& v, const char* what) {
   if (!v.is_string() || v.get<std::string>().empty()) throw Bad{std::string(what) + " must be a non-empty text"};
   return v.get<std::string>();
@@ -99,9 +104,11 @@ Action ParseLine(const json& obj) {
       if (!v.is_string()) throw Bad{"wait_for must be a name"};
       a.target = TargetOf(v, "wait_for");
       if (const json* t = option("timeout")) a.timeout = Number(*t, "timeout", true);
+      if (const json* o = option("optional")) a.optional = Flag(*o, "optional");
       break;
     case ActionKind::Tap:
       a.target = TargetOf(v, "tap");
+      if (const json* o = option("optional")) a.optional = Flag(*o, "optional");
       break;
     case ActionKind::Drag:
       a.target = TargetOf(v, "drag");

@@ -5,6 +5,8 @@
 //   {"wait": 1.5}                                   1.5 s of game time
 //   {"wait_for": "PlayButton", "timeout": 20}       an active, visible object (default 10 s)
 //   {"tap": "PlayButton"} / {"tap": [640, 360]}     press and release on an object or a pixel
+//   "optional": true on wait_for or tap            go on instead of failing when it is not
+//                                                   there (games whose objects come at random)
 //   {"drag": "Flour", "to": "Bowl", "seconds": 0.6} press, move each frame, release
 //   {"hold": "Mixer", "path": [[600,400],[700,420]], "seconds": 3}
 //   {"key": "back"}                                  the device back key
@@ -48,6 +50,7 @@ struct Action {
   Target to;  // drag
   std::vector<Vector2> path;  // hold, frame points after the target
   std::string text;  // expect_event: the event; shot: the file; key: the key
+  bool optional = false;  // wait_for, tap: go on when the object is not there
 };
 
 // A parsed script: its actions in order.

@@ -262,6 +262,17 @@ TEST_F(ScriptDriver, WaitForEndsWhenTheObjectAppearsAndFailsWithItsLineAfterTheT
   EXPECT_EQ(playRecorder->clicks, 0);  // nothing after the failure ran
 }
 
+TEST_F(ScriptDriver, OptionalStepsGoOnWhenTheObjectIsNotThere) {
+  EXPECT_EQ(Play("{\"wait_for\": \"Ghost\", \"timeout\": 1, \"optional\": true}\n"
+                 "{\"tap\": \"Ghost\", \"optional\": true}\n"
+                 "{\"tap\": \"PlayButton\", \"optional\": true}\n"),
+            kExitDone);
+  EXPECT_GE(Elapsed(), 1.0) << "the optional wait still waits its time";
+  EXPECT_LT(Elapsed(), 1.2);
+  EXPECT_EQ(playRecorder->clicks, 1) << "an optional tap on what is there taps";
+  EXPECT_EQ(Play("{\"tap\": \"Ghost\", \"optional\": false}\n"), kExitMissing);
+}
+
 TEST_F(ScriptDriver, ATargetNotThereFailsAtOnce) {
   EXPECT_EQ(Play("{\"wait\": 0.1}\n{\"drag\": \"Flour\", \"to\": \"Oven\"}\n"), kExitMissing);
   EXPECT_EQ(failure, "test.jsonl:2: drag \"Oven\": no active, visible object of that name");

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"UnknownKey", "{\"key\": \"home\"}", 1, "unknown key \"home\""},
                       Bad{"EventNotText", "{\"expect_event\": 3}", 1, "expect_event must be a non-empty text"},
                       Bad{"EmptyShot", "{\"shot\": \"\"}", 1, "shot must be a non-empty text"},
-                      Bad{"QuitFalse", "{\"quit\": false}", 1, "quit must be true"}),
+                      Bad{"QuitFalse", "{\"quit\": false}", 1, "quit must be true"},
+                      Bad{"OptionalNotAFlag", "{\"tap\": \"A\", \"optional\": 1}", 1, "optional must be true or false"},
+                      Bad{"OptionalDrag", "{\"drag\": \"A\", \"to\": \"B\", \"optional\": true}", 1, "unknown key \"optional\" for drag"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, ReadsEveryActionWithItsLineAndDefaults) {

@@ -6,7 +6,7 @@
 namespace game::MavoBase::GameTemplates::TappingGame::Scripts {
 
 void TappingGamePathFollower::Start() {
-  _maxTaps = engine::Random::Range(3, 5);
+  if (_maxTaps == 0) _maxTaps = engine::Random::Range(3, 5);
   _tappingGameHandler = dynamic_cast<TappingGameHandler*>(PathFollowGameHandler::Instance());
   if (_tappingGameHandler && sortingGroup) sortingGroup->sortingOrder = _tappingGameHandler->GetSortingOrder();
 }
@@ -22,6 +22,8 @@ void TappingGamePathFollower::SetUpThePathFollower(std::shared_ptr<engine::Sprit
 void TappingGamePathFollower::OnTap(engine::SpriteRenderer* mySpriteRenderer) {
   // Destroying is deferred to the end of the frame: a burst follower takes no more taps.
   if (_maxTaps > 0 && _tapsCount >= _maxTaps) return;
+  // A tap in the frame the follower came, before its start, counts against the same draw.
+  if (_maxTaps == 0) _maxTaps = engine::Random::Range(3, 5);
   if (!_tappingGameHandler) _tappingGameHandler = dynamic_cast<TappingGameHandler*>(PathFollowGameHandler::Instance());
   TappingGameHandler* handler = _tappingGameHandler.get();
   if (handler) {

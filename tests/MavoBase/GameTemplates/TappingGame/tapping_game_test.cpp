@@ -192,6 +192,19 @@ TEST_F(Tapping, SparklesAndBurstsPlayWhereThePictureIs) {
   EXPECT_EQ(events, 0);
 }
 
+TEST_F(Tapping, ATapBeforeTheFollowersStartStillNeedsThreeOrFour) {
+  GameObject* obj = handler->Spawn();
+  auto* f = obj->GetComponent<T::TappingGamePathFollower>();
+  f->OnTap(PictureOf(f));
+  EXPECT_TRUE(f->MaxTaps() == 3 || f->MaxTaps() == 4);
+  const int maxTaps = f->MaxTaps();
+  h.Step();
+  EXPECT_EQ(f->MaxTaps(), maxTaps) << "its start keeps the draw";
+  EXPECT_EQ(f->TapsCount(), 1);
+  Ref<GameObject> alive = obj;
+  EXPECT_TRUE(alive);
+}
+
 TEST_F(Tapping, WithoutParticlesTapsStillChangePicturesAndRemoveFollowers) {
   handler->SetParticles(nullptr, nullptr);
   GameObject* obj = handler->Spawn();

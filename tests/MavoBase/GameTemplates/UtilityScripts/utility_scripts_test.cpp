@@ -3,7 +3,9 @@
 
 #include "MavoBase/GameTemplates/UtilityScripts/AnchorToSide.h"
 #include "MavoBase/GameTemplates/UtilityScripts/AutoScale.h"
+#include "MavoBase/GameTemplates/UtilityScripts/CameraRigLockAtPosition.h"
 #include "MavoBase/GameTemplates/UtilityScripts/RestrictMovement.h"
+#include "MavoBase/GameTemplates/UtilityScripts/SpriteMaskManager.h"
 #include "MavoBase/GameTemplates/UtilityScripts/WorldSpaceLayoutGroups.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -168,3 +170,57 @@ TEST(WorldSpaceLayout, RowsAndColumnsCentreTheChildrenAndRealignWhenTheirNumberC
 }
 
 }  // namespace
+
+TEST(SpriteMask, TheMaskActsOnExactlyItsTargetsLayerAndOrderAsTheyChange) {
+  test::Harness h;
+  auto* target = GameObject::Create("Picture")->AddComponent<SpriteRenderer>();
+  target->set_sortingLayerName("Foreground");
+  target->sortingOrder = 7;
+  auto* g = GameObject::Create("Mask");
+  auto* mask = g->AddComponent<SpriteMask>();
+  auto* manager = g->AddComponent<U::SpriteMaskManager>();
+  EXPECT_TRUE(mask->isCustomRangeActive);
+  h.Step();
+  EXPECT_EQ(mask->frontSortingOrder, 0) << "no target yet: left alone";
+  manager->SetMaskTarget(target);
+  h.Step();
+  EXPECT_EQ(mask->frontSortingLayerName, "Foreground");
+  EXPECT_EQ(mask->backSortingLayerName, "Foreground");
+  EXPECT_EQ(mask->frontSortingOrder, 7);
+  EXPECT_EQ(mask->backSortingOrder, 6);
+  int fg = SortingLayer::GetLayerValueFromName("Foreground");
+  EXPECT_TRUE(mask->Affects(fg, 7, nullptr));
+  EXPECT_FALSE(mask->Affects(fg, 8, nullptr));
+  EXPECT_FALSE(mask->Affects(fg, 6, nullptr));
+  target->sortingOrder = 12;
+  target->set_sortingLayerName("UI");
+  h.Step();
+  EXPECT_EQ(mask->frontSortingLayerName, "UI");
+  EXPECT_EQ(mask->frontSortingOrder, 12);
+  EXPECT_EQ(mask->backSortingOrder, 11);
+}
+
+TEST(CameraLock, LockedAxesKeepTheirCoordinatesWhileTheRestFollows) {
+  test::Harness h;
+  auto* cam = GameObject::Create("Main Camera");
+  auto* brain = cam->AddComponent<camerarig::CameraBrain>();
+  auto* player = GameObject::Create("Player")->transform();
+  auto* v = GameObject::Create("Vcam")->AddComponent<camerarig::VirtualCamera>();
+  v->follow = player;
+  v->followOffset = {0, 1, -10};
+  auto* lock = v->gameObject()->AddComponent<U::CameraRigLockAtPosition>();
+  lock->CameraPosition = {100, 2, -20};
+  struct Case {
+    bool x, y, z;
+    Vector3 want;  // the player at (4, 5, 0)
+  };
+  player->set_position({4, 5, 0});
+  for (const Case& c : {Case{false, false, false, {4, 6, -10}}, Case{false, true, false, {4, 2, -10}},
+                        Case{true, false, true, {100, 6, -20}}, Case{true, true, true, {100, 2, -20}}}) {
+    lock->LockX = c.x;
+    lock->LockY = c.y;
+    lock->LockZ = c.z;
+    h.Step();
+    EXPECT_EQ(brain->transform()->position(), c.want) << c.x << c.y << c.z;
+  }
+}
