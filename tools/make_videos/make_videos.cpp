@@ -260,9 +260,14 @@ struct Preview {
       hero = AddArt("food.cupcake", 1.5f, 2, {0.5f, 0.0f});
       for (int i = 0; i < 14; ++i) sprinkles.push_back(Add(shapes.rounded, Hex(kPalette[(seed + i) % 8]), 4, 0.06f));
     } else {
-      const char* keys[] = {"ingredient.apples", "ingredient.orange", "ingredient.lemon"};
+      // Pies: their fruit hops into the pie of the game; other games fill a bowl.
+      const bool pie = name.find("Pie") != std::string::npos, apple = name.find("Apple") != std::string::npos;
+      std::vector<const char*> keys = {"ingredient.apples", "ingredient.orange", "ingredient.lemon"};
+      if (pie) keys = apple ? std::vector<const char*>{"ingredient.apples", "ingredient.sugar", "ingredient.apples"}
+                            : std::vector<const char*>{"ingredient.blueberries", "ingredient.lime", "ingredient.blueberries"};
       for (const char* k : keys) hoppers.push_back(AddArt(k, 0.6f, 1));
-      hero = AddArt("utensil.bowl", 1.35f, 5, {0.5f, 0.0f});
+      hero = pie ? AddArt(apple ? "pie.baked_apple_circle" : "pie.baked_blueberry_circle", 1.3f, 5, {0.5f, 0.0f})
+                 : AddArt("utensil.bowl", 1.35f, 5, {0.5f, 0.0f});
     }
   }
 
