@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the pie games' end-to-end scripts (tests/e2e/scripts/blueberry_pie.jsonl and
+"""Writes the pie games' end-to-end scripts (tests/e2e/recipes/blueberry_pie.jsonl and
 apple_pie.jsonl): from the title screen through the desserts to the game, every step played with
 drags, holds and traces at the places the scene builders put things, to the next-games menu.
 World units map to the 1280x720 frame at 72 pixels a unit around the centre."""
@@ -8,7 +8,7 @@ import math
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e/scripts")
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e/recipes")
 PANS = ["Heart", "Rectangle", "Circle"]
 OUTLINE = 2 * 0.18125 * 3.4 * 0.92  # the pan outline's half size for a unit shape of 2
 
