@@ -26,8 +26,10 @@ endif()
 # GoogleTest case registered in ctest.
 function(cooking_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/engine/testing/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main
     cooking_options)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # The environment's defaults come from test_environment.cpp: a list given here as ENVIRONMENT
+  # kept only its first entry.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
