@@ -31,6 +31,8 @@ class Camera : public Behaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float depth = 0.0f;             // cameras draw in ascending depth
+  // A screen camera drawn after the overlay canvases (feedback that must show over every screen).
+  bool drawOverOverlay = false;
   int cullingMask = -1;           // layers drawn
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};

@@ -318,13 +318,17 @@ void RenderSystem::Render() {
   for (RenderContributor* c : contributors_) c->AddOverlayItems(frame_, frame_.overlay);
 
   backend_->BeginFrame(frame_);
+  auto overOverlay = [](const CameraPass& pass) { return !pass.target && pass.camera->drawOverOverlay; };
   for (const CameraPass& pass : frame_.passes) {
+    if (overOverlay(pass)) continue;
     if (pass.target && !backend_->DrawsTargetPasses())
       cpu::DrawPass(frame_, pass, *pass.target);
     else
       backend_->DrawPass(frame_, pass);
   }
   backend_->DrawOverlay(frame_);
+  for (const CameraPass& pass : frame_.passes)
+    if (overOverlay(pass)) backend_->DrawPass(frame_, pass);
   backend_->EndFrame(frame_);
 
   // Visibility changes go out after drawing, on a snapshot: handlers may create or destroy.

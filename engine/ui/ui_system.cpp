@@ -16,6 +16,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -341,6 +342,16 @@ bool LayoutKey(const Component* c, uint64_t& key) {
 
 // The key of what a graphic's geometry is made from (besides its place); false for kinds of
 // graphic not known here, which are made afresh every frame.
+// Whether an enabled mesh modifier sits on the graphic's object.
+bool HasMeshModifier(const Graphic* g) {
+  for (const auto& c : g->gameObject()->components()) {
+    auto* m = dynamic_cast<IMeshModifier*>(c.get());
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (m && (!b || b->enabled())) return true;
+  }
+  return false;
+}
+
 bool GeometryKey(const Graphic* g, const detail::UIGraphicEntry& e, const Canvas* root, uint64_t& key) {
   KeyMix k;
   k.Add(g->color);
@@ -524,6 +535,9 @@ bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* ro
     Graphic::BuiltGeometry& built = g->built_;
     uint64_t key = 0;
     bool cacheable = GeometryKey(g, e, root, key);
+    // Modifiers (shadows) change with their own fields: such graphics are rebuilt every frame.
+    bool modified = IMeshModifier::liveCount() > 0 && HasMeshModifier(g);
+    if (modified) cacheable = false;
     bool fresh = cacheable && built.valid && built.key == key && built.toWorld == toWorld &&
                  built.rootToWorld == fromRoot && built.alpha == e.alpha && built.clipped == e.clipped &&
                  (!e.clipped || built.clip == e.clip);
@@ -536,6 +550,14 @@ bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* ro
       mesh.Clear();
       Guard("Graphic.PopulateMesh", g, [&] { g->PopulateMesh(mesh); });
       if (!alive) return false;
+      if (modified) {
+        for (const auto& c : g->gameObject()->components()) {
+          auto* m = dynamic_cast<IMeshModifier*>(c.get());
+          auto* b = dynamic_cast<Behaviour*>(c.get());
+          if (m && (!b || b->enabled())) Guard("IMeshModifier.ModifyMesh", g, [&] { m->ModifyMesh(mesh); });
+        }
+        if (!alive) return false;
+      }
       if (!mesh.indices.empty()) {
         if (mesh.parts.empty()) mesh.parts.push_back({nullptr, 0, static_cast<uint32_t>(mesh.indices.size())});
         Matrix4x4 toCanvas = toRoot * toWorld;

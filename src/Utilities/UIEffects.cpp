@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/graphic.h"
+#include "engine/ui/shadow.h"
+
 namespace game {
 
 void BalloonEffect::Start() {
@@ -70,6 +73,68 @@ void HorizontalSpanLayoutGroup::UpdateLayout() {
   }
   if (!items.empty()) x += items.back()->rect().width;
   self->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, x + padding.z);
+}
+
+void UIButtonShineEffect::Awake() {
+  auto* image = GetComponent<engine::Image>();
+  if (!image) return;
+  _newMaterial = engine::Material::Copy(*image->material());
+  image->set_material(_newMaterial);
+}
+
+void UIButtonShineEffect::Animate() {
+  if (_animSequence.IsActive()) {
+    _animSequence.Restart();
+    return;
+  }
+  std::shared_ptr<engine::Material> material = _newMaterial;
+  auto set = [material](float v) {
+    if (material) material->SetFloat(SHINE_PROPERTY, v);
+  };
+  set(0.0f);
+  _animSequence = engine::tween::NewSequence();
+  _animSequence.AppendCallback([set] { set(0.0f); });
+  _animSequence.Append(engine::tween::To<float>(
+      this, [material] { return material ? material->GetFloat(SHINE_PROPERTY) : 0.0f; }, set, 1.0f, ANIM_DURATION));
+  _animSequence.Join(engine::tween::PunchScale(transform(), engine::Vector3(0.1f), ANIM_DURATION, 2, 1.0f));
+  _animSequence.AppendInterval(2.0f);
+  _animSequence.SetLoops(-1);
+  _animSequence.Play();
+}
+
+void UIButtonShineEffect::OnDestroy() { _animSequence.Kill(); }
+
+void UISoftShadowEffect::Awake() {
+  if (GetComponent<engine::SoftShadow>()) return;
+  auto* shadow = gameObject()->AddComponent<engine::SoftShadow>();
+  shadow->size = SHADOW_SIZE;
+  shadow->distance = SHADOW_DISTANCE;
+  auto* states = gameObject()->AddComponent<engine::InteractiveSoftShadow>();
+  states->normalSize = SHADOW_SIZE;
+  states->normalDistance = SHADOW_DISTANCE;
+  states->hoverDistance = SHADOW_DISTANCE;
+  states->clickedDistance = 0.0f;
+  states->selectedSize = SHADOW_SIZE;
+  states->hoverSize = SHADOW_SIZE;
+  states->clickedSize = 0.0f;
+  states->selectedDistance = SHADOW_DISTANCE;
+}
+
+void ClickHandler::EnableClick() {
+  if (_collider2D) _collider2D->set_enabled(true);
+}
+
+void ClickHandler::DisableClick() {
+  if (_collider2D) _collider2D->set_enabled(false);
+}
+
+void ClickHandler::OnPointerClick(engine::PointerEventData&) { OnClick.Invoke(gameObject()); }
+
+void DragDropHandler::Raise(engine::Event<engine::GameObject*, engine::Vector3>& event,
+                            const engine::PointerEventData& e) {
+  if (event.listenerCount() == 0 && event.GetPersistentEventCount() == 0) return;
+  engine::EventSystem* es = engine::EventSystem::current();
+  event.Invoke(es ? es->currentSelectedGameObject() : nullptr, engine::Vector3(e.position.x, e.position.y, 0.0f));
 }
 
 }  // namespace game

@@ -319,6 +319,15 @@ TEST_F(SortAndVisibility, BackendGetsScreenPassesAndTheOverlay) {
   h.Step();
   // The render-texture camera is drawn on the CPU, not by the backend.
   EXPECT_EQ(calls, (Names{"begin", "pass Main Camera 1", "overlay", "end"}));
+  // A camera marked to draw over the overlay comes after it, whatever its depth; a lower-depth
+  // camera without the mark keeps its place before the main one.
+  auto* feedback = GameObject::Create("feedback")->AddComponent<Camera>();
+  feedback->depth = -5;
+  feedback->drawOverOverlay = true;
+  GameObject::Create("early")->AddComponent<Camera>()->depth = -10;
+  calls.clear();
+  h.Step();
+  EXPECT_EQ(calls, (Names{"begin", "pass early 0", "pass Main Camera 1", "overlay", "pass feedback 0", "end"}));
   RenderSystem::Get()->SetBackend(nullptr);
   EXPECT_STREQ(RenderSystem::Get()->backend().name(), "null");
 }

@@ -1,6 +1,7 @@
 // Touch feedback lives for the whole run: the first scene builds it once.
 #include "ZizuVazUdivaz/AppServices.h"
 #include "ZizuVazUdivaz/Modules/TouchFeedback/TouchFeedbackHandler.h"
+#include "engine/render/art.h"
 
 namespace game {
 
@@ -26,15 +27,23 @@ ParticleSystem* Effect(const char* name, engine::Transform* parent, int layer) {
   return ps;
 }
 
-// A short burst of bright dots; the colours differ per variant.
-engine::Prefab TapBurst(const char* name, Color a, Color b, int layer) {
+// Particles drawn as a picture of the catalogue (stars, bubbles) instead of plain squares.
+std::shared_ptr<engine::Material> Shaped(const char* art) {
+  auto material = engine::Material::Create("Sprites/Default");
+  if (auto sprite = engine::Art::GetPixels(art, {48, 48})) material->set_mainTexture(sprite->texture());
+  return material;
+}
+
+// A short burst of small pictures; the shape and colours differ per variant.
+engine::Prefab TapBurst(const char* name, const char* art, Color a, Color b, int layer) {
   return engine::Prefab(name, [=] {
     ParticleSystem* ps = Effect(name, nullptr, layer);
+    ps->set_material(Shaped(art));
     ps->main.loop = false;
     ps->main.duration = 0.6f;
     ps->main.startLifetime = engine::MinMaxCurve(0.35f, 0.6f);
     ps->main.startSpeed = engine::MinMaxCurve(2.0f, 4.0f);
-    ps->main.startSize = engine::MinMaxCurve(0.12f, 0.25f);
+    ps->main.startSize = engine::MinMaxCurve(0.22f, 0.4f);
     ps->main.startColor = engine::MinMaxGradient(a, b);
     ps->emission.rateOverTime = 0.0f;
     ps->emission.bursts = {engine::ParticleBurst(0.0f, engine::MinMaxCurve(14.0f, 18.0f))};
@@ -56,6 +65,7 @@ void BuildTouchFeedback() {
   auto* cam = camObject->AddComponent<engine::Camera>();
   cam->orthographic = true;
   cam->depth = 100.0f;  // after every scene camera
+  cam->drawOverOverlay = true;  // over the screen-space canvases too: most of what a child taps is UI
   cam->clearFlags = engine::CameraClearFlags::Depth;
 
   ParticleSystem* trail = Effect("DragEffect", root->transform(), layer);
@@ -69,8 +79,8 @@ void BuildTouchFeedback() {
   trail->colorOverLifetime.color = FadeOut();
 
   handler->_tapEffectGO = {
-      TapBurst("TapStars", Color(1.0f, 0.85f, 0.2f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f), layer),
-      TapBurst("TapBubbles", Color(0.45f, 0.8f, 1.0f, 1.0f), Color(0.85f, 0.5f, 1.0f, 1.0f), layer),
+      TapBurst("TapStars", "icon.star", Color(1.0f, 0.85f, 0.2f, 1.0f), Color(1.0f, 0.55f, 0.15f, 1.0f), layer),
+      TapBurst("TapBubbles", "icon.bubble", Color(0.45f, 0.8f, 1.0f, 1.0f), Color(0.85f, 0.5f, 1.0f, 1.0f), layer),
   };
   handler->_dragEffectTransform = trail->transform();
   handler->_dragParticleSystems = {trail};

@@ -95,6 +95,9 @@ TEST_F(TouchFeedback, ASecondAfterASceneLoadOnlyTheEffectsCameraDrawsTheEffects)
   EXPECT_EQ(sceneCam->cullingMask & handler->_particleLayers, 0);
   EXPECT_NE(sceneCam->cullingMask, 0);  // its other layers stay
   EXPECT_EQ(handler->_cam->cullingMask, handler->_particleLayers);
+  // Most taps land on screen-space UI (the splash's picture, buttons, pop-ups), drawn after the
+  // cameras: the effects camera draws after them, or the bursts would sit under what was tapped.
+  EXPECT_TRUE(handler->_cam->drawOverOverlay);
 }
 
 TEST_F(TouchFeedback, SwitchingTheEffectsOffHidesTheirCamera) {
