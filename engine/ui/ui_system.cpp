@@ -340,8 +340,6 @@ bool LayoutKey(const Component* c, uint64_t& key) {
   return true;
 }
 
-// The key of what a graphic's geometry is made from (besides its place); false for kinds of
-// graphic not known here, which are made afresh every frame.
 // Whether an enabled mesh modifier sits on the graphic's object.
 bool HasMeshModifier(const Graphic* g) {
   for (const auto& c : g->gameObject()->components()) {
@@ -352,6 +350,8 @@ bool HasMeshModifier(const Graphic* g) {
   return false;
 }
 
+// The key of what a graphic's geometry is made from (besides its place); false for kinds of
+// graphic not known here, which are made afresh every frame.
 bool GeometryKey(const Graphic* g, const detail::UIGraphicEntry& e, const Canvas* root, uint64_t& key) {
   KeyMix k;
   k.Add(g->color);

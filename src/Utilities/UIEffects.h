@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/input/event_system.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
@@ -69,10 +70,10 @@ class HorizontalSpanLayoutGroup : public engine::Behaviour {
 // must be a shine material (shader kShineShader); each button shines on its own copy.
 class UIButtonShineEffect : public engine::Behaviour {
  public:
-  static constexpr const char* SHINE_PROPERTY = "_ShineLocation";
+  static constexpr const char* SHINE_PROPERTY = engine::props::kShineLocation;
   static constexpr float ANIM_DURATION = 1.0f;
   // The shader that reads SHINE_PROPERTY (0 to 1 sweeps the shine across).
-  static constexpr const char* kShineShader = "UI/ButtonShine";
+  static constexpr const char* kShineShader = engine::shaders::kShine;
 
   std::shared_ptr<engine::Material> _newMaterial;
   engine::Sequence _animSequence;

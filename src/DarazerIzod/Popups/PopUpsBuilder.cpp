@@ -4,6 +4,7 @@
 #include "DarazerIzod/Popups/ParentalGates.h"
 #include "DarazerIzod/Popups/PopUpsManager.h"
 #include "DarazerIzod/Popups/RateUsPopUp.h"
+#include "Utilities/UiBuild.h"
 #include "engine/anim/anim.h"
 #include "engine/render/art.h"
 #include "engine/ui/ui_art.h"
@@ -13,12 +14,7 @@ namespace game::CookingScripts::PopUps {
 namespace {
 using namespace engine;
 
-// The palette of the art catalogue.
-const Color kCocoa(0.357f, 0.227f, 0.161f, 1);
-const Color kLettuce(0.455f, 0.749f, 0.29f, 1);
-const Color kTomato(0.91f, 0.341f, 0.294f, 1);
-const Color kSky(0.345f, 0.714f, 0.91f, 1);
-const Color kButter(1.0f, 0.839f, 0.361f, 1);
+using namespace UiBuild;  // the palette
 
 RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    Vector2 pivot = {0.5f, 0.5f}) {

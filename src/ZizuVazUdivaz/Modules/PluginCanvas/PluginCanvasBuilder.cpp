@@ -1,6 +1,7 @@
 #include "ZizuVazUdivaz/Modules/PluginCanvas/PluginCanvasBuilder.h"
 
 #include "Utilities/UIEffects.h"
+#include "Utilities/UiBuild.h"
 #include "ZizuVazUdivaz/AppServices.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_art.h"
@@ -10,11 +11,7 @@ namespace game::ZizuVazUdivaz {
 namespace {
 using namespace engine;
 
-const Color kCocoa(0.357f, 0.227f, 0.161f, 1);
-const Color kLettuce(0.455f, 0.749f, 0.29f, 1);
-const Color kTomato(0.91f, 0.341f, 0.294f, 1);
-const Color kSky(0.345f, 0.714f, 0.91f, 1);
-const Color kButter(1.0f, 0.839f, 0.361f, 1);
+using namespace UiBuild;
 
 // Below the touch blocker (32000), above every pop-up.
 constexpr int kCommonCanvasOrder = 31000;
@@ -23,18 +20,9 @@ Ref<CommonCanvasHandler> g_handler;
 Ref<PopUpDialogHandler> g_dialog;
 Ref<SettingsHandler> g_settings;
 
-RectTransform* Place(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-  RectTransform* r = RectTransform::Create(name, parent);
-  r->set_anchorMin({0.5f, 0.5f});
-  r->set_anchorMax({0.5f, 0.5f});
-  r->set_anchoredPosition(pos);
-  r->set_sizeDelta(size);
-  return r;
-}
-
 Text* Caption(const char* name, Transform* parent, const std::string& text, float size, Color color, Vector2 pos,
               Vector2 box, bool bold = false) {
-  auto* t = Place(name, parent, pos, box)->gameObject()->AddComponent<Text>();
+  auto* t = Centred(name, parent, pos, box)->gameObject()->AddComponent<Text>();
   t->text = text;
   t->fontSize = size;
   t->color = color;
@@ -47,7 +35,7 @@ Text* Caption(const char* name, Transform* parent, const std::string& text, floa
 
 // A big coloured pill with a white label and a soft shadow.
 Button* Pill(const char* name, Transform* parent, const std::string& text, Color color, Vector2 pos, Vector2 size) {
-  RectTransform* r = Place(name, parent, pos, size);
+  RectTransform* r = Centred(name, parent, pos, size);
   auto* image = r->gameObject()->AddComponent<Image>();
   SetArt(image, "ui.pill");
   image->color = color;
@@ -61,7 +49,7 @@ Button* Pill(const char* name, Transform* parent, const std::string& text, Color
 // A panel in the pop-up frame with its title in the frame's ribbon. The frame is a child: the
 // canvas handler clears the colour of a moving panel's own image.
 RectTransform* Framed(const char* name, Transform* parent, Vector2 size, Text** title) {
-  RectTransform* panel = Place(name, parent, {0, 0}, size);
+  RectTransform* panel = Centred(name, parent, {0, 0}, size);
   RectTransform* frame = RectTransform::Create("Frame", panel->transform());
   frame->set_anchorMin({0, 0});
   frame->set_anchorMax({1, 1});
@@ -87,9 +75,9 @@ PopUpDialogHandler* BuildDialog(Transform* canvas) {
 
 // A switch drawn as its "off" picture with the "on" picture over it while on.
 Toggle* Switch(const char* name, Transform* parent, const char* onKey, const char* offKey, const char* text, float x) {
-  RectTransform* r = Place(name, parent, {x, 50}, {150, 150});
+  RectTransform* r = Centred(name, parent, {x, 50}, {150, 150});
   SetArt(r->gameObject()->AddComponent<Image>(), offKey);
-  RectTransform* onRect = Place("On", r->transform(), {0, 0}, {150, 150});
+  RectTransform* onRect = Centred("On", r->transform(), {0, 0}, {150, 150});
   auto* on = onRect->gameObject()->AddComponent<Image>();
   SetArt(on, onKey);
   on->raycastTarget = false;
@@ -116,7 +104,7 @@ SettingsHandler* BuildSettings(Transform* canvas) {
   settings->_feedBackButton->onClick.AddListener(settings, [settings] { settings->OnSupportClicked(); });
   settings->_versionText = Caption("VersionText", panel->transform(), "Version " + Application::version(), 22, kCocoa,
                                    {0, -228}, {400, 34});
-  RectTransform* close = Place("CloseButton", panel->transform(), {340, 212}, {110, 110});
+  RectTransform* close = Centred("CloseButton", panel->transform(), {340, 212}, {110, 110});
   SetArt(close->gameObject()->AddComponent<Image>(), "button.close");
   settings->_closeButton = close->gameObject()->AddComponent<Button>();
   settings->_closeButton->transition = Selectable::Transition::Scale;
