@@ -25,11 +25,16 @@ endif()
 # Adds one test binary made of the given sources, linked to the given libraries, with every
 # GoogleTest case registered in ctest.
 function(cooking_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/engine/testing/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_testing GTest::gtest GTest::gmock GTest::gtest_main
     cooking_options)
   # The environment's defaults come from test_environment.cpp: a list given here as ENVIRONMENT
   # kept only its first entry.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # TIMEOUT (seconds) for a binary whose cases run longer than the presets' default allows.
+  if(T_TIMEOUT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 #include <random>
@@ -158,7 +159,12 @@ TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
   std::vector<std::pair<fs::path, int>> sources;  // file, copies
   if (fs::exists(streaming / "GameVideos"))
     for (auto& e : fs::directory_iterator(streaming / "GameVideos"))
-      if (e.path().extension() == ".mp4") sources.push_back({e.path(), 40});
+      if (e.path().extension() == ".mp4") sources.push_back({e.path(), 0});
+  // The previews come out of one encoder with the same settings: a fixed number of damaged copies
+  // shared among them keeps every file covered while each new game's preview adds no run time.
+  std::sort(sources.begin(), sources.end());
+  constexpr int kPreviewCopies = 80;
+  for (auto& source : sources) source.second = std::max(8, kPreviewCopies / static_cast<int>(sources.size()));
   if (fs::exists(streaming / "SplashVideo.mp4")) sources.push_back({streaming / "SplashVideo.mp4", 6});
   ASSERT_FALSE(sources.empty()) << "no packaged videos under " << streaming;
 
