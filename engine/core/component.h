@@ -39,6 +39,8 @@ enum Hook : uint32_t {
   kHookUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kHookFixedUpdate = 1u << 3,
+  // Any of the six 2D trigger/collision messages.
+  kHookPhysics2D = 1u << 4,
 };
 }
 
@@ -116,6 +118,8 @@ class Component : public Object {
   uint64_t creationOrder() const { return seq_; }
   // Id of the concrete type this component was made as (0: unknown); look-ups key on it.
   uint32_t componentTypeId() const { return typeId_; }
+  // The detail::Hook bits of what its type overrides.
+  uint32_t hookMask() const { return hooks_; }
 
  private:
   friend class GameObject;
@@ -263,6 +267,23 @@ constexpr uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
   } else {
     m |= kHookFixedUpdate;
+  }
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    // Still Behaviour's own empty handler: T never hears that message.
+#define COOKING_KEEPS_HANDLER(name, Arg) \
+  [] {                                     \
+    if constexpr (requires { &T::name; })  \
+      return std::is_same_v<decltype(&T::name), void (Behaviour::*)(Arg)>; \
+    else                                   \
+      return false;                        \
+  }()
+    if (!(COOKING_KEEPS_HANDLER(OnTriggerEnter2D, Collider2D*) && COOKING_KEEPS_HANDLER(OnTriggerStay2D, Collider2D*) &&
+          COOKING_KEEPS_HANDLER(OnTriggerExit2D, Collider2D*) &&
+          COOKING_KEEPS_HANDLER(OnCollisionEnter2D, const Collision2D&) &&
+          COOKING_KEEPS_HANDLER(OnCollisionStay2D, const Collision2D&) &&
+          COOKING_KEEPS_HANDLER(OnCollisionExit2D, const Collision2D&)))
+      m |= kHookPhysics2D;
+#undef COOKING_KEEPS_HANDLER
   }
   return m;
 }

@@ -47,7 +47,8 @@ void QueryAABB(const b2World& w, const b2AABB& box, F&& f) {
 
 bool SortByCreation(const Collider2D* a, const Collider2D* b) { return a->creationOrder() < b->creationOrder(); }
 
-// Behaviours on `go` that hear physics messages (not the physics components themselves).
+// Behaviours on `go` whose types have a 2D physics handler of their own (not the physics
+// components themselves, nor renderers and the like that would only be handed empty calls).
 void Refresh(phys2d::ReceiverCache& rc, GameObject* go) {
   const auto& comps = go->components();
   int n = static_cast<int>(comps.size());
@@ -55,6 +56,7 @@ void Refresh(phys2d::ReceiverCache& rc, GameObject* go) {
   if (n == rc.count && last == rc.last) return;
   rc.list.clear();
   for (auto& c : comps) {
+    if (!(c->hookMask() & detail::kHookPhysics2D)) continue;
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (b && !dynamic_cast<Collider2D*>(b) && !dynamic_cast<Joint2D*>(b)) rc.list.emplace_back(b);
   }

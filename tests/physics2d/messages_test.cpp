@@ -1,5 +1,6 @@
 // Trigger and collision messages: Enter, Stay, Exit; what they carry; disabling, deactivating
 // and destroying; who hears them; the layer matrix.
+#include "engine/render/sprite_renderer.h"
 #include "physics_fixture.h"
 
 using namespace p2dtest;
@@ -172,6 +173,44 @@ TEST_F(Physics2DMessages, TheBodysObjectHearsItsChildCollidersContacts) {
   EXPECT_EQ(wheelLog.front(), "wheel.CollisionEnter(floor)");
   auto* j = car->GetComponent<Journal>();
   EXPECT_EQ(j->collisions.front().otherCollider, wheel);
+}
+
+// Handlers are found by type: one inherited from a game base class, one declared private,
+// one on a renderer subclass; behaviours without handlers (the renderer) are not called at all.
+struct HandlerBase : Behaviour {
+  int enters = 0;
+  void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+struct InheritsHandler : HandlerBase {};
+class PrivateHandler : public Behaviour {
+ public:
+  int exits = 0;
+
+ private:
+  void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
+struct ListeningSprite : SpriteRenderer {
+  int stays = 0;
+  void OnTriggerStay2D(Collider2D*) override { ++stays; }
+};
+
+TEST_F(Physics2DMessages, HandlersAreFoundOnTheTypesThatDeclareThem) {
+  static_assert(!(detail::HookMaskOf<SpriteRenderer>() & detail::kHookPhysics2D));
+  static_assert(!(detail::HookMaskOf<Behaviour>() & detail::kHookPhysics2D));
+  static_assert(detail::HookMaskOf<InheritsHandler>() & detail::kHookPhysics2D);
+  static_assert(detail::HookMaskOf<PrivateHandler>() & detail::kHookPhysics2D);
+  static_assert(detail::HookMaskOf<ListeningSprite>() & detail::kHookPhysics2D);
+  TriggerScene();
+  GameObject* z = zone->gameObject();
+  z->AddComponent<SpriteRenderer>();
+  auto* inherits = z->AddComponent<InheritsHandler>();
+  auto* hidden = z->AddComponent<PrivateHandler>();
+  auto* sprite = ball->gameObject()->AddComponent<ListeningSprite>();
+  h.Step(45);
+  EXPECT_EQ(inherits->enters, 1);
+  EXPECT_EQ(hidden->exits, 1);
+  EXPECT_EQ(sprite->stays, 24);
+  EXPECT_EQ(Folded(zoneJ->log).back(), "zone.TriggerExit(ball)");
 }
 
 TEST_F(Physics2DMessages, DisabledBehavioursStillHearButInactiveObjectsDoNot) {
