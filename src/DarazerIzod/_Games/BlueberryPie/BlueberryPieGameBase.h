@@ -71,6 +71,13 @@ class BlueberryPieGameBase : public engine::Behaviour {
                         std::function<void()> onIncorrect);
   // Wires a hold-to-act tool; the tool's exit rule moves the step on.
   void LoadHoldToActTool(HoldToActTool tool);
+  // The rolling pin flattening the dough on the board (steps two and four): the board now takes
+  // the pin, and `onExit` is the pin's exit rule.
+  void LoadRollingPin(engine::Transform* board, engine::Transform* rollingPin, engine::Transform* dough,
+                      engine::AudioSource* loopAudio, bool* hasInput, int rollingState, float threshold,
+                      std::function<bool(float normalizedTime)> onExit);
+  // What the board (a Container) takes next.
+  static void SetBoardTag(engine::Transform* board, const char* tag);
 
  protected:
   // Steps run this first: the animator is disabled until the mini-game starts, and `start`

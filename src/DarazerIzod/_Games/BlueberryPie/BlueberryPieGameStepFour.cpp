@@ -2,7 +2,6 @@
 
 #include "Library/Extensions/BehaviourExtensions.h"
 #include "MavoBase/Core/GameTemplates/Tracing/TracingGameManager.h"
-#include "MavoBase/GameUtils/Basic/Container.h"
 #include "MavoBase/GameUtils/Draggable.h"
 #include "MavoBase/GameUtils/SpriteRendererGroup.h"
 #include "MavoBase/GameUtils/Tappable.h"
@@ -17,7 +16,6 @@ using MavoBase::Core::GameTemplates::Tracing::TracingGameManager;
 using MavoBase::GameUtils::Scripts::Draggable;
 using MavoBase::GameUtils::Scripts::SpriteRendererGroup;
 using MavoBase::GameUtils::Scripts::Tappable;
-using MavoBase::GameUtils::Scripts::Basic::Container;
 
 struct States {
   int panEnter = engine::Animator::StringToHash("01_Pan_Enter");
@@ -48,10 +46,6 @@ void SetRenderer(engine::Transform* t, bool on) {
   if (auto* r = t ? t->GetComponent<engine::SpriteRenderer>() : nullptr) r->set_enabled(on);
 }
 void SetRenderer(engine::GameObject* g, bool on) { SetRenderer(g ? g->transform() : nullptr, on); }
-
-void SetBoardTag(engine::Transform* board, const char* tag) {
-  if (auto* c = board ? board->GetComponent<Container>() : nullptr) c->tagToCompare = tag;
-}
 
 // One press on a switch or door: sound, then never again.
 void TapOnce(BlueberryPieGameBase* step, engine::Transform* item, std::function<void()> then) {
@@ -145,20 +139,11 @@ void BlueberryPieGameStepFour::SetupDough() {
 }
 
 void BlueberryPieGameStepFour::SetupRollingPin() {
-  SetBoardTag(_itemAnim.get(), "Rolling_Pin");
-  HoldToActTool tool;
-  tool.tool = _rollingPinAnim.get();
-  tool.tag = "Rolling_Pin";
-  tool.stateHash = S().doughRolling;
-  tool.threshold = RollingThreshold;
-  tool.loopAudio = _rollingPinAudioSource.get();
-  tool.hasInput = &_hasInput;
-  tool.rolledItem = _doughAnim.get();
-  tool.onExit = [this](float) {
-    StartCoroutine(WaitForAnimationRoutine(S().doughRolling, [this] { SetupCuttingGame(); }));
-    return true;
-  };
-  LoadHoldToActTool(std::move(tool));
+  LoadRollingPin(_itemAnim.get(), _rollingPinAnim.get(), _doughAnim.get(), _rollingPinAudioSource.get(), &_hasInput,
+                 S().doughRolling, RollingThreshold, [this](float) {
+                   StartCoroutine(WaitForAnimationRoutine(S().doughRolling, [this] { SetupCuttingGame(); }));
+                   return true;
+                 });
 }
 
 void BlueberryPieGameStepFour::SetupCuttingGame() {

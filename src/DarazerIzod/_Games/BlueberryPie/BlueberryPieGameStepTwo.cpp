@@ -4,7 +4,6 @@
 
 #include "CurveTracing/TraceInput.h"
 #include "MavoBase/Core/GameTemplates/Tracing/TracingGameManager.h"
-#include "MavoBase/GameUtils/Basic/Container.h"
 #include "MavoBase/GameUtils/Draggable.h"
 #include "MavoBase/GameUtils/Tappable.h"
 
@@ -14,7 +13,6 @@ namespace {
 using MavoBase::Core::GameTemplates::Tracing::TracingGameManager;
 using MavoBase::GameUtils::Scripts::Draggable;
 using MavoBase::GameUtils::Scripts::Tappable;
-using MavoBase::GameUtils::Scripts::Basic::Container;
 
 struct States {
   int plateEnter = engine::Animator::StringToHash("01_Plate_Enter");
@@ -29,9 +27,6 @@ const States& S() {
   return s;
 }
 
-void SetBoardTag(engine::Transform* board, const char* tag) {
-  if (auto* c = board ? board->GetComponent<Container>() : nullptr) c->tagToCompare = tag;
-}
 }  // namespace
 
 void BlueberryPieGameStepTwo::Awake() {
@@ -44,21 +39,12 @@ void BlueberryPieGameStepTwo::SetupDough() {
 }
 
 void BlueberryPieGameStepTwo::SetupRollingPin() {
-  SetBoardTag(_itemAnim.get(), "Rolling_Pin");
-  HoldToActTool tool;
-  tool.tool = _rollingPinAnim.get();
-  tool.tag = "Rolling_Pin";
-  tool.stateHash = S().doughRolling;
-  tool.threshold = RollingThreshold;
-  tool.loopAudio = _rollingPinAudioSource.get();
-  tool.hasInput = &_hasInput;
-  tool.rolledItem = _doughAnim.get();
-  tool.onExit = [this](float t) {
-    if (t < RollingThreshold) return false;
-    SetupPanSelection();
-    return true;
-  };
-  LoadHoldToActTool(std::move(tool));
+  LoadRollingPin(_itemAnim.get(), _rollingPinAnim.get(), _doughAnim.get(), _rollingPinAudioSource.get(), &_hasInput,
+                 S().doughRolling, RollingThreshold, [this](float t) {
+                   if (t < RollingThreshold) return false;
+                   SetupPanSelection();
+                   return true;
+                 });
 }
 
 void BlueberryPieGameStepTwo::SetupPanSelection() {
