@@ -27,7 +27,8 @@ void BuildGameScene(Scene&) {
   auto* manager = canvasRt->gameObject()->AddComponent<GameSceneManager>();
   manager->_backButton = ArtButton("BackButton", root, {0, 1}, {20, -95}, {60, 60}, "button.back");
   manager->_backButton->GetComponent<RectTransform>()->set_pivot({0, 0.5f});
-  manager->_skipMiniGameBtn = ArtButton("SkipMiniGameBtn", root, {1, 1}, {-70, -95}, {100, 100}, "button.skip");
+  // Clear of the house banner.
+  manager->_skipMiniGameBtn = ArtButton("SkipMiniGameBtn", root, {1, 1}, {-70, -125}, {100, 100}, "button.skip");
 
   // The menu: a dimming panel over the game with three big game tiles, the auto-play button
   // with its timer ring, the rate button and its own back button.
