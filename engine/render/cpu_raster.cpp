@@ -1,10 +1,18 @@
 #include "engine/render/cpu_raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+
+// Every float operation below must stay a separate multiply and add: the vector loops repeat the
+// per-pixel ones exactly.
+#pragma STDC FP_CONTRACT OFF
 
 namespace engine::cpu {
 namespace {
@@ -119,6 +127,12 @@ class Sampler {
     point_ = t->filterMode == FilterMode::Point;
   }
   bool valid() const { return px_ != nullptr; }
+  const uint8_t* pixels() const { return px_; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  int bytesPerPixel() const { return bpp_; }
+  TextureWrapMode wrap() const { return wrap_; }
+  bool point() const { return point_; }
 
   [[gnu::always_inline]] Color Sample(float u, float v) const {
     if (point_) return Fetch(FloorClamped(u * w_), FloorClamped(v * h_));
@@ -163,28 +177,27 @@ class Sampler {
 };
 }  // namespace
 
-Target::Target(RenderTexture& rt) : rt_(&rt), px_(rt.pixelsForWriting()) {
-  width_ = rt.width();
-  height_ = rt.height();
-  bpp_ = rt.bytesPerPixel();
-  if (static_cast<size_t>(width_) * height_ * bpp_ > rt.dataSize()) px_ = nullptr;
-}
 
-void Target::Clear(const Color& c, const RectInt& area) {
-  if (!px_) return;
-  RectInt r = area.Intersect({0, 0, width_, height_});
-  uint8_t k[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-  for (int y = r.y; y < r.yMax(); ++y)
-    for (int x = r.x; x < r.xMax(); ++x) {
-      uint8_t* p = px_ + (static_cast<size_t>(y) * width_ + x) * bpp_;
-      for (int i = 0; i < bpp_; ++i) p[i] = k[i];
-    }
-  touched_ = touched_.Union(r);
-}
+namespace {
+std::atomic<RasterPath> gPath{RasterPath::Fastest};
 
-template <class F>
-void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F&& shade) const {
-  RectInt clipRect = viewport.Intersect({0, 0, width_, height_});
+// A triangle ready to fill: screen vertices counter-clockwise, and what its spans step by.
+struct Tri {
+  ScreenVertex a, b, c;
+  bool affine;    // the same w at every corner (2D): no per-pixel division
+  float wz;       // 1 / w of an affine triangle
+  float inv;      // 1 / the fixed-point area: edge values times this are the barycentrics
+  int64_t dx0, dx1, dx2;
+  bool fits52;    // edge values of inside pixels fit 52 bits (converted exactly through doubles)
+};
+
+// Walks the triangles of `verts` clipped to `viewport` and the target. Whole rows of inside
+// pixels go to span(tri, y, x, count, w0, w1, w2) with the fixed-point edge values of the first;
+// triangles too far out for fixed point go pixel by pixel to pixel(tri, x, y, l0, l1, l2).
+template <class Span, class Pixel>
+[[gnu::always_inline]] inline void RasterTriangles(const RectInt& viewport, int width, int height,
+                                                   const std::vector<Vertex>& verts, Span&& span, Pixel&& pixel) {
+  RectInt clipRect = viewport.Intersect({0, 0, width, height});
   if (clipRect.empty()) return;
   Vertex poly[4];
   ScreenVertex sv[4];
@@ -202,7 +215,11 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
     }
     // The clipped polygon is convex: a fan of triangles.
     for (int k = 1; k + 1 < n; ++k) {
-      ScreenVertex a = sv[0], b = sv[k], c = sv[k + 1];
+      Tri tri{};
+      ScreenVertex &a = tri.a, &b = tri.b, &c = tri.c;
+      a = sv[0];
+      b = sv[k];
+      c = sv[k + 1];
       float area = Edge(a, b, c.x, c.y);
       if (!(std::fabs(area) > 0) || !std::isfinite(area)) continue;
       if (area < 0) std::swap(b, c);
@@ -216,17 +233,8 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
       int x1 = clampTo(std::ceil(maxX), clipRect.x, clipRect.xMax() - 1);
       int y0 = clampTo(std::floor(minY - 0.5f), clipRect.y, clipRect.yMax() - 1);
       int y1 = clampTo(std::ceil(maxY), clipRect.y, clipRect.yMax() - 1);
-      bool affine = a.invW == b.invW && b.invW == c.invW;
-      auto emit = [&](int x, int y, float l0, float l1, float l2) __attribute__((always_inline)) {
-        float wz;
-        if (affine) {
-          wz = 1.0f / a.invW;  // flat (2D) triangles: no per-pixel division
-        } else {
-          float iw = l0 * a.invW + l1 * b.invW + l2 * c.invW;
-          wz = iw != 0 ? 1.0f / iw : 0.0f;
-        }
-        shade(x, y, (a.uvw * l0 + b.uvw * l1 + c.uvw * l2) * wz, (a.cw * l0 + b.cw * l1 + c.cw * l2) * wz);
-      };
+      tri.affine = a.invW == b.invW && b.invW == c.invW;
+      tri.wz = tri.affine ? 1.0f / a.invW : 0.0f;
       if (!(std::fabs(minX) < kFixedLimit && std::fabs(maxX) < kFixedLimit && std::fabs(minY) < kFixedLimit &&
             std::fabs(maxY) < kFixedLimit)) {
         // Vertices far outside (just past the near plane): evaluated afresh in floats.
@@ -238,7 +246,7 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
             float w0 = Edge(b, c, px, py), w1 = Edge(c, a, px, py), w2 = Edge(a, b, px, py);
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !ownA) || (w1 == 0 && !ownB) || (w2 == 0 && !ownC)) continue;
-            emit(x, y, w0 * inv, w1 * inv, w2 * inv);
+            pixel(tri, x, y, w0 * inv, w1 * inv, w2 * inv);
           }
         continue;
       }
@@ -246,13 +254,18 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
       FixedEdge e0(bx, by, cx, cy), e1(cx, cy, ax, ay), e2(ax, ay, bx, by);
       int64_t fixedArea = e2.At(cx, cy);
       if (fixedArea <= 0) continue;  // degenerate once snapped
-      float inv = 1.0f / static_cast<float>(fixedArea);
+      tri.inv = 1.0f / static_cast<float>(fixedArea);
+      // Inside a triangle each edge value lies in 0..area (the three add up to it).
+      tri.fits52 = fixedArea < (int64_t{1} << 52);
       constexpr int64_t kStep = int64_t{1} << kSubBits, kHalf = kStep / 2;
       int64_t px0 = x0 * kStep + kHalf;
       int64_t r0 = e0.At(px0, y0 * kStep + kHalf), r1 = e1.At(px0, y0 * kStep + kHalf),
               r2 = e2.At(px0, y0 * kStep + kHalf);
       const int64_t dx0 = e0.a * kStep, dx1 = e1.a * kStep, dx2 = e2.a * kStep;
       const int64_t dy0 = e0.b * kStep, dy1 = e1.b * kStep, dy2 = e2.b * kStep;
+      tri.dx0 = dx0;
+      tri.dx1 = dx1;
+      tri.dx2 = dx2;
       const int64_t last = x1 - x0;
       for (int y = y0; y <= y1; ++y, r0 += dy0, r1 += dy1, r2 += dy2) {
         // The row's pixels inside all three edges, found exactly; only those are visited.
@@ -261,89 +274,467 @@ void Target::Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F
         e1.Clip(r1, dx1, from, to);
         e2.Clip(r2, dx2, from, to);
         if (from > to) continue;
-        int64_t w0 = r0 + from * dx0, w1 = r1 + from * dx1, w2 = r2 + from * dx2;
-        for (int x = x0 + static_cast<int>(from), xe = x0 + static_cast<int>(to); x <= xe;
-             ++x, w0 += dx0, w1 += dx1, w2 += dx2)
-          emit(x, y, static_cast<float>(w0) * inv, static_cast<float>(w1) * inv, static_cast<float>(w2) * inv);
+        span(static_cast<const Tri&>(tri), y, x0 + static_cast<int>(from), static_cast<int>(to - from + 1),
+             r0 + from * dx0, r1 + from * dx1, r2 + from * dx2);
       }
     }
   }
 }
 
+// The perspective-correct uv and colour at barycentrics (l0, l1, l2).
+[[gnu::always_inline]] inline void Interpolate(const Tri& t, float l0, float l1, float l2, Vector2& uv, Color& col) {
+  float wz;
+  if (t.affine) {
+    wz = t.wz;
+  } else {
+    float iw = l0 * t.a.invW + l1 * t.b.invW + l2 * t.c.invW;
+    wz = iw != 0 ? 1.0f / iw : 0.0f;
+  }
+  uv = (t.a.uvw * l0 + t.b.uvw * l1 + t.c.uvw * l2) * wz;
+  col = (t.a.cw * l0 + t.b.cw * l1 + t.c.cw * l2) * wz;
+}
+
+// What one DrawTriangles call paints with, and the pixels it touched.
+struct Paint {
+  uint8_t* px;
+  int width, bpp;
+  Sampler tex, maskTex;
+  Color tint;
+  const uint8_t* mask;  // width * height, or null
+  bool inside;
+  float tiling, fillingValue;
+  int minX, minY, maxX, maxY;
+
+  Paint(uint8_t* p, int w, int h, int b, const Texture* t, const Color& c, const std::vector<uint8_t>* m, bool in,
+        const EffectParams* e)
+      : px(p), width(w), bpp(b), tex(t), maskTex(e ? e->mask : nullptr), tint(c), inside(in) {
+    mask = m && m->size() >= static_cast<size_t>(w) * h ? m->data() : nullptr;
+    tiling = e ? e->tiling : 1.0f;
+    fillingValue = e ? e->fillingValue : 0.0f;
+    minX = w;
+    minY = h;
+    maxX = maxY = -1;
+  }
+  void Touch(int x0, int x1, int y) {
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+};
+
+// One pixel, the way every vector path must match.
+template <ShaderEffect K>
+[[gnu::always_inline]] inline void ShadePixel(Paint& p, int x, int y, Vector2 uv, Color col) {
+  size_t i = static_cast<size_t>(y) * p.width + x;
+  if (p.mask && (p.mask[i] != 0) != p.inside) return;
+  Color s = col * p.tint;
+  const Sampler& tex = p.tex;
+  if constexpr (K == ShaderEffect::Plain) {
+    if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+  } else if constexpr (K == ShaderEffect::AlphaMask) {
+    if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+    if (p.maskTex.valid()) s.a *= p.maskTex.Sample(uv.x, uv.y).a;
+  } else if constexpr (K == ShaderEffect::TraceMask) {
+    if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
+    if (p.maskTex.valid()) s.a *= p.maskTex.Sample(uv.x, uv.y).r;
+  } else if constexpr (K == ShaderEffect::TraceBrush) {
+    if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
+    s = {1, 1, 1, s.a};
+  } else if constexpr (K == ShaderEffect::LineFill) {
+    if (uv.x + p.fillingValue < 0) return;
+    if (tex.valid()) s = s * tex.Sample(uv.x * p.tiling, uv.y);
+  } else if constexpr (K == ShaderEffect::SoftShadow) {
+    if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
+  }
+  float a = std::clamp(s.a, 0.0f, 1.0f), k = 1.0f - a;
+  uint8_t* d = p.px + i * p.bpp;
+  d[0] = ToByte(s.r * a + kUnit.v[d[0]] * k);
+  if (p.bpp == 4) {
+    d[1] = ToByte(s.g * a + kUnit.v[d[1]] * k);
+    d[2] = ToByte(s.b * a + kUnit.v[d[2]] * k);
+    d[3] = ToByte(a + kUnit.v[d[3]] * k);
+  }
+  p.Touch(x, x, y);
+}
+
+template <ShaderEffect K>
+[[gnu::always_inline]] inline void DrawPerPixel(Paint& p, int height, const RectInt& viewport,
+                                                const std::vector<Vertex>& verts) {
+  auto pixel = [&](const Tri& t, int x, int y, float l0, float l1, float l2) __attribute__((always_inline)) {
+    Vector2 uv;
+    Color col;
+    Interpolate(t, l0, l1, l2, uv, col);
+    ShadePixel<K>(p, x, y, uv, col);
+  };
+  RasterTriangles(viewport, p.width, height, verts,
+                  [&](const Tri& t, int y, int x, int n, int64_t w0, int64_t w1, int64_t w2) {
+                    for (int e = x + n; x < e; ++x, w0 += t.dx0, w1 += t.dx1, w2 += t.dx2)
+                      pixel(t, x, y, static_cast<float>(w0) * t.inv, static_cast<float>(w1) * t.inv,
+                            static_cast<float>(w2) * t.inv);
+                  },
+                  pixel);
+}
+
+// --- eight pixels at a time ---------------------------------------------------------------
+// The same operations as ShadePixel on eight neighbouring pixels of a span; lanes past its end
+// (and masked-out ones) are worked out too but keep their old bytes.
+// The helpers below are all inlined, so how 32-byte vectors would be passed between them does
+// not matter.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wpsabi"
+namespace wide {
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+using U8 = uint32_t __attribute__((vector_size(32)));
+using D8 = double __attribute__((vector_size(64)));
+using L8 = int64_t __attribute__((vector_size(64)));
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+
+#define WIDE_INLINE [[gnu::always_inline]] inline
+WIDE_INLINE F8 Splat(float v) { return F8{v, v, v, v, v, v, v, v}; }
+WIDE_INLINE I8 SplatI(int32_t v) { return I8{v, v, v, v, v, v, v, v}; }
+WIDE_INLINE U8 SplatU(uint32_t v) { return U8{v, v, v, v, v, v, v, v}; }
+WIDE_INLINE F8 Sel(I8 m, F8 a, F8 b) { return (F8)(((I8)a & m) | ((I8)b & ~m)); }
+WIDE_INLINE U8 Sel(I8 m, U8 a, U8 b) { return (a & (U8)m) | (b & ~(U8)m); }
+WIDE_INLINE F8 ToFloat(I8 v) { return __builtin_convertvector(v, F8); }
+// Truncation as a scalar cast does it (out of range and NaN give INT_MIN, not undefined).
+WIDE_INLINE I8 Trunc(F8 v) {
+  F4 lo = __builtin_shufflevector(v, v, 0, 1, 2, 3), hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  I4 a = (I4)_mm_cvttps_epi32((__m128)lo), b = (I4)_mm_cvttps_epi32((__m128)hi);
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+// One bit per lane whose mask is set.
+WIDE_INLINE unsigned Bits(I8 m) {
+  I4 lo = __builtin_shufflevector(m, m, 0, 1, 2, 3), hi = __builtin_shufflevector(m, m, 4, 5, 6, 7);
+  return static_cast<unsigned>(_mm_movemask_ps((__m128)lo) | (_mm_movemask_ps((__m128)hi) << 4));
+}
+// Bytes to 0..1 as i / 255.0f: through doubles the product rounds the same for every byte.
+WIDE_INLINE F8 Unit(I8 bytes) {
+  constexpr double k = 1.0 / 255.0;
+  D8 d = __builtin_convertvector(bytes, D8) * D8{k, k, k, k, k, k, k, k};
+  return __builtin_convertvector(d, F8);
+}
+WIDE_INLINE F8 Clamp01(F8 v) { return Sel(v < Splat(0), Splat(0), Sel(Splat(1) < v, Splat(1), v)); }
+WIDE_INLINE I8 FloorClamped(F8 v) {
+  F8 c = Sel(v > Splat(-1e8f), Sel(v > Splat(1e8f), Splat(1e8f), v), Splat(-1e8f));
+  I8 i = Trunc(c);
+  return i + (I8)(ToFloat(i) > c);
+}
+WIDE_INLINE I8 ToByte(F8 v) { return Trunc(Clamp01(v) * Splat(255.0f) + Splat(0.5f)) & SplatI(255); }
+// Edge values as floats, rounded once like a scalar conversion.
+WIDE_INLINE F8 EdgeToFloat(L8 w, bool fits52) {
+  if (fits52) {
+    // 0 <= w < 2^52 for inside pixels: its bits under the exponent of 2^52 make 2^52 + w exactly.
+    constexpr int64_t kMagic = 0x4330000000000000;
+    constexpr double kTwo52 = 4503599627370496.0;
+    D8 d = (D8)(w | L8{kMagic, kMagic, kMagic, kMagic, kMagic, kMagic, kMagic, kMagic}) -
+           D8{kTwo52, kTwo52, kTwo52, kTwo52, kTwo52, kTwo52, kTwo52, kTwo52};
+    return __builtin_convertvector(d, F8);
+  }
+  return __builtin_convertvector(w, F8);
+}
+
+struct C8 {
+  F8 r, g, b, a;
+};
+
+// The texels at `off` (texel indices), as 32-bit words (one-channel textures: the byte).
+WIDE_INLINE I8 Gather(const Sampler& s, const uint32_t* off) {
+  alignas(32) int32_t v[8];
+  const uint8_t* px = s.pixels();
+  if (s.bytesPerPixel() == 4) {
+    for (int l = 0; l < 8; ++l) std::memcpy(&v[l], px + static_cast<size_t>(off[l]) * 4, 4);
+  } else {
+    for (int l = 0; l < 8; ++l) v[l] = px[off[l]];
+  }
+  I8 r;
+  std::memcpy(&r, v, sizeof r);
+  return r;
+}
+
+// Channels of texel words; only those in `Ch` (bit 0 red .. bit 3 alpha) are worked out.
+template <unsigned Ch>
+WIDE_INLINE C8 Channels(const Sampler& s, I8 t) {
+  C8 c{};
+  if (s.bytesPerPixel() == 4) {
+    if constexpr (Ch & 1) c.r = Unit(t & SplatI(255));
+    if constexpr (Ch & 2) c.g = Unit((t >> 8) & SplatI(255));
+    if constexpr (Ch & 4) c.b = Unit((t >> 16) & SplatI(255));
+    if constexpr (Ch & 8) c.a = Unit((I8)((U8)t >> 24));
+  } else {
+    // One channel reads as (r, 0, 0, 1), which bilinear weights leave exactly so.
+    if constexpr (Ch & 1) c.r = Unit(t);
+    c.g = c.b = Splat(0);
+    c.a = Splat(1);
+  }
+  return c;
+}
+
+WIDE_INLINE F8 Lerp(F8 a, F8 b, F8 t) { return a + (b - a) * t; }
+
+// Sampler::Sample on eight lanes; lanes off in `live` read texel 0 and mean nothing.
+template <unsigned Ch>
+WIDE_INLINE C8 Sample(const Sampler& s, F8 u, F8 v, I8 live) {
+  const int w = s.width(), h = s.height();
+  const TextureWrapMode wrap = s.wrap();
+  F8 fw = Splat(static_cast<float>(w)), fh = Splat(static_cast<float>(h));
+  alignas(32) uint32_t o[4][8];
+  if (s.point()) {
+    I8 x = FloorClamped(u * fw), y = FloorClamped(v * fh);
+    I8 ok = ((U8)x < SplatU(static_cast<uint32_t>(w))) & ((U8)y < SplatU(static_cast<uint32_t>(h)));
+    U8 off = Sel(ok & live, (U8)y * SplatU(static_cast<uint32_t>(w)) + (U8)x, SplatU(0));
+    std::memcpy(o[0], &off, sizeof off);
+    for (unsigned slow = Bits(~ok & live); slow; slow &= slow - 1) {
+      int l = __builtin_ctz(slow);
+      o[0][l] = static_cast<uint32_t>(detail::WrapTexel(y[l], h, wrap) * w + detail::WrapTexel(x[l], w, wrap));
+    }
+    return Channels<Ch>(s, Gather(s, o[0]));
+  }
+  F8 fx = u * fw - Splat(0.5f), fy = v * fh - Splat(0.5f);
+  I8 x0 = FloorClamped(fx), y0 = FloorClamped(fy);
+  F8 tx = fx - ToFloat(x0), ty = fy - ToFloat(y0);
+  tx = Sel((tx >= Splat(0)) & (tx <= Splat(1)), tx, Splat(0));
+  ty = Sel((ty >= Splat(0)) & (ty <= Splat(1)), ty, Splat(0));
+  // The whole 2 x 2 block inside: no wrapping to do.
+  I8 ok = ((U8)x0 < SplatU(static_cast<uint32_t>(w - 1))) & ((U8)y0 < SplatU(static_cast<uint32_t>(h - 1)));
+  I8 fast = ok & live;
+  U8 base = (U8)y0 * SplatU(static_cast<uint32_t>(w)) + (U8)x0;
+  U8 corner[4] = {Sel(fast, base, SplatU(0)), Sel(fast, base + SplatU(1), SplatU(0)),
+                  Sel(fast, base + SplatU(static_cast<uint32_t>(w)), SplatU(0)),
+                  Sel(fast, base + SplatU(static_cast<uint32_t>(w + 1)), SplatU(0))};
+  for (int i = 0; i < 4; ++i) std::memcpy(o[i], &corner[i], sizeof corner[i]);
+  for (unsigned slow = Bits(~ok & live); slow; slow &= slow - 1) {
+    int l = __builtin_ctz(slow);
+    uint32_t xa = static_cast<uint32_t>(detail::WrapTexel(x0[l], w, wrap));
+    uint32_t xb = static_cast<uint32_t>(detail::WrapTexel(x0[l] + 1, w, wrap));
+    uint32_t ya = static_cast<uint32_t>(detail::WrapTexel(y0[l], h, wrap)) * static_cast<uint32_t>(w);
+    uint32_t yb = static_cast<uint32_t>(detail::WrapTexel(y0[l] + 1, h, wrap)) * static_cast<uint32_t>(w);
+    o[0][l] = ya + xa;
+    o[1][l] = ya + xb;
+    o[2][l] = yb + xa;
+    o[3][l] = yb + xb;
+  }
+  C8 a = Channels<Ch>(s, Gather(s, o[0])), b = Channels<Ch>(s, Gather(s, o[1]));
+  C8 c = Channels<Ch>(s, Gather(s, o[2])), d = Channels<Ch>(s, Gather(s, o[3]));
+  C8 r{};
+  if constexpr (Ch & 1) r.r = Lerp(Lerp(a.r, b.r, tx), Lerp(c.r, d.r, tx), ty);
+  if constexpr (Ch & 2) r.g = Lerp(Lerp(a.g, b.g, tx), Lerp(c.g, d.g, tx), ty);
+  if constexpr (Ch & 4) r.b = Lerp(Lerp(a.b, b.b, tx), Lerp(c.b, d.b, tx), ty);
+  if constexpr (Ch & 8) r.a = Lerp(Lerp(a.a, b.a, tx), Lerp(c.a, d.a, tx), ty);
+  if (s.bytesPerPixel() == 1) {
+    r.g = r.b = Splat(0);
+    r.a = Splat(1);
+  }
+  return r;
+}
+
+constexpr I8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// Pixels x .. x + n - 1 (n <= 8) of row y at barycentrics l0, l1, l2.
+template <ShaderEffect K>
+WIDE_INLINE void Shade(Paint& p, const Tri& t, int x, int y, int n, F8 l0, F8 l1, F8 l2) {
+  F8 wz;
+  if (t.affine) {
+    wz = Splat(t.wz);
+  } else {
+    F8 iw = l0 * Splat(t.a.invW) + l1 * Splat(t.b.invW) + l2 * Splat(t.c.invW);
+    wz = Sel(iw != Splat(0), Splat(1.0f) / iw, Splat(0));
+  }
+  auto mix = [&](float a, float b, float c) __attribute__((always_inline)) {
+    return (Splat(a) * l0 + Splat(b) * l1 + Splat(c) * l2) * wz;
+  };
+  const ScreenVertex &A = t.a, &B = t.b, &C = t.c;
+  F8 u = mix(A.uvw.x, B.uvw.x, C.uvw.x), v = mix(A.uvw.y, B.uvw.y, C.uvw.y);
+  C8 s{mix(A.cw.r, B.cw.r, C.cw.r) * Splat(p.tint.r), mix(A.cw.g, B.cw.g, C.cw.g) * Splat(p.tint.g),
+       mix(A.cw.b, B.cw.b, C.cw.b) * Splat(p.tint.b), mix(A.cw.a, B.cw.a, C.cw.a) * Splat(p.tint.a)};
+
+  const size_t i = static_cast<size_t>(y) * p.width + x;
+  I8 active = kLane < SplatI(n);
+  if (p.mask) {
+    alignas(8) uint8_t mb[8] = {};
+    std::memcpy(mb, p.mask + i, static_cast<size_t>(n));
+    I8 in = I8{mb[0], mb[1], mb[2], mb[3], mb[4], mb[5], mb[6], mb[7]} != SplatI(0);
+    active &= p.inside ? in : ~in;
+  }
+  if constexpr (K == ShaderEffect::LineFill) active &= ~(I8)(u + Splat(p.fillingValue) < Splat(0));
+  unsigned bits = Bits(active);
+  if (!bits) return;
+
+  const Sampler& tex = p.tex;
+  if constexpr (K == ShaderEffect::Plain) {
+    if (tex.valid()) {
+      C8 c = Sample<15>(tex, u, v, active);
+      s = {s.r * c.r, s.g * c.g, s.b * c.b, s.a * c.a};
+    }
+  } else if constexpr (K == ShaderEffect::AlphaMask || K == ShaderEffect::TraceMask) {
+    if (tex.valid()) {
+      C8 c = Sample<15>(tex, u, v, active);
+      s = {s.r * c.r, s.g * c.g, s.b * c.b, s.a * c.a};
+    }
+    if (p.maskTex.valid()) {
+      if constexpr (K == ShaderEffect::AlphaMask) {
+        s.a = s.a * Sample<8>(p.maskTex, u, v, active).a;
+      } else {
+        s.a = s.a * Sample<1>(p.maskTex, u, v, active).r;
+      }
+    }
+  } else if constexpr (K == ShaderEffect::TraceBrush) {
+    if (tex.valid()) s.a = s.a * Sample<8>(tex, u, v, active).a;
+    s.r = s.g = s.b = Splat(1);
+  } else if constexpr (K == ShaderEffect::LineFill) {
+    if (tex.valid()) {
+      C8 c = Sample<15>(tex, u * Splat(p.tiling), v, active);
+      s = {s.r * c.r, s.g * c.g, s.b * c.b, s.a * c.a};
+    }
+  } else if constexpr (K == ShaderEffect::SoftShadow) {
+    if (tex.valid()) s.a = s.a * Sample<8>(tex, u, v, active).a;
+  }
+
+  F8 a = Clamp01(s.a), k = Splat(1.0f) - a;
+  uint8_t* d = p.px + i * p.bpp;
+  if (p.bpp == 4) {
+    U8 old;
+    if (n == 8) {
+      std::memcpy(&old, d, sizeof old);
+    } else {
+      old = SplatU(0);
+      std::memcpy(&old, d, static_cast<size_t>(n) * 4);
+    }
+    I8 o = (I8)old;
+    I8 r = ToByte(s.r * a + Unit(o & SplatI(255)) * k);
+    I8 g = ToByte(s.g * a + Unit((o >> 8) & SplatI(255)) * k);
+    I8 b = ToByte(s.b * a + Unit((o >> 16) & SplatI(255)) * k);
+    I8 al = ToByte(a + Unit((I8)(old >> 24)) * k);
+    U8 out = Sel(active, (U8)(r | (g << 8) | (b << 16)) | ((U8)al << 24), old);
+    std::memcpy(d, &out, static_cast<size_t>(n) * 4);
+  } else {
+    alignas(8) uint8_t ob[8] = {};
+    std::memcpy(ob, d, static_cast<size_t>(n));
+    I8 o = I8{ob[0], ob[1], ob[2], ob[3], ob[4], ob[5], ob[6], ob[7]};
+    U8 r = Sel(active, (U8)ToByte(s.r * a + Unit(o) * k), (U8)o);
+    for (int l = 0; l < n; ++l) d[l] = static_cast<uint8_t>(r[l]);
+  }
+  p.Touch(x + __builtin_ctz(bits), x + 31 - __builtin_clz(bits), y);
+}
+
+template <ShaderEffect K>
+WIDE_INLINE void Draw(Paint& p, int height, const RectInt& viewport, const std::vector<Vertex>& verts) {
+  RasterTriangles(
+      viewport, p.width, height, verts,
+      [&](const Tri& t, int y, int x, int n, int64_t w0, int64_t w1, int64_t w2) __attribute__((always_inline)) {
+        const int64_t d0 = t.dx0, d1 = t.dx1, d2 = t.dx2;
+        L8 e0 = {w0, w0 + d0, w0 + 2 * d0, w0 + 3 * d0, w0 + 4 * d0, w0 + 5 * d0, w0 + 6 * d0, w0 + 7 * d0};
+        L8 e1 = {w1, w1 + d1, w1 + 2 * d1, w1 + 3 * d1, w1 + 4 * d1, w1 + 5 * d1, w1 + 6 * d1, w1 + 7 * d1};
+        L8 e2 = {w2, w2 + d2, w2 + 2 * d2, w2 + 3 * d2, w2 + 4 * d2, w2 + 5 * d2, w2 + 6 * d2, w2 + 7 * d2};
+        const int64_t s0 = 8 * d0, s1 = 8 * d1, s2 = 8 * d2;
+        const L8 step0 = {s0, s0, s0, s0, s0, s0, s0, s0}, step1 = {s1, s1, s1, s1, s1, s1, s1, s1},
+                 step2 = {s2, s2, s2, s2, s2, s2, s2, s2};
+        const F8 inv = Splat(t.inv);
+        for (int done = 0; done < n; done += 8, e0 += step0, e1 += step1, e2 += step2)
+          Shade<K>(p, t, x + done, y, std::min(8, n - done), EdgeToFloat(e0, t.fits52) * inv,
+                   EdgeToFloat(e1, t.fits52) * inv, EdgeToFloat(e2, t.fits52) * inv);
+      },
+      [&](const Tri& t, int x, int y, float l0, float l1, float l2) __attribute__((always_inline)) {
+        Shade<K>(p, t, x, y, 1, Splat(l0), Splat(l1), Splat(l2));
+      });
+}
+
+template <ShaderEffect K>
+[[gnu::target("avx2")]] void DrawAvx2(Paint& p, int height, const RectInt& viewport,
+                                      const std::vector<Vertex>& verts) {
+  Draw<K>(p, height, viewport, verts);
+}
+template <ShaderEffect K>
+void DrawBase(Paint& p, int height, const RectInt& viewport, const std::vector<Vertex>& verts) {
+  Draw<K>(p, height, viewport, verts);
+}
+#undef WIDE_INLINE
+}  // namespace wide
+#pragma clang diagnostic pop
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+template <ShaderEffect K>
+void DrawWith(RasterPath path, Paint& p, int height, const RectInt& viewport, const std::vector<Vertex>& verts) {
+  if (path == RasterPath::PerPixel) {
+    DrawPerPixel<K>(p, height, viewport, verts);
+  } else if (path == RasterPath::Fastest && HasAvx2()) {
+    wide::DrawAvx2<K>(p, height, viewport, verts);
+  } else {
+    wide::DrawBase<K>(p, height, viewport, verts);
+  }
+}
+}  // namespace
+
+void SetRasterPath(RasterPath path) { gPath.store(path, std::memory_order_relaxed); }
+
+Target::Target(RenderTexture& rt) : rt_(&rt), px_(rt.pixelsForWriting()) {
+  width_ = rt.width();
+  height_ = rt.height();
+  bpp_ = rt.bytesPerPixel();
+  if (static_cast<size_t>(width_) * height_ * bpp_ > rt.dataSize()) px_ = nullptr;
+}
+
+void Target::Clear(const Color& c, const RectInt& area) {
+  if (!px_) return;
+  RectInt r = area.Intersect({0, 0, width_, height_});
+  if (r.empty()) return;
+  uint8_t k[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  const size_t stride = static_cast<size_t>(width_) * bpp_, rowBytes = static_cast<size_t>(r.width) * bpp_;
+  uint8_t* first = px_ + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * bpp_;
+  for (int x = 0; x < r.width; ++x) std::memcpy(first + static_cast<size_t>(x) * bpp_, k, static_cast<size_t>(bpp_));
+  for (int y = 1; y < r.height; ++y) std::memcpy(first + y * stride, first, rowBytes);
+  touched_ = touched_.Union(r);
+}
+
 void Target::DrawTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
                            const Color& tint, const std::vector<uint8_t>* mask, bool inside, const EffectParams* effect) {
   if (!px_) return;
-  Sampler tex(texture);
-  int minX = width_, minY = height_, maxX = -1, maxY = -1;
-  const int w = width_, bpp = bpp_;
-  uint8_t* const base = px_;
-  auto blend = [&](int x, int y, size_t i, const Color& s) __attribute__((always_inline)) {
-    float a = std::clamp(s.a, 0.0f, 1.0f), k = 1.0f - a;
-    uint8_t* p = base + i * bpp;
-    p[0] = ToByte(s.r * a + kUnit.v[p[0]] * k);
-    if (bpp == 4) {
-      p[1] = ToByte(s.g * a + kUnit.v[p[1]] * k);
-      p[2] = ToByte(s.b * a + kUnit.v[p[2]] * k);
-      p[3] = ToByte(a + kUnit.v[p[3]] * k);
-    }
-    if (x < minX) minX = x;
-    if (x > maxX) maxX = x;
-    if (y < minY) minY = y;
-    if (y > maxY) maxY = y;
-  };
+  Paint p(px_, width_, height_, bpp_, texture, tint, mask, inside, effect);
   ShaderEffect kind = effect ? effect->effect : ShaderEffect::Plain;
-  if (kind == ShaderEffect::Plain || kind == ShaderEffect::Shine || kind == ShaderEffect::Blur) {
-    // Shine and blur are cosmetic: drawn plain here.
-    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) __attribute__((always_inline)) {
-      size_t i = static_cast<size_t>(y) * w + x;
-      if (mask && ((*mask)[i] != 0) != inside) return;
-      Color s = col * tint;
-      if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
-      blend(x, y, i, s);
-    });
-  } else {
-    const EffectParams& e = *effect;
-    Sampler maskTex(e.mask);
-    Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color col) __attribute__((always_inline)) {
-      size_t i = static_cast<size_t>(y) * w + x;
-      if (mask && ((*mask)[i] != 0) != inside) return;
-      Color s = col * tint;
-      switch (kind) {
-        case ShaderEffect::AlphaMask:
-          if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
-          if (maskTex.valid()) s.a *= maskTex.Sample(uv.x, uv.y).a;
-          break;
-        case ShaderEffect::TraceMask:
-          if (tex.valid()) s = s * tex.Sample(uv.x, uv.y);
-          if (maskTex.valid()) s.a *= maskTex.Sample(uv.x, uv.y).r;
-          break;
-        case ShaderEffect::TraceBrush:
-          if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
-          s = {1, 1, 1, s.a};
-          break;
-        case ShaderEffect::LineFill:
-          if (uv.x + e.fillingValue < 0) return;
-          if (tex.valid()) s = s * tex.Sample(uv.x * e.tiling, uv.y);
-          break;
-        case ShaderEffect::SoftShadow:
-          if (tex.valid()) s.a *= tex.Sample(uv.x, uv.y).a;
-          break;
-        default: break;
-      }
-      blend(x, y, i, s);
-    });
+  // A texture read while it is being drawn into must see each pixel's earlier writes: one pixel
+  // at a time then.
+  bool feedback = (p.tex.valid() && p.tex.pixels() == px_) || (p.maskTex.valid() && p.maskTex.pixels() == px_);
+  RasterPath path = feedback ? RasterPath::PerPixel : gPath.load(std::memory_order_relaxed);
+  switch (kind) {
+    case ShaderEffect::AlphaMask: DrawWith<ShaderEffect::AlphaMask>(path, p, height_, viewport, verts); break;
+    case ShaderEffect::TraceMask: DrawWith<ShaderEffect::TraceMask>(path, p, height_, viewport, verts); break;
+    case ShaderEffect::TraceBrush: DrawWith<ShaderEffect::TraceBrush>(path, p, height_, viewport, verts); break;
+    case ShaderEffect::LineFill: DrawWith<ShaderEffect::LineFill>(path, p, height_, viewport, verts); break;
+    case ShaderEffect::SoftShadow: DrawWith<ShaderEffect::SoftShadow>(path, p, height_, viewport, verts); break;
+    default:  // shine and blur are cosmetic: drawn plain here
+      DrawWith<ShaderEffect::Plain>(path, p, height_, viewport, verts);
+      break;
   }
-  if (maxX >= 0) touched_ = touched_.Union({minX, minY, maxX - minX + 1, maxY - minY + 1});
+  if (p.maxX >= 0) touched_ = touched_.Union({p.minX, p.minY, p.maxX - p.minX + 1, p.maxY - p.minY + 1});
 }
 
 void Target::MaskTriangles(const RectInt& viewport, const std::vector<Vertex>& verts, const Texture* texture,
                            float cutoff, std::vector<uint8_t>& mask) const {
   Sampler tex(texture);
   mask.resize(static_cast<size_t>(width_) * height_, 0);
-  Raster(viewport, verts, [&](int x, int y, Vector2 uv, Color) {
+  auto pixel = [&](const Tri& t, int x, int y, float l0, float l1, float l2) {
+    Vector2 uv;
+    Color col;
+    Interpolate(t, l0, l1, l2, uv, col);
     float a = tex.valid() ? tex.Sample(uv.x, uv.y).a : 1.0f;
     if (a > cutoff) mask[static_cast<size_t>(y) * width_ + x] = 1;
-  });
+  };
+  RasterTriangles(viewport, width_, height_, verts,
+                  [&](const Tri& t, int y, int x, int n, int64_t w0, int64_t w1, int64_t w2) {
+                    for (int e = x + n; x < e; ++x, w0 += t.dx0, w1 += t.dx1, w2 += t.dx2)
+                      pixel(t, x, y, static_cast<float>(w0) * t.inv, static_cast<float>(w1) * t.inv,
+                            static_cast<float>(w2) * t.inv);
+                  },
+                  pixel);
 }
 
 void Target::Finish() {

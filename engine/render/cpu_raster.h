@@ -42,13 +42,17 @@ class Target {
   void Finish();
 
  private:
-  template <class F>
-  void Raster(const RectInt& viewport, const std::vector<Vertex>& verts, F&& shade) const;
   RenderTexture* rt_;
   uint8_t* px_;
   int width_, height_, bpp_;
   RectInt touched_;
 };
+
+// Which inner loops draw. Every path gives the same bytes: Fastest uses the widest vector
+// instructions the processor has, Portable the baseline ones, PerPixel one pixel at a time (the
+// reference the others are checked against).
+enum class RasterPath { Fastest, Portable, PerPixel };
+void SetRasterPath(RasterPath path);
 
 // Draws one camera pass of `frame` into `target`.
 void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target);
