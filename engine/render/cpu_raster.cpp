@@ -412,9 +412,7 @@ WIDE_INLINE unsigned Bits(I8 m) {
 }
 // Bytes to 0..1 as i / 255.0f: through doubles the product rounds the same for every byte.
 WIDE_INLINE F8 Unit(I8 bytes) {
-  constexpr double k = 1.0 / 255.0;
-  D8 d = __builtin_convertvector(bytes, D8) * D8{k, k, k, k, k, k, k, k};
-  return __builtin_convertvector(d, F8);
+  return ToFloat(bytes) / Splat(255.0f);
 }
 WIDE_INLINE F8 Clamp01(F8 v) { return Sel(v < Splat(0), Splat(0), Sel(Splat(1) < v, Splat(1), v)); }
 WIDE_INLINE I8 FloorClamped(F8 v) {
