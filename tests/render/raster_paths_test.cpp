@@ -134,6 +134,27 @@ Draw SpanWidths(RenderTextureFormat f, FilterMode filter) {
   return d;
 }
 
+// `effect` with its texture (and mask) over the target, uv a little past 0..1.
+Draw Effect(ShaderEffect effect, std::shared_ptr<Texture> texture, std::shared_ptr<Texture> mask = nullptr) {
+  Draw d;
+  d.texture = std::move(texture);
+  d.effect.effect = effect;
+  d.effectMask = std::move(mask);
+  Quad(d, 0, 0, 24, 12, {-0.3f, -0.3f}, {1.3f, 1.3f});
+  return d;
+}
+
+// A sprite mask of scattered pixels, drawn inside or outside.
+Draw SpriteMasked(bool inside) {
+  Draw d;
+  d.texture = NoiseTexture(4, 4, FilterMode::Bilinear, TextureWrapMode::Clamp);
+  d.spriteMask = Noise(static_cast<size_t>(d.width) * d.height, inside ? 3 : 4);
+  for (auto& m : d.spriteMask) m = m < 100 ? 0 : m;
+  d.inside = inside;
+  Quad(d, 2, 1, 21, 12);
+  return d;
+}
+
 struct Case {
   const char* name;
   std::function<Draw()> make;
@@ -245,51 +266,20 @@ const Case kCases[] = {
                   At(d, 12, 4e6f, {0, 2e4f})};
        return d;
      }},
-    {"SpriteMaskInside",
-     [] {
-       Draw d;
-       d.texture = NoiseTexture(4, 4, FilterMode::Bilinear, TextureWrapMode::Clamp);
-       d.spriteMask = Noise(static_cast<size_t>(d.width) * d.height, 3);
-       for (auto& m : d.spriteMask) m = m < 100 ? 0 : m;
-       Quad(d, 0, 0, 24, 12);
-       return d;
-     }},
-    {"SpriteMaskOutside",
-     [] {
-       Draw d;
-       d.texture = NoiseTexture(4, 4, FilterMode::Bilinear, TextureWrapMode::Clamp);
-       d.spriteMask = Noise(static_cast<size_t>(d.width) * d.height, 4);
-       for (auto& m : d.spriteMask) m = m < 100 ? 0 : m;
-       d.inside = false;
-       Quad(d, 2, 1, 21, 12);
-       return d;
-     }},
+    {"SpriteMaskInside", [] { return SpriteMasked(true); }},
+    {"SpriteMaskOutside", [] { return SpriteMasked(false); }},
     {"AlphaMaskPaint",
      [] {
-       Draw d;
-       d.texture = NoiseTexture(6, 5, FilterMode::Bilinear, TextureWrapMode::Clamp);
-       d.effect.effect = ShaderEffect::AlphaMask;
-       d.effectMask = NoiseTexture(3, 7, FilterMode::Point, TextureWrapMode::Repeat, TextureFormat::RGBA32, 11);
-       Quad(d, 0, 0, 24, 12, {-0.3f, -0.3f}, {1.3f, 1.3f});
-       return d;
+       return Effect(ShaderEffect::AlphaMask, NoiseTexture(6, 5, FilterMode::Bilinear, TextureWrapMode::Clamp),
+                     NoiseTexture(3, 7, FilterMode::Point, TextureWrapMode::Repeat, TextureFormat::RGBA32, 11));
      }},
     {"TraceMaskWithAOneChannelMask",
      [] {
-       Draw d;
-       d.texture = NoiseTexture(6, 5, FilterMode::Point, TextureWrapMode::MirrorOnce);
-       d.effect.effect = ShaderEffect::TraceMask;
-       d.effectMask = NoiseTexture(9, 4, FilterMode::Bilinear, TextureWrapMode::Clamp, TextureFormat::R8, 12);
-       Quad(d, 0, 0, 24, 12, {-0.3f, -0.3f}, {1.3f, 1.3f});
-       return d;
+       return Effect(ShaderEffect::TraceMask, NoiseTexture(6, 5, FilterMode::Point, TextureWrapMode::MirrorOnce),
+                     NoiseTexture(9, 4, FilterMode::Bilinear, TextureWrapMode::Clamp, TextureFormat::R8, 12));
      }},
     {"TraceMaskWithoutAMask",
-     [] {
-       Draw d;
-       d.texture = NoiseTexture(6, 5, FilterMode::Bilinear, TextureWrapMode::Mirror);
-       d.effect.effect = ShaderEffect::TraceMask;
-       Quad(d, 0, 0, 24, 12, {-0.3f, -0.3f}, {1.3f, 1.3f});
-       return d;
-     }},
+     [] { return Effect(ShaderEffect::TraceMask, NoiseTexture(6, 5, FilterMode::Bilinear, TextureWrapMode::Mirror)); }},
     {"TraceBrushStampsIntoOneChannel",
      [] {
        Draw d;
@@ -312,20 +302,14 @@ const Case kCases[] = {
      }},
     {"SoftShadowDrawsTheSilhouette",
      [] {
-       Draw d;
-       d.texture = NoiseTexture(5, 5, FilterMode::Bilinear, TextureWrapMode::Clamp);
-       d.effect.effect = ShaderEffect::SoftShadow;
+       Draw d = Effect(ShaderEffect::SoftShadow, NoiseTexture(5, 5, FilterMode::Bilinear, TextureWrapMode::Clamp));
        d.tint = Color(0, 0, 0, 0.5f);
-       Quad(d, 0, 0, 24, 12);
        return d;
      }},
     {"ShineAndBlurDrawPlain",
      [] {
-       Draw d;
-       d.texture = NoiseTexture(5, 5, FilterMode::Bilinear, TextureWrapMode::Clamp);
-       d.effect.effect = ShaderEffect::Shine;
+       Draw d = Effect(ShaderEffect::Shine, NoiseTexture(5, 5, FilterMode::Bilinear, TextureWrapMode::Clamp));
        d.effect.shineLocation = 0.5f;
-       Quad(d, 0, 0, 24, 12);
        return d;
      }},
     {"DrawingIntoItsOwnTextureSeesEarlierPixels",
