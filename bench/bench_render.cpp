@@ -56,9 +56,10 @@ enum class Read { Never, EveryFrame };
 void CameraIntoRenderTexture(benchmark::State& state, bool gl, Read read = Read::Never,
                              std::shared_ptr<Material> material = nullptr) {
   test::Harness h;
+  OffscreenGL* context = nullptr;
   if (gl) {
     std::string why;
-    if (!OffscreenGL::Shared(&why)) return state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
+    if (!(context = OffscreenGL::Shared(&why))) return state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
     auto backend = GLRenderBackend::Create(why);
     if (!backend) return state.SkipWithError(why.c_str());
     RenderSystem::Get()->SetBackend(std::move(backend));
@@ -82,6 +83,8 @@ void CameraIntoRenderTexture(benchmark::State& state, bool gl, Read read = Read:
   for (auto _ : state) {
     h.Step();
     if (read == Read::EveryFrame) benchmark::DoNotOptimize(target->Texel(0, 0));
+    // Each frame's pixels are drawn before the next starts, as a window's swap would wait.
+    if (context) context->context().Finish();
   }
   state.SetItemsProcessed(state.iterations() * w * (w * 9 / 16));
 }
@@ -94,6 +97,12 @@ void BM_GlCameraIntoRenderTextureReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlCameraIntoRenderTexture)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+// The same with the CPU time of every thread of the process (the driver's rasterising ones too).
+BENCHMARK(BM_GlCameraIntoRenderTexture)
+    ->Name("BM_GlCameraIntoRenderTextureAllThreads")
+    ->Arg(1024)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlCameraIntoRenderTextureReadBack)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // The effect materials' cost: the 200 sprites of the scene above drawn with each (1024 x 576),

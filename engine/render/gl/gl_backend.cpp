@@ -62,8 +62,15 @@ void Delete(void (*fn)(GLsizei, const GLuint*), GLuint& name) {
   name = 0;
 }
 
+// What a framebuffer's depth and stencil hold, so that clears no draw reads are not done.
+struct DepthState {
+  bool far = true;     // every depth is the far plane (as cleared), nothing written since
+  bool owed = false;   // that clear is owed: the buffer itself may still hold older values
+};
+
 struct GpuTexture final : GpuResource {
   GLuint tex = 0, fbo = 0, depthStencil = 0;
+  DepthState depth;
   int width = 0, height = 0;
   TextureFormat format = TextureFormat::RGBA32;
   uint64_t version = 0;
@@ -218,6 +225,10 @@ struct GLRenderBackend::Impl {
   // The screen: colour plus depth and stencil.
   GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
   int screenW = 0, screenH = 0;
+  DepthState screenDepthState;
+  // The screen is black (depth far), nothing drawn since it was cleared: a frame that draws
+  // nothing there need not clear it again.
+  bool screenClean = false;
   bool mirrorClamp = false;
   std::set<std::string, std::less<>> unknownShaders;
   bool loggedIncomplete = false;
@@ -228,6 +239,7 @@ struct GLRenderBackend::Impl {
   struct Target {
     GLuint fbo = 0;
     int width = 0, height = 0;
+    DepthState* depth = nullptr;  // null: the framebuffer has no depth
     Matrix4x4 viewProj{1.0f};
     RectInt scissor;
     int stencilSet = -1;  // the mask set the stencil holds for this target, -1 none
@@ -253,6 +265,7 @@ struct GLRenderBackend::Impl {
     if (screenDepth) glDeleteRenderbuffers(1, &screenDepth);
     screenFbo = screenColor = screenDepth = 0;
     screenW = screenH = 0;
+    screenClean = false;
   }
 
   bool Init(std::string& error) {
@@ -480,6 +493,7 @@ struct GLRenderBackend::Impl {
     }
     screenW = w;
     screenH = h;
+    screenDepthState = {true, true};
     return true;
   }
 
@@ -506,6 +520,7 @@ struct GLRenderBackend::Impl {
       glClearDepth(1.0);
       glClearStencil(0);
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      g.depth = {};
     }
     return true;
   }
@@ -562,7 +577,11 @@ struct GLRenderBackend::Impl {
 
   // --- drawing ---
 
-  void BeginTarget(Target& t, const CameraPass& pass) {
+  // Binds the target and clears what the pass clears; true when its items need the depth
+  // test. Only meshes write depth, so while none has since the last depth clear every test
+  // passes: a clear of the whole depth is then owed (done once something needs it) and items
+  // draw without the test. The stencil is cleared where a mask set is filled in.
+  bool BeginTarget(Target& t, const CameraPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     RectInt vp = Rounded(pass.pixelRect);
     glViewport(vp.x, vp.y, vp.width, vp.height);
@@ -570,20 +589,48 @@ struct GLRenderBackend::Impl {
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.scissor.x, t.scissor.y, std::max(0, t.scissor.width), std::max(0, t.scissor.height));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    GLbitfield bits = GL_STENCIL_BUFFER_BIT;
-    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
-      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
-      bits |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    } else if (pass.clearFlags == CameraClearFlags::Depth) {
-      bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(bits);
     t.stencilSet = -1;
     t.viewProj = pass.projection * pass.view;
+    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (!t.depth) return false;
+    DepthState& d = *t.depth;
+    bool whole = t.scissor.x == 0 && t.scissor.y == 0 && t.scissor.width == t.width && t.scissor.height == t.height;
+    if (pass.clearFlags != CameraClearFlags::Nothing) {
+      if (whole) {
+        d = {true, true};
+      } else {
+        PayDepth(t);  // the rest of the target keeps its (cleared) depth
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        d.far = false;  // only this rectangle is known to be far
+      }
+    }
+    bool meshes = std::any_of(pass.items.begin(), pass.items.end(),
+                              [](const DrawItem& i) { return i.kind == DrawKind::Mesh; });
+    bool test = meshes || !d.far;
+    if (test) PayDepth(t);
+    if (meshes) d.far = false;
+    return test;
+  }
+
+  // Does an owed depth clear (the whole target; the scissor is the target's again after).
+  void PayDepth(Target& t) {
+    if (!t.depth || !t.depth->owed) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(t.scissor.x, t.scissor.y, std::max(0, t.scissor.width), std::max(0, t.scissor.height));
+    t.depth->owed = false;
   }
 
   void UseProgram(glsl::Program p, const Matrix4x4& mvp, const Color& tint) {
@@ -646,10 +693,22 @@ struct GLRenderBackend::Impl {
     return p;
   }
 
+  // Triangle items drawn alike whose triangles follow on in the frame's buffer: one draw does
+  // them all, in the same order.
+  static bool SameRun(const DrawItem& a, const DrawItem& b) {
+    return a.kind == DrawKind::Triangles && b.kind == DrawKind::Triangles && a.indexCount % 3 == 0 &&
+           b.firstIndex == a.firstIndex + a.indexCount && a.texture == b.texture && a.material == b.material &&
+           a.maskInteraction == b.maskInteraction && a.maskSet == b.maskSet;
+  }
+
   void DrawItems(const RenderFrame& f, const std::vector<DrawItem>& items, Target& t, bool depth) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const DrawItem& item : items) {
+    for (size_t at = 0, next = 0; at < items.size(); at = next) {
+      const DrawItem& item = items[at];
+      uint32_t runCount = item.indexCount;
+      for (next = at + 1; next < items.size() && SameRun(items[next - 1], items[next]); ++next)
+        runCount += items[next].indexCount;
       bool mesh = item.kind == DrawKind::Mesh;
       if (mesh && (!item.mesh || !IsAlive(item.mesh))) continue;
       // Masks first: they change the stencil and the depth state.
@@ -712,7 +771,7 @@ struct GLRenderBackend::Impl {
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
       } else {
-        DrawFrameTriangles(f, item.firstIndex, item.indexCount);
+        DrawFrameTriangles(f, item.firstIndex, runCount);
       }
     }
     glBindVertexArray(0);
@@ -779,16 +838,16 @@ void GLRenderBackend::BeginFrame(const RenderFrame& frame) {
   s.bin.Empty();
   s.UploadFrame(frame);
   if (!s.EnsureScreen(frame.screenWidth, frame.screenHeight)) return;
-  // Outside every camera's rectangle the screen is black.
+  if (s.screenClean) return;
+  // Outside every camera's rectangle the screen is black; its depth is cleared once a pass
+  // needs it.
   glBindFramebuffer(GL_FRAMEBUFFER, s.screenFbo);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFF);
   glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT);
+  s.screenDepthState = {true, true};
+  s.screenClean = true;
 }
 
 void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
@@ -799,18 +858,21 @@ void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
     return;
   }
   if (!s.screenFbo) return;
+  s.screenClean = false;
   Impl::Target t;
   t.fbo = s.screenFbo;
   t.width = s.screenW;
   t.height = s.screenH;
-  s.BeginTarget(t, pass);
-  if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, true);
+  t.depth = &s.screenDepthState;
+  bool depth = s.BeginTarget(t, pass);
+  if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, depth);
   glDisable(GL_SCISSOR_TEST);
 }
 
 void GLRenderBackend::DrawOverlay(const RenderFrame& frame) {
   Impl& s = *impl_;
   if (!s.screenFbo || frame.overlay.empty()) return;
+  s.screenClean = false;
   Impl::Target t;
   t.fbo = s.screenFbo;
   t.width = s.screenW;
@@ -864,8 +926,9 @@ void GLRenderBackend::Impl::DrawToTexture(const RenderFrame& frame, const Camera
   t.fbo = g->fbo;
   t.width = g->width;
   t.height = g->height;
-  BeginTarget(t, pass);
-  if (!t.scissor.empty()) DrawItems(frame, pass.items, t, true);
+  t.depth = &g->depth;
+  bool depth = BeginTarget(t, pass);
+  if (!t.scissor.empty()) DrawItems(frame, pass.items, t, depth);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   EndTargetDraw(target, *g);

@@ -66,6 +66,8 @@ GLContext::~GLContext() {
 
 void GLContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 
+void GLContext::Finish() { glFinish(); }
+
 bool GLContext::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool GLContext::software() const {

@@ -29,6 +29,9 @@ class GLContext {
   GLContext& operator=(const GLContext&) = delete;
 
   void MakeCurrent();
+  // Waits until the driver has carried out every command given so far (benches time whole
+  // frames with it; a software rasteriser otherwise queues frames without bound).
+  void Finish();
   // Vertical sync on or off; false when the driver refuses.
   bool SetVsync(bool on);
   // GL_RENDERER and GL_VERSION.
