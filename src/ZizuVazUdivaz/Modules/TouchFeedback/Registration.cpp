@@ -69,9 +69,10 @@ void BuildTouchFeedback() {
   cam->clearFlags = engine::CameraClearFlags::Depth;
 
   ParticleSystem* trail = Effect("DragEffect", root->transform(), layer);
+  trail->set_material(Shaped("icon.sparkle"));
   trail->main.startLifetime = 0.4f;
   trail->main.startSpeed = 0.3f;
-  trail->main.startSize = engine::MinMaxCurve(0.1f, 0.2f);
+  trail->main.startSize = engine::MinMaxCurve(0.16f, 0.3f);
   trail->main.startColor = engine::MinMaxGradient(Color(1.0f, 0.95f, 0.55f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f));
   trail->main.playOnAwake = false;
   trail->emission.rateOverTime = 40.0f;
