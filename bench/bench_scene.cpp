@@ -3,7 +3,8 @@
 // every frame. Scale 1 is 200 sprites, 50 tweens, 30 bodies, 20 images and 2 texts; scale 10
 // is ten times each. Besides the time per frame, "allocs" counts heap allocations per frame
 // (operator new is replaced in this program only). Also: a canvas where nothing changes (time
-// per graphic) and still sprites at two counts (time per sprite).
+// per graphic), the same canvas with one text changing, and still sprites at two counts (time
+// per sprite).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -206,6 +207,16 @@ void BM_StaticCanvas(benchmark::State& state) {
   Frames(state, h, n + n / 10);
 }
 BENCHMARK(BM_StaticCanvas)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The same canvas with its first text changing every frame: per_item is the time per graphic.
+void BM_CanvasTextChanging(benchmark::State& state) {
+  test::Harness h;
+  const int n = static_cast<int>(state.range(0));
+  MakeCamera();
+  AddCanvas(MakeSprite(16), n, n / 10, true);
+  Frames(state, h, n + n / 10);
+}
+BENCHMARK(BM_CanvasTextChanging)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // An empty scene (a camera only): the frame's fixed cost.
 void BM_EmptyScene(benchmark::State& state) {

@@ -84,7 +84,11 @@ class Graphic : public UIBehaviour {
   // made from; used again while none of it changed.
   struct BuiltGeometry {
     bool valid = false;
-    uint64_t key = 0;
+    uint64_t build = 0;  // moves with every making
+    std::vector<uint32_t> key;  // what they were made from, word for word
+    // What the key names by address, held so that nothing else takes its place meanwhile.
+    std::shared_ptr<const void> pins[3];
+    std::vector<std::shared_ptr<Sprite>> pinnedSprites;
     Matrix4x4 toWorld{1.0f};
     Matrix4x4 rootToWorld{1.0f};
     float alpha = 1.0f;

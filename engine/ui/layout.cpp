@@ -358,12 +358,33 @@ void CollectTree(RectTransform* rt, std::vector<Ref<RectTransform>>& out) {
 template <class I, class F>
 void ForEach(const Ref<RectTransform>& rt, F fn) {
   if (!rt) return;
-  std::vector<Ref<Component>> list;
-  for (auto& c : rt->gameObject()->components())
-    if (ComponentCast<I>(c.get()) && c->isActiveAndEnabled()) list.emplace_back(c.get());
-  for (auto& r : list)
+  // Held by reference while the callbacks run (they may remove components); objects rarely
+  // hold more than a few, so the list sits on the stack.
+  constexpr size_t kInline = 8;
+  Ref<Component> inline_[kInline];
+  std::vector<Ref<Component>> more;
+  size_t n = 0;
+  for (auto& c : rt->gameObject()->components()) {
+    if (!ComponentCast<I>(c.get()) || !c->isActiveAndEnabled()) continue;
+    if (n < kInline)
+      inline_[n] = Ref<Component>(c.get());
+    else
+      more.emplace_back(c.get());
+    ++n;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Ref<Component>& r = i < kInline ? inline_[i] : more[i - kInline];
     if (Component* c = r.get()) Guard("layout", c, [&] { fn(*ComponentCast<I>(c), c); });
+  }
 }
+
+// Lists of rects for rebuilds, kept between passes (a pass may start another inside it).
+std::vector<Ref<RectTransform>>& TreeBuffer(size_t depth) {
+  static std::vector<std::vector<Ref<RectTransform>>> pool;
+  if (pool.size() <= depth) pool.resize(depth + 1);
+  return pool[depth];
+}
+size_t g_rebuildDepth = 0;
 
 void Controllers(const Ref<RectTransform>& rt, bool horizontal) {
   // Fitters first, so a group places its children in its final rect.
@@ -384,6 +405,8 @@ void Rebuild(RectTransform* root, bool force) {
   if (!root || !root->gameObject()) return;
   if (force) ++g_forceDepth;
   std::vector<Ref<RectTransform>> tree;
+  tree.swap(TreeBuffer(g_rebuildDepth++));
+  tree.clear();
   CollectTree(root, tree);
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
     ForEach<ILayoutElement>(*it, [](ILayoutElement& e, Component*) { e.CalculateLayoutInputHorizontal(); });
@@ -391,6 +414,8 @@ void Rebuild(RectTransform* root, bool force) {
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
     ForEach<ILayoutElement>(*it, [](ILayoutElement& e, Component*) { e.CalculateLayoutInputVertical(); });
   for (auto& rt : tree) Controllers(rt, false);
+  tree.clear();
+  TreeBuffer(--g_rebuildDepth).swap(tree);
   if (force) --g_forceDepth;
 }
 

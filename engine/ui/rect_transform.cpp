@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 
@@ -52,8 +53,14 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::rect() const {
+  // A rect reads only rect values up the chain: it holds while no rect and no parent changed.
+  uint64_t rects = g_rectVersion, shape = HierarchyVersion();
+  if (rectRects_ == rects && rectShape_ == shape) return rect_;
   Vector2 size = (anchorMax_ - anchorMin_) * ParentRect().size() + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectRects_ = rects;
+  rectShape_ = shape;
+  return rect_;
 }
 
 void RectTransform::Adopt() const {
@@ -120,29 +127,29 @@ void RectTransform::set_anchoredPosition(Vector2 v) {
 
 void RectTransform::set_anchorMin(Vector2 v) {
   Adopt();
-  RectChanged();
   anchorMin_ = v;
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_anchorMax(Vector2 v) {
   Adopt();
-  RectChanged();
   anchorMax_ = v;
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_pivot(Vector2 v) {
   Adopt();
-  RectChanged();
   pivot_ = v;
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_sizeDelta(Vector2 v) {
   Adopt();
-  RectChanged();
   sizeDelta_ = v;
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
@@ -152,27 +159,27 @@ Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta
 
 void RectTransform::set_offsetMin(Vector2 v) {
   Adopt();
-  RectChanged();
   Vector2 off = v - (anchoredPosition_ - sizeDelta_ * pivot_);
   sizeDelta_ -= off;
   anchoredPosition_ += off * (Vector2(1.0f) - pivot_);
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
   Adopt();
-  RectChanged();
   Vector2 off = v - (anchoredPosition_ + sizeDelta_ * (Vector2(1.0f) - pivot_));
   sizeDelta_ += off;
   anchoredPosition_ += off * pivot_;
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = static_cast<int>(axis);
   Adopt();
-  RectChanged();
   sizeDelta_[i] = size - ParentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 
@@ -180,10 +187,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   Adopt();
-  RectChanged();
   anchorMin_[i] = anchorMax_[i] = end ? 1.0f : 0.0f;
   sizeDelta_[i] = size;
   anchoredPosition_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+  RectChanged();
   ForceUpdateRectTransforms();
 }
 

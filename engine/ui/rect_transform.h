@@ -84,6 +84,9 @@ class RectTransform : public Component {
   mutable Vector2 written_{0.0f};
   mutable int writtenParent_ = 0;
   mutable bool synced_ = false;
+  // rect() as last worked out, at these rect and hierarchy versions.
+  mutable Rect rect_;
+  mutable uint64_t rectRects_ = 0, rectShape_ = 0;
 };
 
 namespace detail {

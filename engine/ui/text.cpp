@@ -73,11 +73,46 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
          a.rect == b.rect;
 }
 
-}  // namespace
+// Greedy breaking works on spans of items.
+struct Span {
+  size_t begin, end;
+};
 
-TextLayout LayoutText(const TextSettings& s) {
-  TextLayout out;
-  if (!s.font || s.text.empty() || s.fontSize <= 0) return out;
+// Buffers lent out for one use and given back, so repeated layouts reuse their memory (a use
+// inside another one just gets fresh buffers).
+template <class T>
+struct Lent {
+  std::vector<T>& home;
+  std::vector<T> v;
+  explicit Lent(std::vector<T>& h) : home(h) {
+    v.swap(home);
+    v.clear();
+  }
+  ~Lent() {
+    v.clear();
+    home.swap(v);
+  }
+};
+std::vector<Item>& ItemBuffer() {
+  static std::vector<Item> b;
+  return b;
+}
+std::vector<Span>& SpanBuffer() {
+  static std::vector<Span> b;
+  return b;
+}
+std::vector<Font::Glyph>& GlyphBuffer() {
+  static std::vector<Font::Glyph> b;
+  return b;
+}
+
+// Lays the text out into `out`, reusing its buffers.
+void LayoutTextInto(const TextSettings& s, TextLayout& out) {
+  out.glyphs.clear();
+  out.lines.clear();
+  out.totalLines = 0;
+  out.width = out.height = out.lineHeight = 0;
+  if (!s.font || s.text.empty() || s.fontSize <= 0) return;
   Font& font = *s.font;
   Font::Metrics m = font.GetMetrics(s.fontSize);
   float lineHeight = m.lineHeight * s.lineSpacing;
@@ -85,7 +120,8 @@ TextLayout LayoutText(const TextSettings& s) {
   float boxHeight = m.ascender - m.descender;
   out.lineHeight = lineHeight;
 
-  std::vector<Item> items;
+  Lent<Item> lentItems(ItemBuffer());
+  std::vector<Item>& items = lentItems.v;
   for (size_t i = 0; i < s.text.size();) {
     int index;
     size_t length;
@@ -121,10 +157,8 @@ TextLayout LayoutText(const TextSettings& s) {
   }
 
   // Greedy breaking: at the last space of a line that got too wide, else before the character.
-  struct Span {
-    size_t begin, end;
-  };
-  std::vector<Span> spans;
+  Lent<Span> lentSpans(SpanBuffer());
+  std::vector<Span>& spans = lentSpans.v;
   bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
   float maxWidth = s.rect.width;
   size_t lineStart = 0, i = 0;
@@ -198,6 +232,13 @@ TextLayout LayoutText(const TextSettings& s) {
     out.width = std::max(out.width, line.width);
     out.lines.push_back(line);
   }
+}
+
+}  // namespace
+
+TextLayout LayoutText(const TextSettings& s) {
+  TextLayout out;
+  LayoutTextInto(s, out);
   return out;
 }
 
@@ -228,7 +269,7 @@ const TextLayout& Text::Cached(int slot, const TextSettings& s) const {
   Cache& c = cache_[slot];
   size_t count = spriteSet ? spriteSet->sprites.size() : 0;
   if (!c.valid || !SameSettings(c.key, s) || c.spriteCount != count) {
-    c.layout = LayoutText(s);
+    LayoutTextInto(s, c.layout);
     c.key = s;
     c.spriteCount = count;
     c.valid = true;
@@ -265,7 +306,9 @@ void Text::PopulateMesh(UIMesh& mesh) const {
   int rasterSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
   float unitsPerPixel = static_cast<float>(fontSize) / static_cast<float>(rasterSize);
   // Rasterize first: the atlas may grow, which moves every glyph's texture coordinates.
-  std::vector<Font::Glyph> raster(l.glyphs.size());
+  Lent<Font::Glyph> lent(GlyphBuffer());
+  std::vector<Font::Glyph>& raster = lent.v;
+  raster.resize(l.glyphs.size());
   for (size_t i = 0; i < l.glyphs.size(); ++i)
     if (l.glyphs[i].sprite < 0) raster[i] = f->RasterGlyph(l.glyphs[i].codepoint, rasterSize);
   f->ApplyAtlas();

@@ -94,6 +94,14 @@ struct VisitState {
   const Canvas* canvas = nullptr;
 };
 
+// Folds the enabled groups on `go` and above into `s`, noting the groups read.
+void GroupsAt(const GameObject* go, GroupState& s, std::vector<const Component*>& watched) {
+  if (Transform* p = go->transform()->parent()) GroupsAt(p->gameObject(), s, watched);
+  for (auto& comp : go->components())
+    if (auto* g = ComponentCast<CanvasGroup>(comp.get()); g && g->enabled()) watched.push_back(g);
+  ApplyGroups(go, s);
+}
+
 void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toRoot, UIBatch& out,
            std::vector<Canvas*>* nested) {
   if (!go->activeInHierarchy()) return;
@@ -104,6 +112,7 @@ void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toR
       if (!c) continue;
       // A disabled canvas hides what it holds; one sorting on its own is a batch of its own.
       if (!c->enabled()) return;
+      out.watched.push_back(c);
       if (c->overrideSorting) {
         if (nested) nested->push_back(c);
         return;
@@ -112,16 +121,24 @@ void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toR
     }
     if (here) st.canvas = here;
   }
-  ApplyGroups(go, st.group);
   Mask* mask = nullptr;
   bool clips = false;
+  RectTransform* rt = nullptr;
   for (auto& comp : go->components()) {
-    if (auto* m = ComponentCast<Mask>(comp.get())) {
+    Component* c = comp.get();
+    if (auto* g = ComponentCast<CanvasGroup>(c)) {
+      if (g->enabled()) out.watched.push_back(g);
+    } else if (auto* m = ComponentCast<Mask>(c)) {
+      out.watched.push_back(m);
       if (m->MaskEnabled()) mask = m;
-    } else if (auto* r = ComponentCast<RectMask2D>(comp.get())) {
+    } else if (auto* r = ComponentCast<RectMask2D>(c)) {
       clips = clips || r->enabled();
+    } else if (!rt) {
+      rt = ComponentCast<RectTransform>(c);
     }
   }
+  ApplyGroups(go, st.group);
+  Transform* t = go->transform();
   for (auto& comp : go->components()) {
     auto* g = ComponentCast<Graphic>(comp.get());
     if (!g || !g->enabled()) continue;
@@ -135,17 +152,19 @@ void Visit(GameObject* go, bool isBatchRoot, VisitState st, const Matrix4x4& toR
     e.clip = st.clip;
     e.hidden = mask && !mask->showMaskGraphic && mask->graphic() == g;
     e.canvas = st.canvas;
+    e.rect = rt;
+    e.transform = t;
     out.graphics.push_back(e);
   }
   clips = clips || mask != nullptr;
   if (clips) {
-    if (auto* rt = go->GetComponent<RectTransform>()) {
+    out.clips = true;
+    if (rt) {
       Rect r = RectInRoot(rt, toRoot);
       st.clip = st.clipped ? Intersect(st.clip, r) : r;
       st.clipped = true;
     }
   }
-  Transform* t = go->transform();
   for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), false, st, toRoot, out, nested);
 }
 }  // namespace
@@ -154,10 +173,12 @@ void CollectBatch(Canvas* canvas, UIBatch& out, std::vector<Canvas*>* nested) {
   out.canvas = canvas;
   out.root = canvas->rootCanvas();
   out.graphics.clear();
+  out.watched.clear();
+  out.clips = false;
   GameObject* go = canvas->gameObject();
   VisitState st;
   st.canvas = canvas;
-  if (Transform* p = go->transform()->parent()) st.group = GroupStateAt(p->gameObject());
+  if (Transform* p = go->transform()->parent()) GroupsAt(p->gameObject(), st.group, out.watched);
   Visit(go, true, st, out.root->transform()->worldToLocalMatrix(), out, nested);
 }
 }  // namespace detail
@@ -190,6 +211,12 @@ void UISystem::Remove(Canvas* c) {
   rootsDirty_ = true;
 }
 
+void UISystem::ForgetDrawn(RootState& st) {
+  for (auto& r : st.drawn)
+    if (Graphic* g = r.get()) g->depth_ = -1;
+  st.drawn.clear();
+}
+
 const std::vector<Canvas*>& UISystem::Roots() {
   if (!rootsDirty_ && rootsVersion_ == HierarchyVersion()) return roots_;
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
@@ -201,9 +228,15 @@ const std::vector<Canvas*>& UISystem::Roots() {
   std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   roots_.clear();
   for (auto& [k, c] : roots) roots_.push_back(c);
-  std::erase_if(states_, [this](const RootState& st) {
-    return !st.canvas || std::find(roots_.begin(), roots_.end(), st.canvas.get()) == roots_.end();
-  });
+  // States are dropped between frames only (the frame's geometry holds on to them).
+  if (!building_) {
+    std::erase_if(states_, [this](const std::unique_ptr<RootState>& st) {
+      if (st->canvas && std::find(roots_.begin(), roots_.end(), st->canvas.get()) != roots_.end()) return false;
+      ForgetDrawn(*st);
+      geometryReady_ = false;  // the frame's geometry named it
+      return true;
+    });
+  }
   rootsDirty_ = false;
   rootsVersion_ = HierarchyVersion();
   return roots_;
@@ -212,21 +245,29 @@ const std::vector<Canvas*>& UISystem::Roots() {
 std::vector<Canvas*> UISystem::RootCanvases() { return Roots(); }
 
 namespace {
-// Folds values into a 64-bit key.
-struct KeyMix {
-  uint64_t h = 1469598103934665603ull;
+// What a layout or a graphic's geometry reads, written out as plain words so that a later
+// frame compares them exactly. Pointers name objects that stay alive meanwhile.
+struct KeyWriter {
+  std::vector<uint32_t>& buf;
+  size_t n = 0;
+  explicit KeyWriter(std::vector<uint32_t>& b) : buf(b) {}
+  // Makes room for `k` more words: every writer below makes room for what it adds at most.
+  void Room(size_t k) {
+    if (n + k > buf.size()) buf.resize(n + k + 256);
+  }
+  void Add(uint32_t v) { buf[n++] = v; }
   void Add(uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 1099511628211ull;
+    Add(static_cast<uint32_t>(v));
+    Add(static_cast<uint32_t>(v >> 32));
   }
   void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
   void Add(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
-    Add(static_cast<uint64_t>(u));
+    Add(u);
   }
-  void Add(int i) { Add(static_cast<uint64_t>(static_cast<uint32_t>(i))); }
-  void Add(bool b) { Add(static_cast<uint64_t>(b ? 1 : 0)); }
+  void Add(int i) { Add(static_cast<uint32_t>(i)); }
+  void Add(bool b) { Add(static_cast<uint32_t>(b ? 1 : 0)); }
   void Add(Vector2 v) {
     Add(v.x);
     Add(v.y);
@@ -243,22 +284,57 @@ struct KeyMix {
     Add(r.width);
     Add(r.height);
   }
-  void Add(std::string_view s) { Add(static_cast<uint64_t>(std::hash<std::string_view>{}(s))); }
+  void Add(std::string_view s) {
+    size_t words = (s.size() + 3) / 4;
+    Room(words + 1);
+    Add(static_cast<uint32_t>(s.size()));
+    if (words) buf[n + words - 1] = 0;
+    if (!s.empty()) std::memcpy(buf.data() + n, s.data(), s.size());
+    n += words;
+  }
+  bool Same(const uint32_t* stored, size_t count) const {
+    if (count != n) return false;
+    const uint32_t* a = buf.data();
+    uint32_t diff = 0;
+    for (size_t i = 0; i < n; ++i) diff |= a[i] ^ stored[i];
+    return diff == 0;
+  }
+  bool Same(const std::vector<uint32_t>& stored) const { return Same(stored.data(), stored.size()); }
 };
+
+// Fixed-size parts of one writer call stay below this many words.
+constexpr size_t kKeyRoom = 96;
+
+// The font texts without one use, looked up once per pass.
+const Font* g_defaultFont = nullptr;
+
+std::vector<uint32_t>& KeyScratch() {
+  static std::vector<uint32_t> s(256);
+  return s;
+}
 
 template <class T>
 bool Is(const Component* c) {
   return c->componentTypeId() != 0 && c->componentTypeId() == detail::ComponentTypeId<T>();
 }
 
-void AddSprite(KeyMix& k, const std::shared_ptr<Sprite>& s) {
-  k.Add(s.get());
-  k.Add(s && IsAlive(s) && s->texture() && IsAlive(s->texture()));
+bool Usable(const std::shared_ptr<Sprite>& s) { return s && IsAlive(s) && s->texture() && IsAlive(s->texture()); }
+
+// A sprite as a layout measures it (by value, so another sprite at the same address counts).
+void AddSpriteSize(KeyWriter& k, const std::shared_ptr<Sprite>& s) {
+  bool usable = Usable(s);
+  k.Add(usable);
+  if (!usable) return;
+  k.Add(s->rect());
+  k.Add(s->pixelsPerUnit());
 }
 
-void AddTextInputs(KeyMix& k, const Text* t) {
+const Font* FontOf(const Text* t) { return t->font ? t->font.get() : g_defaultFont; }
+
+void AddTextInputs(KeyWriter& k, const Text* t) {
   k.Add(std::string_view(t->text));
-  k.Add(t->activeFont().get());
+  k.Room(kKeyRoom);
+  k.Add(FontOf(t));
   k.Add(t->fontSize);
   k.Add(t->lineSpacing);
   k.Add(static_cast<int>(t->alignment));
@@ -267,21 +343,24 @@ void AddTextInputs(KeyMix& k, const Text* t) {
   k.Add(t->supportRichText);
   k.Add(t->spriteSet.get());
   if (t->spriteSet) {
-    k.Add(static_cast<uint64_t>(t->spriteSet->sprites.size()));
-    for (const auto& sp : t->spriteSet->sprites) AddSprite(k, sp);
+    k.Add(static_cast<uint32_t>(t->spriteSet->sprites.size()));
+    k.Room(t->spriteSet->sprites.size() * 8 + 8);
+    for (const auto& sp : t->spriteSet->sprites) {
+      k.Add(sp.get());
+      AddSpriteSize(k, sp);
+    }
   }
 }
 
-// What an image's size reads, but the canvas's reference pixels per unit (keyed by the caller).
-void AddImageInputs(KeyMix& k, const Image* img) {
-  AddSprite(k, img->sprite);
-  if (img->sprite) k.Add(img->sprite->pixelsPerUnit());
+// What an image's size reads, but the canvas's reference pixels per unit (the canvas's input).
+void AddImageInputs(KeyWriter& k, const Image* img) {
+  AddSpriteSize(k, img->sprite);
   k.Add(static_cast<int>(img->type));
   k.Add(img->preserveAspect);
   k.Add(img->pixelsPerUnitMultiplier);
 }
 
-void AddPadding(KeyMix& k, const LayoutGroup* g) {
+void AddPadding(KeyWriter& k, const LayoutGroup* g) {
   k.Add(g->padding.left);
   k.Add(g->padding.right);
   k.Add(g->padding.top);
@@ -289,16 +368,18 @@ void AddPadding(KeyMix& k, const LayoutGroup* g) {
   k.Add(static_cast<int>(g->childAlignment));
 }
 
-// The key of what a layout reads from `c`; false when `c` takes part in layout in a way we
+enum class LayoutRole { None, Input, Unknown };
+
+// Writes what a layout reads from `c`; Unknown when `c` takes part in layout in a way we
 // cannot watch (a layout element or controller of a kind not known here).
-bool LayoutKey(const Component* c, uint64_t& key) {
-  KeyMix k;
-  if (Is<Text>(c)) {
+LayoutRole LayoutWords(const Component* c, KeyWriter& k) {
+  k.Room(kKeyRoom);
+  if (Is<Image>(c)) {
+    AddImageInputs(k, static_cast<const Image*>(c));
+  } else if (Is<Text>(c)) {
     AddTextInputs(k, static_cast<const Text*>(c));
   } else if (Is<Canvas>(c)) {
     k.Add(static_cast<const Canvas*>(c)->referencePixelsPerUnit);
-  } else if (Is<Image>(c)) {
-    AddImageInputs(k, static_cast<const Image*>(c));
   } else if (Is<LayoutElement>(c)) {
     auto* e = static_cast<const LayoutElement*>(c);
     k.Add(e->ignoreLayout);
@@ -332,63 +413,35 @@ bool LayoutKey(const Component* c, uint64_t& key) {
     k.Add(g->constraintCount);
   } else {
     Component* mc = const_cast<Component*>(c);
-    if (ComponentCast<ILayoutElement>(mc) || ComponentCast<ILayoutController>(mc)) return false;
-    key = 0;
-    return true;
+    if (ComponentCast<ILayoutElement>(mc) || ComponentCast<ILayoutController>(mc)) return LayoutRole::Unknown;
+    return LayoutRole::None;
   }
-  key = k.h;
-  return true;
+  return LayoutRole::Input;
+}
+
+// The settings of a canvas, group or mask a batch collection read.
+void WatchWords(const Component* c, KeyWriter& k) {
+  k.Room(kKeyRoom);
+  if (auto* g = ComponentCast<CanvasGroup>(const_cast<Component*>(c))) {
+    k.Add(g->alpha);
+    k.Add(g->interactable);
+    k.Add(g->blocksRaycasts);
+    k.Add(g->ignoreParentGroups);
+  } else if (auto* m = ComponentCast<Mask>(const_cast<Component*>(c))) {
+    k.Add(m->showMaskGraphic);
+  } else if (auto* cv = ComponentCast<Canvas>(const_cast<Component*>(c))) {
+    k.Add(cv->overrideSorting);
+  }
 }
 
 // Whether an enabled mesh modifier sits on the graphic's object.
 bool HasMeshModifier(const Graphic* g) {
   for (const auto& c : g->gameObject()->components()) {
-    auto* m = dynamic_cast<IMeshModifier*>(c.get());
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* m = ComponentCast<IMeshModifier>(c.get());
+    auto* b = ComponentCast<Behaviour>(c.get());
     if (m && (!b || b->enabled())) return true;
   }
   return false;
-}
-
-// The key of what a graphic's geometry is made from (besides its place); false for kinds of
-// graphic not known here, which are made afresh every frame.
-bool GeometryKey(const Graphic* g, const detail::UIGraphicEntry& e, const Canvas* root, uint64_t& key) {
-  KeyMix k;
-  k.Add(g->color);
-  k.Add(g->tintColor());
-  k.Add(g->material().get());
-  k.Add(g->mainTexture());
-  k.Add(g->rectTransform()->rect());
-  if (Is<Image>(g)) {
-    auto* img = static_cast<const Image*>(g);
-    AddImageInputs(k, img);
-    k.Add(e.canvas ? e.canvas->referencePixelsPerUnit : 100.0f);
-    k.Add(static_cast<int>(img->fillMethod));
-    k.Add(img->fillOrigin);
-    k.Add(img->fillClockwise);
-    k.Add(img->fillCenter);
-    k.Add(Vector2(img->spriteBorder.x, img->spriteBorder.y));
-    k.Add(Vector2(img->spriteBorder.z, img->spriteBorder.w));
-    k.Add(img->fillAmount());
-  } else if (Is<RawImage>(g)) {
-    auto* raw = static_cast<const RawImage*>(g);
-    k.Add(raw->texture.get());
-    k.Add(raw->texture && IsAlive(raw->texture));
-    k.Add(raw->uvRect);
-  } else if (Is<Text>(g)) {
-    auto* t = static_cast<const Text*>(g);
-    AddTextInputs(k, t);
-    k.Add(root ? root->scaleFactor() : 1.0f);
-    if (auto f = t->activeFont()) {
-      // The atlas growing moves every glyph's texture coordinates.
-      k.Add(f->atlas().get());
-      k.Add(f->atlasVersion());
-    }
-  } else if (!Is<Graphic>(g)) {
-    return false;
-  }
-  key = k.h;
-  return true;
 }
 
 // Scratch of geometry building, kept between frames.
@@ -410,38 +463,160 @@ void SortByOrder(std::vector<T*>& list) {
   for (size_t i = 1; i < list.size(); ++i)
     for (size_t j = i; j > 0 && list[j]->order < list[j - 1]->order; --j) std::swap(list[j], list[j - 1]);
 }
+
+// Whether a layout reads the sizes the elements on `go` ask for: a fitter on it, or a row or
+// column group on its parent (a grid sizes its cells itself).
+bool SizesRead(const GameObject* go) {
+  for (auto& c : go->components())
+    if (Is<ContentSizeFitter>(c.get())) return true;
+  Transform* p = go->transform()->parent();
+  if (!p) return false;
+  for (auto& c : p->gameObject()->components())
+    if (Is<HorizontalLayoutGroup>(c.get()) || Is<VerticalLayoutGroup>(c.get())) return true;
+  return false;
+}
+
+bool HasEnabledGroup(const GameObject* go) {
+  for (auto& c : go->components())
+    if (auto* g = ComponentCast<LayoutGroup>(c.get()); g && g->isActiveAndEnabled()) return true;
+  return false;
+}
+
+// Words of what `g`'s geometry is made from (besides its place); false for kinds of graphic
+// not known here, which are made afresh every frame.
+bool GeometryWords(const Graphic* g, const detail::UIGraphicEntry& e, const Canvas* root,
+                          const Material* material, KeyWriter& k) {
+  k.Room(kKeyRoom);
+  k.Add(g->color);
+  k.Add(g->tintColor());
+  k.Add(material);
+  RectTransform* rt = e.rect ? e.rect : g->rectTransform();
+  k.Add(rt->rect());
+  if (Is<Image>(g)) {
+    // The sprite is held by the built geometry and never changes: its address stands for
+    // its texture, rect and borders.
+    auto* img = static_cast<const Image*>(g);
+    bool usable = Usable(img->sprite);
+    k.Add(img->sprite.get());
+    k.Add(usable);
+    if (!usable) k.Add(g->mainTexture());
+    k.Add(static_cast<int>(img->type));
+    k.Add(img->preserveAspect);
+    k.Add(img->pixelsPerUnitMultiplier);
+    k.Add(e.canvas ? e.canvas->referencePixelsPerUnit : 100.0f);
+    k.Add(static_cast<int>(img->fillMethod));
+    k.Add(img->fillOrigin);
+    k.Add(img->fillClockwise);
+    k.Add(img->fillCenter);
+    k.Add(Vector2(img->spriteBorder.x, img->spriteBorder.y));
+    k.Add(Vector2(img->spriteBorder.z, img->spriteBorder.w));
+    k.Add(img->fillAmount());
+  } else if (Is<Text>(g)) {
+    auto* t = static_cast<const Text*>(g);
+    k.Add(root ? root->scaleFactor() : 1.0f);
+    AddTextInputs(k, t);
+    if (const Font* f = FontOf(t)) {
+      // The atlas growing moves every glyph's texture coordinates.
+      k.Add(f->atlas().get());
+      k.Add(f->atlasVersion());
+    } else {
+      k.Add(g->mainTexture());
+    }
+  } else if (Is<RawImage>(g)) {
+    auto* raw = static_cast<const RawImage*>(g);
+    k.Add(g->mainTexture());
+    k.Add(raw->uvRect);
+  } else if (Is<Graphic>(g)) {
+    k.Add(g->mainTexture());
+  } else {
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 UISystem::RootState& UISystem::StateOf(Canvas* root) {
   for (auto& st : states_)
-    if (st.canvas.get() == root) return st;
-  states_.emplace_back();
-  states_.back().canvas = root;
-  return states_.back();
+    if (st->canvas.get() == root) return *st;
+  states_.push_back(std::make_unique<RootState>());
+  states_.back()->canvas = root;
+  return *states_.back();
 }
 
 void UISystem::CollectLayoutInputs(Canvas* root, RootState& st) {
   st.inputs.clear();
-  st.keys.clear();
+  st.offsets.assign(1, 0);
+  st.words.clear();
   st.alwaysLayout = false;
-  std::vector<GameObject*> stack{root->gameObject()};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
+  KeyWriter k(KeyScratch());
+  walk_.clear();
+  walk_.push_back(root->gameObject());
+  while (!walk_.empty()) {
+    GameObject* go = walk_.back();
+    walk_.pop_back();
     if (!go->activeInHierarchy()) continue;
     for (auto& c : go->components()) {
-      uint64_t key = 0;
-      if (!LayoutKey(c.get(), key)) {
+      k.n = 0;
+      LayoutRole role = LayoutWords(c.get(), k);
+      if (role == LayoutRole::Unknown) {
         st.alwaysLayout = true;
         return;
       }
-      if (key == 0) continue;
+      if (role == LayoutRole::None) continue;
+      // An image's or a text's sizes count only where a layout reads them.
+      if ((Is<Image>(c.get()) || Is<Text>(c.get())) && !SizesRead(go)) continue;
       st.inputs.push_back(c.get());
-      st.keys.push_back(key);
+      st.words.insert(st.words.end(), k.buf.begin(), k.buf.begin() + static_cast<std::ptrdiff_t>(k.n));
+      st.offsets.push_back(static_cast<uint32_t>(st.words.size()));
     }
     Transform* t = go->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i)->gameObject());
+    for (int i = t->childCount() - 1; i >= 0; --i) walk_.push_back(t->GetChild(i)->gameObject());
   }
+}
+
+// Lays out again only the parts of the root that the changed inputs reach: from each input's
+// object up through the parents that lay their children out. False when that is the whole
+// root (or cannot be told), which the caller then lays out whole.
+bool UISystem::RelayoutParts(Canvas* root, RootState& st, const std::vector<size_t>& changed) {
+  parts_.clear();
+  Transform* rootT = root->transform();
+  for (size_t i : changed) {
+    Component* c = st.inputs[i];
+    // The reference pixels per unit of a canvas reach every image below it.
+    if (Is<Canvas>(c)) return false;
+    Transform* t = c->transform();
+    while (t != rootT) {
+      Transform* p = t->parent();
+      if (!p || !HasEnabledGroup(p->gameObject())) break;
+      t = p;
+    }
+    if (t == rootT) return false;
+    // A nested canvas in between is laid out with the root all the same.
+    auto* rt = t->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return false;
+    parts_.emplace_back(rt);
+  }
+  // Parts inside other parts are laid out with them.
+  size_t kept = 0;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    RectTransform* a = parts_[i].get();
+    bool inside = false;
+    for (size_t j = 0; j < parts_.size() && !inside; ++j) {
+      RectTransform* b = parts_[j].get();
+      if (i == j || !b) continue;
+      inside = a == b ? j < i : a->transform()->IsChildOf(b->transform());
+    }
+    if (!inside) parts_[kept++] = parts_[i];
+  }
+  parts_.resize(kept);
+  for (auto& part : parts_) {
+    if (RectTransform* rt = part.get()) {
+      rt->ForceUpdateRectTransforms();
+      LayoutRebuilder::Rebuild(rt, false);
+    }
+  }
+  parts_.clear();
+  return true;
 }
 
 void UISystem::UpdateRoot(Canvas* root, bool force) {
@@ -478,23 +653,53 @@ void UISystem::UpdateRoot(Canvas* root, bool force) {
     if (rt->sizeDelta() != size) rt->set_sizeDelta(size);
   }
   RootState& st = StateOf(root);
-  bool stale = force || !st.valid || st.alwaysLayout || st.hierarchy != HierarchyVersion() ||
-               st.rects != detail::RectVersion();
-  for (size_t i = 0; !stale && i < st.inputs.size(); ++i) {
-    uint64_t key = 0;
-    stale = !LayoutKey(st.inputs[i], key) || key != st.keys[i];
+  // Rect changes made by layout passes stay inside their own root; any other one may reach
+  // every root.
+  uint64_t outsideRects = detail::RectVersion() - layoutRectChanges_;
+  bool whole = force || !st.valid || st.alwaysLayout || st.hierarchy != HierarchyVersion() ||
+               st.rects != outsideRects;
+  changed_.clear();
+  if (!whole) {
+    KeyWriter k(KeyScratch());
+    for (size_t i = 0; i < st.inputs.size(); ++i) {
+      k.n = 0;
+      if (LayoutWords(st.inputs[i], k) != LayoutRole::Input) {
+        whole = true;
+        break;
+      }
+      if (!k.Same(st.words.data() + st.offsets[i], st.offsets[i + 1] - st.offsets[i])) changed_.push_back(i);
+    }
+    if (!whole && changed_.empty()) return;
   }
-  if (!stale) return;
   Ref<Canvas> alive(root);
-  rt->ForceUpdateRectTransforms();
-  LayoutRebuilder::Rebuild(rt, false);
+  uint64_t before = detail::RectVersion();
+  uint64_t shape = HierarchyVersion();
+  if (whole || !RelayoutParts(root, st, changed_)) {
+    rt->ForceUpdateRectTransforms();
+    LayoutRebuilder::Rebuild(rt, false);
+  }
+  layoutRectChanges_ += detail::RectVersion() - before;
   if (!alive) return;
   // The pass may have made or removed objects: look the state up again.
   RootState& now = StateOf(root);
-  CollectLayoutInputs(root, now);
+  if (&now == &st && !whole && HierarchyVersion() == shape) {
+    // Same inputs: only the words of the changed ones moved.
+    KeyWriter k(KeyScratch());
+    std::vector<uint32_t>& fresh = freshWords_;
+    fresh.clear();
+    for (size_t i = 0; i < st.inputs.size(); ++i) {
+      k.n = 0;
+      LayoutWords(st.inputs[i], k);
+      fresh.insert(fresh.end(), k.buf.begin(), k.buf.begin() + static_cast<std::ptrdiff_t>(k.n));
+      st.offsets[i + 1] = static_cast<uint32_t>(fresh.size());
+    }
+    st.words.swap(fresh);
+  } else {
+    CollectLayoutInputs(root, now);
+  }
   now.valid = true;
   now.hierarchy = HierarchyVersion();
-  now.rects = detail::RectVersion();
+  now.rects = detail::RectVersion() - layoutRectChanges_;
 }
 
 void UISystem::UpdateCanvases() { UpdateCanvases(false); }
@@ -507,6 +712,8 @@ void UISystem::UpdateCanvases(bool force) {
     explicit Flag(bool& b) : f(b) { f = true; }
     ~Flag() { f = false; }
   } flag(updating_);
+  std::shared_ptr<Font> font = Font::Default();
+  g_defaultFont = font.get();
   std::vector<Ref<Canvas>> roots;
   roots.swap(updateList_);
   roots.clear();
@@ -524,186 +731,397 @@ void UISystem::Render() {
   geometryReady_ = false;
 }
 
-// Brings the graphic's built geometry up to date; false when the graphic went away meanwhile.
-bool UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* root, const Matrix4x4& fromRoot,
-                               const Matrix4x4& toRoot) {
+const Material* UISystem::MaterialOf(const Graphic* g) const {
+  return g->material_ && IsAlive(g->material_) ? g->material_.get() : defaultMaterial_.get();
+}
+
+bool UISystem::Fresh(const detail::UIGraphicEntry& e, const Canvas* root, const Matrix4x4& fromRoot,
+                     bool& cacheable) {
+  const Graphic* g = e.graphic;
+  const Graphic::BuiltGeometry& built = g->built_;
+  KeyWriter k(KeyScratch());
+  cacheable = GeometryWords(g, e, root, MaterialOf(g), k);
+  // Modifiers (shadows) change with their own fields: such graphics are made every frame.
+  if (cacheable && IMeshModifier::liveCount() > 0 && HasMeshModifier(g)) cacheable = false;
+  return cacheable && built.valid && k.Same(built.key) && built.alpha == e.alpha && built.clipped == e.clipped &&
+         (!e.clipped || built.clip == e.clip) && built.rootToWorld == fromRoot &&
+         built.toWorld == e.transform->localToWorldMatrix();
+}
+
+// Brings the graphic's built geometry up to date.
+UISystem::Prepared UISystem::PrepareGeometry(const detail::UIGraphicEntry& e, const Canvas* root,
+                                             const Matrix4x4& fromRoot, const Matrix4x4& toRoot, bool& cacheable) {
+  if (Fresh(e, root, fromRoot, cacheable)) return Prepared::Kept;
   GeometryScratch& sc = Scratch();
   Graphic* g = e.graphic;
-  {
-    Ref<Graphic> alive(g);
-    Matrix4x4 toWorld = g->transform()->localToWorldMatrix();
-    Graphic::BuiltGeometry& built = g->built_;
-    uint64_t key = 0;
-    bool cacheable = GeometryKey(g, e, root, key);
-    // Modifiers (shadows) change with their own fields: such graphics are rebuilt every frame.
-    bool modified = IMeshModifier::liveCount() > 0 && HasMeshModifier(g);
-    if (modified) cacheable = false;
-    bool fresh = cacheable && built.valid && built.key == key && built.toWorld == toWorld &&
-                 built.rootToWorld == fromRoot && built.alpha == e.alpha && built.clipped == e.clipped &&
-                 (!e.clipped || built.clip == e.clip);
-    if (!fresh) {
-      built.valid = false;
-      built.vertices.clear();
-      built.indices.clear();
-      built.runs.clear();
-      UIMesh& mesh = sc.mesh;
-      mesh.Clear();
-      Guard("Graphic.PopulateMesh", g, [&] { g->PopulateMesh(mesh); });
-      if (!alive) return false;
-      if (modified) {
-        for (const auto& c : g->gameObject()->components()) {
-          auto* m = dynamic_cast<IMeshModifier*>(c.get());
-          auto* b = dynamic_cast<Behaviour*>(c.get());
-          if (m && (!b || b->enabled())) Guard("IMeshModifier.ModifyMesh", g, [&] { m->ModifyMesh(mesh); });
-        }
-        if (!alive) return false;
-      }
-      if (!mesh.indices.empty()) {
-        if (mesh.parts.empty()) mesh.parts.push_back({nullptr, 0, static_cast<uint32_t>(mesh.indices.size())});
-        Matrix4x4 toCanvas = toRoot * toWorld;
-        sc.cv.resize(mesh.vertices.size());
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-          const UIVertex& v = mesh.vertices[i];
-          Color c = v.color;
-          c.a *= e.alpha;
-          sc.cv[i] = {Vector3(toCanvas * Vector4(v.position, 1.0f)), v.uv, c};
-        }
-        auto emit = [&](const ClipVertex& v) {
-          sc.verts.push_back({Vector3(fromRoot * Vector4(v.p, 1.0f)), v.uv, v.c});
-          return static_cast<uint32_t>(sc.verts.size() - 1);
-        };
-        auto inClip = [&](const ClipVertex& v) {
-          return v.p.x >= e.clip.xMin() && v.p.x <= e.clip.xMax() && v.p.y >= e.clip.yMin() &&
-                 v.p.y <= e.clip.yMax();
-        };
-        const Texture* mainTex = g->mainTexture();
-        const auto& cv = sc.cv;
-        for (const UIMesh::Part& part : mesh.parts) {
-          sc.verts.clear();
-          sc.local.clear();
-          sc.remap.assign(mesh.vertices.size(), -1);
-          size_t end = std::min<size_t>(part.firstIndex + part.indexCount, mesh.indices.size());
-          for (size_t k = part.firstIndex; k + 2 < end; k += 3) {
-            uint32_t tri[3] = {mesh.indices[k], mesh.indices[k + 1], mesh.indices[k + 2]};
-            if (tri[0] >= cv.size() || tri[1] >= cv.size() || tri[2] >= cv.size()) continue;
-            if (!e.clipped || (inClip(cv[tri[0]]) && inClip(cv[tri[1]]) && inClip(cv[tri[2]]))) {
-              for (uint32_t idx : tri) {
-                if (sc.remap[idx] < 0) sc.remap[idx] = static_cast<int>(emit(cv[idx]));
-                sc.local.push_back(static_cast<uint32_t>(sc.remap[idx]));
-              }
-              continue;
-            }
-            auto& poly = sc.poly;
-            poly.assign({cv[tri[0]], cv[tri[1]], cv[tri[2]]});
-            ClipAgainst(poly, 0, e.clip.xMin(), true);
-            if (poly.size() >= 3) ClipAgainst(poly, 0, e.clip.xMax(), false);
-            if (poly.size() >= 3) ClipAgainst(poly, 1, e.clip.yMin(), true);
-            if (poly.size() >= 3) ClipAgainst(poly, 1, e.clip.yMax(), false);
-            if (poly.size() < 3) continue;
-            uint32_t first = emit(poly[0]);
-            uint32_t prev = emit(poly[1]);
-            for (size_t i = 2; i < poly.size(); ++i) {
-              uint32_t cur = emit(poly[i]);
-              sc.local.insert(sc.local.end(), {first, prev, cur});
-              prev = cur;
-            }
-          }
-          if (sc.local.empty()) continue;
-          uint32_t base = static_cast<uint32_t>(built.vertices.size());
-          uint32_t firstIndex = static_cast<uint32_t>(built.indices.size());
-          built.vertices.insert(built.vertices.end(), sc.verts.begin(), sc.verts.end());
-          for (uint32_t i : sc.local) built.indices.push_back(base + i);
-          built.runs.push_back({firstIndex, static_cast<uint32_t>(sc.local.size()),
-                                part.texture ? part.texture : mainTex});
-        }
-      }
-      built.valid = cacheable;
-      built.key = key;
-      built.toWorld = toWorld;
-      built.rootToWorld = fromRoot;
-      built.alpha = e.alpha;
-      built.clipped = e.clipped;
-      built.clip = e.clip;
+  Ref<Graphic> alive(g);
+  Graphic::BuiltGeometry& built = g->built_;
+  Matrix4x4 toWorld = e.transform->localToWorldMatrix();
+  built.valid = false;
+  built.vertices.clear();
+  built.indices.clear();
+  built.runs.clear();
+  UIMesh& mesh = sc.mesh;
+  mesh.Clear();
+  Guard("Graphic.PopulateMesh", g, [&] { g->PopulateMesh(mesh); });
+  if (!alive) return Prepared::Gone;
+  bool modified = IMeshModifier::liveCount() > 0 && HasMeshModifier(g);
+  if (modified) {
+    for (const auto& c : g->gameObject()->components()) {
+      auto* m = ComponentCast<IMeshModifier>(c.get());
+      auto* b = ComponentCast<Behaviour>(c.get());
+      if (m && (!b || b->enabled())) Guard("IMeshModifier.ModifyMesh", g, [&] { m->ModifyMesh(mesh); });
     }
+    if (!alive) return Prepared::Gone;
+  }
+  if (!mesh.indices.empty()) {
+    if (mesh.parts.empty()) mesh.parts.push_back({nullptr, 0, static_cast<uint32_t>(mesh.indices.size())});
+    Matrix4x4 toCanvas = toRoot * toWorld;
+    sc.cv.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const UIVertex& v = mesh.vertices[i];
+      Color c = v.color;
+      c.a *= e.alpha;
+      sc.cv[i] = {Vector3(toCanvas * Vector4(v.position, 1.0f)), v.uv, c};
+    }
+    auto emit = [&](const ClipVertex& v) {
+      sc.verts.push_back({Vector3(fromRoot * Vector4(v.p, 1.0f)), v.uv, v.c});
+      return static_cast<uint32_t>(sc.verts.size() - 1);
+    };
+    auto inClip = [&](const ClipVertex& v) {
+      return v.p.x >= e.clip.xMin() && v.p.x <= e.clip.xMax() && v.p.y >= e.clip.yMin() && v.p.y <= e.clip.yMax();
+    };
+    const Texture* mainTex = g->mainTexture();
+    const auto& cv = sc.cv;
+    for (const UIMesh::Part& part : mesh.parts) {
+      sc.verts.clear();
+      sc.local.clear();
+      sc.remap.assign(mesh.vertices.size(), -1);
+      size_t end = std::min<size_t>(part.firstIndex + part.indexCount, mesh.indices.size());
+      for (size_t k = part.firstIndex; k + 2 < end; k += 3) {
+        uint32_t tri[3] = {mesh.indices[k], mesh.indices[k + 1], mesh.indices[k + 2]};
+        if (tri[0] >= cv.size() || tri[1] >= cv.size() || tri[2] >= cv.size()) continue;
+        if (!e.clipped || (inClip(cv[tri[0]]) && inClip(cv[tri[1]]) && inClip(cv[tri[2]]))) {
+          for (uint32_t idx : tri) {
+            if (sc.remap[idx] < 0) sc.remap[idx] = static_cast<int>(emit(cv[idx]));
+            sc.local.push_back(static_cast<uint32_t>(sc.remap[idx]));
+          }
+          continue;
+        }
+        auto& poly = sc.poly;
+        poly.assign({cv[tri[0]], cv[tri[1]], cv[tri[2]]});
+        ClipAgainst(poly, 0, e.clip.xMin(), true);
+        if (poly.size() >= 3) ClipAgainst(poly, 0, e.clip.xMax(), false);
+        if (poly.size() >= 3) ClipAgainst(poly, 1, e.clip.yMin(), true);
+        if (poly.size() >= 3) ClipAgainst(poly, 1, e.clip.yMax(), false);
+        if (poly.size() < 3) continue;
+        uint32_t first = emit(poly[0]);
+        uint32_t prev = emit(poly[1]);
+        for (size_t i = 2; i < poly.size(); ++i) {
+          uint32_t cur = emit(poly[i]);
+          sc.local.insert(sc.local.end(), {first, prev, cur});
+          prev = cur;
+        }
+      }
+      if (sc.local.empty()) continue;
+      uint32_t base = static_cast<uint32_t>(built.vertices.size());
+      uint32_t firstIndex = static_cast<uint32_t>(built.indices.size());
+      built.vertices.insert(built.vertices.end(), sc.verts.begin(), sc.verts.end());
+      for (uint32_t i : sc.local) built.indices.push_back(base + i);
+      built.runs.push_back({firstIndex, static_cast<uint32_t>(sc.local.size()), part.texture ? part.texture : mainTex});
+    }
+  }
+  if (modified) cacheable = false;
+  static uint64_t builds = 0;
+  built.build = ++builds;
+  if (cacheable) {
+    // Taken after making: a text's atlas may have grown meanwhile, which its triangles show.
+    KeyWriter k(KeyScratch());
+    GeometryWords(g, e, root, MaterialOf(g), k);
+    built.key.assign(k.buf.begin(), k.buf.begin() + static_cast<std::ptrdiff_t>(k.n));
+  }
+  built.valid = cacheable;
+  built.toWorld = toWorld;
+  built.rootToWorld = fromRoot;
+  built.alpha = e.alpha;
+  built.clipped = e.clipped;
+  built.clip = e.clip;
+  if (cacheable) {
+    // Hold what the words name by address.
+    built.pins[0] = g->material_ && IsAlive(g->material_) ? std::shared_ptr<const void>(g->material_)
+                                                          : std::shared_ptr<const void>(defaultMaterial_);
+    built.pins[1].reset();
+    built.pins[2].reset();
+    built.pinnedSprites.clear();
+    if (Is<Image>(g)) {
+      built.pins[1] = static_cast<const Image*>(g)->sprite;
+    } else if (Is<RawImage>(g)) {
+      built.pins[1] = static_cast<const RawImage*>(g)->texture;
+    } else if (Is<Text>(g)) {
+      auto* t = static_cast<const Text*>(g);
+      built.pins[1] = t->activeFont();
+      built.pins[2] = t->spriteSet;
+      if (t->spriteSet) built.pinnedSprites = t->spriteSet->sprites;
+    }
+  }
+  return Prepared::Made;
+}
+
+bool UISystem::BatchesHold(const RootState& st) {
+  if (!st.batchesValid || st.batchHierarchy != HierarchyVersion()) return false;
+  KeyWriter k(KeyScratch());
+  for (size_t i = 0; i < st.batchCount; ++i)
+    for (const Component* c : st.batches[i].watched) WatchWords(c, k);
+  return k.Same(st.watchWords);
+}
+
+void UISystem::CollectBatches(Canvas* root, RootState& st) {
+  st.blockValid = false;
+  pending_.clear();
+  pending_.push_back(root);
+  size_t count = 0;
+  bool clips = false;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (count == st.batches.size()) st.batches.emplace_back();
+    detail::CollectBatch(pending_[i], st.batches[count], &pending_);
+    clips = clips || st.batches[count].clips;
+    ++count;
+  }
+  st.batchCount = count;
+  if (st.built.size() < count) st.built.resize(count);
+  KeyWriter k(KeyScratch());
+  for (size_t i = 0; i < count; ++i)
+    for (const Component* c : st.batches[i].watched) WatchWords(c, k);
+  st.watchWords.assign(k.buf.begin(), k.buf.begin() + static_cast<std::ptrdiff_t>(k.n));
+  st.batchHierarchy = HierarchyVersion();
+  st.batchesValid = !clips;
+}
+
+// Brings the root's kept geometry up to date in place where only some graphics changed and
+// each still makes as many vertices, indices and runs; false when it must be emitted afresh.
+bool UISystem::Patch(RootState& st) {
+  if (!st.blockValid) return false;
+  if (st.batchCount == 0) return true;
+  const Canvas* root = st.batches[0].root;
+  Matrix4x4 fromRoot = root->transform()->localToWorldMatrix();
+  if (fromRoot != st.rootWorld) return false;
+  stale_.clear();
+  KeyWriter k(KeyScratch());
+  for (size_t i = 0; i < st.batchCount; ++i) {
+    const auto& list = st.batches[i].graphics;
+    for (size_t n = 0; n < list.size(); ++n) {
+      const auto& e = list[n];
+      if (e.hidden) continue;
+      const Graphic* g = e.graphic;
+      bool visible = e.alpha > 0.0f && g->color.a * g->tint_.a > 0.0f;
+      if (visible != e.shown) return false;
+      if (!visible) continue;
+      // The batch (and so the groups and clips) and the root are as they were when this
+      // geometry went in: its own key and place are all that can have moved.
+      bool stale = !e.kept || g->built_.build != e.build;
+      if (!stale) {
+        k.n = 0;
+        GeometryWords(g, e, root, MaterialOf(g), k);
+        stale = !k.Same(st.keys.data() + e.keyAt, e.keyCount) || e.transform->localToWorldMatrix() != st.worlds[e.slot];
+      }
+      if (stale) stale_.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(n));
+    }
+  }
+  if (stale_.empty()) return true;
+  Matrix4x4 toRoot = glm::inverse(fromRoot);
+  for (auto [bi, n] : stale_) {
+    detail::UIBatch& batch = st.batches[bi];
+    detail::UIGraphicEntry& e = batch.graphics[n];
+    bool cacheable = false;
+    if (PrepareGeometry(e, batch.root, fromRoot, toRoot, cacheable) == Prepared::Gone) return false;
+    Graphic* g = e.graphic;
+    const Graphic::BuiltGeometry& built = g->built_;
+    if (built.vertices.size() != e.vertexCount || built.indices.size() != e.indexCount ||
+        built.runs.size() != e.itemCount)
+      return false;
+    std::copy(built.vertices.begin(), built.vertices.end(), st.vertices.begin() + e.vertexAt);
+    uint32_t base = st.vertexStart + e.vertexAt;
+    for (size_t j = 0; j < built.indices.size(); ++j) st.indices[e.indexAt + j] = base + built.indices[j];
+    const Material* mat = MaterialOf(g);
+    for (size_t r = 0; r < built.runs.size(); ++r) {
+      DrawItem& d = st.built[bi].items[e.itemAt + r];
+      d.firstIndex = st.indexStart + e.indexAt + built.runs[r].firstIndex;
+      d.indexCount = built.runs[r].indexCount;
+      d.texture = built.runs[r].texture;
+      d.material = mat;
+    }
+    if (e.kept) {
+      if (!cacheable || built.key.size() != e.keyCount) return false;
+      std::copy(built.key.begin(), built.key.end(), st.keys.begin() + e.keyAt);
+      st.worlds[e.slot] = built.toWorld;
+    }
+    e.build = built.build;
   }
   return true;
 }
 
-void UISystem::EmitBatch(const detail::UIBatch& batch, RenderFrame& frame, Built& out) {
-  Matrix4x4 fromRoot = batch.root->transform()->localToWorldMatrix();
-  Matrix4x4 toRoot = glm::inverse(fromRoot);
-  for (const auto& e : batch.graphics) {
-    Graphic* g = e.graphic;
-    if (e.hidden) continue;
-    g->depth_ = e.depth;
-    drawn_.emplace_back(g);
-    if (e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
-    if (!PrepareGeometry(e, batch.root, fromRoot, toRoot)) continue;
-    const Graphic::BuiltGeometry& built = g->built_;
-    if (built.runs.empty()) continue;
-    uint32_t first = frame.AddTriangles(built.vertices, built.indices);
-    const Material* mat = g->material().get();
-    for (const auto& run : built.runs) {
-      DrawItem d;
-      d.kind = DrawKind::Triangles;
-      d.owner = g;
-      d.firstIndex = first + run.firstIndex;
-      d.indexCount = run.indexCount;
-      d.texture = run.texture;
-      d.material = mat;
-      out.items.push_back(d);
+void UISystem::EmitRoot(RootState& st, RenderFrame& frame) {
+  uint32_t v0 = static_cast<uint32_t>(frame.vertices.size());
+  uint32_t i0 = static_cast<uint32_t>(frame.indices.size());
+  bool keep = st.batchesValid;
+  st.keys.clear();
+  uint32_t slot = 0;
+  for (size_t n = 0; n < st.batchCount; ++n) {
+    detail::UIBatch& batch = st.batches[n];
+    Built& out = st.built[n];
+    out.items.clear();
+    Matrix4x4 fromRoot = batch.root->transform()->localToWorldMatrix();
+    Matrix4x4 toRoot = glm::inverse(fromRoot);
+    if (n == 0) st.rootWorld = fromRoot;
+    for (auto& e : batch.graphics) {
+      e.shown = false;
+      e.kept = false;
+      e.slot = slot++;
+      e.vertexAt = static_cast<uint32_t>(frame.vertices.size()) - v0;
+      e.indexAt = static_cast<uint32_t>(frame.indices.size()) - i0;
+      e.itemAt = static_cast<uint32_t>(out.items.size());
+      e.vertexCount = e.indexCount = e.itemCount = 0;
+      Graphic* g = e.graphic;
+      if (e.hidden) continue;
+      g->depth_ = e.depth;
+      st.drawn.emplace_back(g);
+      if (e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
+      e.shown = true;
+      bool cacheable = false;
+      if (PrepareGeometry(e, batch.root, fromRoot, toRoot, cacheable) == Prepared::Gone) {
+        keep = false;
+        continue;
+      }
+      const Graphic::BuiltGeometry& built = g->built_;
+      e.build = built.build;
+      e.kept = cacheable && built.valid;
+      if (e.kept) {
+        e.keyAt = static_cast<uint32_t>(st.keys.size());
+        e.keyCount = static_cast<uint32_t>(built.key.size());
+        st.keys.insert(st.keys.end(), built.key.begin(), built.key.end());
+        if (st.worlds.size() < slot) st.worlds.resize(slot * 2);
+        st.worlds[e.slot] = built.toWorld;
+      }
+      if (built.runs.empty()) continue;
+      uint32_t first = frame.AddTriangles(built.vertices, built.indices);
+      e.vertexCount = static_cast<uint32_t>(frame.vertices.size()) - v0 - e.vertexAt;
+      e.indexCount = static_cast<uint32_t>(frame.indices.size()) - i0 - e.indexAt;
+      e.itemCount = static_cast<uint32_t>(built.runs.size());
+      // Indices past the vertices are dropped on the way: such geometry is not patched.
+      if (e.vertexCount != built.vertices.size() || e.indexCount != built.indices.size()) keep = false;
+      const Material* mat = MaterialOf(g);
+      for (const auto& run : built.runs) {
+        DrawItem d;
+        d.kind = DrawKind::Triangles;
+        d.owner = g;
+        d.firstIndex = first + run.firstIndex;
+        d.indexCount = run.indexCount;
+        d.texture = run.texture;
+        d.material = mat;
+        out.items.push_back(d);
+      }
     }
   }
+  st.vertexStart = v0;
+  st.indexStart = i0;
+  st.blockValid = keep;
+  if (keep) {
+    st.vertices.assign(frame.vertices.begin() + v0, frame.vertices.end());
+    st.indices.assign(frame.indices.begin() + i0, frame.indices.end());
+  }
+}
+
+void UISystem::AppendBlock(RootState& st, RenderFrame& frame) {
+  uint32_t v0 = static_cast<uint32_t>(frame.vertices.size());
+  uint32_t i0 = static_cast<uint32_t>(frame.indices.size());
+  if (v0 != st.vertexStart) {
+    uint32_t dv = v0 - st.vertexStart;  // wraps for a move down, which the sum undoes
+    for (uint32_t& i : st.indices) i += dv;
+    st.vertexStart = v0;
+  }
+  if (i0 != st.indexStart) {
+    uint32_t di = i0 - st.indexStart;
+    for (size_t n = 0; n < st.batchCount; ++n)
+      for (DrawItem& d : st.built[n].items) d.firstIndex += di;
+    st.indexStart = i0;
+  }
+  frame.vertices.insert(frame.vertices.end(), st.vertices.begin(), st.vertices.end());
+  frame.indices.insert(frame.indices.end(), st.indices.begin(), st.indices.end());
 }
 
 void UISystem::BuildGeometry(RenderFrame& frame) {
   geometryReady_ = true;
-  for (size_t i = 0; i < builtCount_; ++i) built_[i].items.clear();
-  builtCount_ = 0;
-  for (auto& r : drawn_)
-    if (Graphic* g = r.get()) g->depth_ = -1;
-  drawn_.clear();
-  // Every batch first: text geometry made below may grow a font atlas that cached texts use.
-  size_t batchCount = 0;
-  for (Canvas* root : Roots()) {
-    pending_.clear();
-    pending_.push_back(root);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-      if (batchCount == batches_.size()) batches_.emplace_back();
-      detail::CollectBatch(pending_[i], batches_[batchCount++], &pending_);
+  builtList_.clear();
+  defaultMaterial_ = Graphic::defaultGraphicMaterial();
+  defaultFont_ = Font::Default();
+  g_defaultFont = defaultFont_.get();
+  frameRoots_ = Roots();
+  const std::vector<Canvas*>& roots = frameRoots_;
+  struct Flag {
+    bool& f;
+    explicit Flag(bool& b) : f(b) { f = true; }
+    ~Flag() { f = false; }
+  } flag(building_);
+  // Every root's state first, so none moves while the others are worked on.
+  for (Canvas* root : roots) StateOf(root);
+  for (Canvas* root : roots) {
+    RootState& st = StateOf(root);
+    if (!BatchesHold(st)) CollectBatches(root, st);
+  }
+  // Texts are made first, as they may grow a font atlas; a kept text's words name the atlas
+  // version, so one whose atlas grew meanwhile is made again when it is drawn.
+  for (Canvas* root : roots) {
+    RootState& st = StateOf(root);
+    bool gone = false;
+    for (size_t i = 0; i < st.batchCount && !gone; ++i) {
+      const detail::UIBatch& batch = st.batches[i];
+      Matrix4x4 fromRoot = batch.root->transform()->localToWorldMatrix();
+      Matrix4x4 toRoot = glm::inverse(fromRoot);
+      for (const auto& e : batch.graphics) {
+        Graphic* g = e.graphic;
+        if (!Is<Text>(g) || e.hidden || e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
+        bool cacheable = false;
+        Prepared p = PrepareGeometry(e, batch.root, fromRoot, toRoot, cacheable);
+        if (p == Prepared::Gone) {
+          st.blockValid = false;
+          gone = true;
+          break;
+        }
+      }
     }
   }
-  // Texts are made first, as they may grow a font atlas; a kept text's key names the atlas
-  // version, so one whose atlas grew meanwhile is made again when it is drawn.
-  for (size_t i = 0; i < batchCount; ++i) {
-    const detail::UIBatch& batch = batches_[i];
-    Matrix4x4 fromRoot = batch.root->transform()->localToWorldMatrix();
-    Matrix4x4 toRoot = glm::inverse(fromRoot);
-    for (const auto& e : batch.graphics) {
-      Graphic* g = e.graphic;
-      if (!Is<Text>(g) || e.hidden || e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
-      if (!PrepareGeometry(e, batch.root, fromRoot, toRoot)) break;
-    }
+  for (Canvas* root : roots) {
+    RootState& st = StateOf(root);
+    st.reuse = Patch(st);
+  }
+  // Graphics no longer drawn lose their depth before the others take theirs.
+  for (Canvas* root : roots) {
+    RootState& st = StateOf(root);
+    if (!st.reuse) ForgetDrawn(st);
   }
   int sequence = 0;
-  for (size_t i = 0; i < batchCount; ++i) {
-    const detail::UIBatch& batch = batches_[i];
-    Canvas* c = batch.canvas;
-    Canvas* root = batch.root;
-    if (builtCount_ == built_.size()) built_.emplace_back();
-    Built& b = built_[builtCount_++];
-    b.canvas = c;
-    b.root = root;
-    b.mode = root->effectiveRenderMode();
-    b.layer = c->sortingLayerValue();
-    b.order = c->sortingOrder();
-    b.sequence = sequence++;
-    EmitBatch(batch, frame, b);
+  for (Canvas* root : roots) {
+    RootState& st = StateOf(root);
+    if (st.reuse)
+      AppendBlock(st, frame);
+    else
+      EmitRoot(st, frame);
+    for (size_t i = 0; i < st.batchCount; ++i) {
+      Built& b = st.built[i];
+      const detail::UIBatch& batch = st.batches[i];
+      b.canvas = batch.canvas;
+      b.root = batch.root;
+      b.mode = batch.root->effectiveRenderMode();
+      b.layer = batch.canvas->sortingLayerValue();
+      b.order = batch.canvas->sortingOrder();
+      b.sequence = sequence++;
+      builtList_.push_back(&b);
+    }
   }
   // Overlays draw by sortingOrder, ties in hierarchy order.
   overlayList_.clear();
-  for (size_t i = 0; i < builtCount_; ++i)
-    if (built_[i].mode == RenderMode::ScreenSpaceOverlay) overlayList_.push_back(&built_[i]);
+  for (const Built* b : builtList_)
+    if (b->mode == RenderMode::ScreenSpaceOverlay) overlayList_.push_back(b);
   SortByOrder(overlayList_);
   for (size_t i = 0; i < overlayList_.size(); ++i)
     if (Canvas* c = overlayList_[i]->canvas.get()) c->renderOrder_ = static_cast<int>(i);
@@ -711,8 +1129,8 @@ void UISystem::BuildGeometry(RenderFrame& frame) {
 
 void UISystem::AddCameraItems(const Camera& camera, RenderFrame& frame, std::vector<DrawItem>& items) {
   if (!geometryReady_) BuildGeometry(frame);
-  for (size_t n = 0; n < builtCount_; ++n) {
-    const Built& b = built_[n];
+  for (const Built* bp : builtList_) {
+    const Built& b = *bp;
     Canvas* root = b.root.get();
     Canvas* canvas = b.canvas.get();
     if (!root || !canvas || b.mode == RenderMode::ScreenSpaceOverlay) continue;
@@ -733,8 +1151,8 @@ void UISystem::AddCameraItems(const Camera& camera, RenderFrame& frame, std::vec
 void UISystem::AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) {
   if (!geometryReady_) BuildGeometry(frame);
   overlayList_.clear();
-  for (size_t i = 0; i < builtCount_; ++i)
-    if (built_[i].mode == RenderMode::ScreenSpaceOverlay && built_[i].canvas) overlayList_.push_back(&built_[i]);
+  for (const Built* b : builtList_)
+    if (b->mode == RenderMode::ScreenSpaceOverlay && b->canvas) overlayList_.push_back(b);
   SortByOrder(overlayList_);
   for (const Built* b : overlayList_) overlay.insert(overlay.end(), b->items.begin(), b->items.end());
 }

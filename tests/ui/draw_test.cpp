@@ -407,5 +407,178 @@ TEST_F(KeptUI, KeptTextsFollowTheAtlasWhenAnotherTextGrowsIt) {
   EXPECT_EQ(uvs(kept), uvs(fresh));
 }
 
+TEST_F(KeptUI, ShapeChangesOfKeptCanvasesShowInTheNextFrame) {
+  Canvas* canvas = MakeCanvas();
+  auto* panel = Box("panel", canvas, {0, 0}, {0, 0}, {200, 100}, {0, 0});
+  Image* back = Fill("back", panel)->gameObject()->AddComponent<Image>();
+  Image* dot = ImageAt("dot", panel, {10, 10}, {20, 20});
+  auto* nestedGo = Fill("nested", panel)->gameObject();
+  auto* nested = nestedGo->AddComponent<Canvas>();
+  nested->set_sortingOrder(3);
+  Image* top = ImageAt("top", nestedGo->GetComponent<RectTransform>(), {0, 0}, {5, 5});
+  h.Step(3);
+  auto drawnOrder = [&] {
+    std::vector<const Object*> order;
+    for (auto& d : Frame().overlay) order.push_back(d.owner);
+    return order;
+  };
+  EXPECT_EQ(drawnOrder(), (std::vector<const Object*>{back, dot, top}));
+  // The parent grows: the stretched child follows.
+  panel->set_sizeDelta({300, 150});
+  h.Step();
+  ExpectNear2(BoxOf(back).hi, {300, 150});
+  // Switched off and on again.
+  dot->set_enabled(false);
+  h.Step();
+  EXPECT_TRUE(ItemsOf(Frame().overlay, dot).empty());
+  EXPECT_EQ(dot->depth(), -1);
+  dot->set_enabled(true);
+  h.Step();
+  ExpectNear2(BoxOf(dot).lo, {10, 10});
+  // A group fades everything out, then back in.
+  auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+  h.Step();
+  group->alpha = 0;
+  h.Step();
+  EXPECT_TRUE(Frame().overlay.empty());
+  group->alpha = 1;
+  h.Step();
+  EXPECT_EQ(drawnOrder(), (std::vector<const Object*>{back, dot, top}));
+  // The nested canvas starts sorting on its own (after the others), then stops.
+  nested->overrideSorting = true;
+  h.Step();
+  EXPECT_EQ(drawnOrder(), (std::vector<const Object*>{back, dot, top}));
+  nested->set_sortingOrder(-1);
+  h.Step();
+  EXPECT_EQ(drawnOrder(), (std::vector<const Object*>{top, back, dot}));
+  nested->overrideSorting = false;
+  h.Step();
+  EXPECT_EQ(drawnOrder(), (std::vector<const Object*>{back, dot, top}));
+  // A mask on the backing hides its own graphic when told to.
+  auto* mask = back->gameObject()->AddComponent<Mask>();
+  h.Step(2);
+  EXPECT_EQ(ItemsOf(Frame().overlay, back).size(), 1u);
+  mask->showMaskGraphic = false;
+  h.Step();
+  EXPECT_TRUE(ItemsOf(Frame().overlay, back).empty());
+  ExpectNear2(BoxOf(dot).lo, {10, 10});
+}
+
+TEST_F(KeptUI, ATextInANestedRowMovesWhatTheOuterColumnPlacesAndNothingElse) {
+  Canvas* canvas = MakeCanvas();
+  auto column = [&](const std::string& name, float x) {
+    auto* c = Box(name, canvas, {0, 1}, {x, 0}, {300, 500}, {0, 1});
+    auto* v = c->gameObject()->AddComponent<VerticalLayoutGroup>();
+    v->childForceExpandHeight = false;
+    return c;
+  };
+  auto rowWithText = [&](RectTransform* parent) {
+    auto* row = RectTransform::Create("row", parent->transform());
+    auto* hg = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    hg->childForceExpandWidth = false;
+    hg->childForceExpandHeight = false;
+    auto* t = RectTransform::Create("text", row->transform())->gameObject()->AddComponent<Text>();
+    t->fontSize = 20;
+    t->text = "One";
+    return t;
+  };
+  auto below = [&](RectTransform* parent) {
+    Image* img = RectTransform::Create("below", parent->transform())->gameObject()->AddComponent<Image>();
+    img->gameObject()->AddComponent<LayoutElement>()->set_preferredHeight(30);
+    return img;
+  };
+  auto* left = column("left", 0);
+  Text* leftText = rowWithText(left);
+  Image* leftBelow = below(left);
+  auto* right = column("right", 400);
+  Text* rightText = rowWithText(right);
+  Image* rightBelow = below(right);
+  h.Step(3);
+  Box2 leftBefore = BoxOf(leftBelow), rightBefore = BoxOf(rightBelow);
+  leftText->text = "One\ntwo\nthree";
+  h.Step();
+  EXPECT_LT(BoxOf(leftBelow).hi.y, leftBefore.hi.y - 20);
+  ExpectNear2(BoxOf(rightBelow).lo, rightBefore.lo);
+  ExpectNear2(BoxOf(rightBelow).hi, rightBefore.hi);
+  // The other column's text: its own rows move the same way.
+  rightText->text = "One\ntwo\nthree";
+  h.Step();
+  EXPECT_NEAR(BoxOf(rightBelow).hi.y, BoxOf(leftBelow).hi.y, 1e-3f);
+  // Its row gives the text the width it asks for.
+  float width = leftText->rectTransform()->rect().width;
+  leftText->text = "One longer line";
+  h.Step();
+  EXPECT_GT(leftText->rectTransform()->rect().width, width + 50);
+}
+
+TEST_F(KeptUI, AnImageInARowTakesTheSizeOfASpriteSwappedIn) {
+  Canvas* canvas = MakeCanvas();
+  auto* bar = Box("bar", canvas, {0, 0}, {0, 0}, {600, 100}, {0, 0});
+  auto* row = bar->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  row->childForceExpandWidth = false;
+  Image* icon = RectTransform::Create("icon", bar->transform())->gameObject()->AddComponent<Image>();
+  icon->sprite = SolidSprite(40, 40);
+  Image* after = RectTransform::Create("after", bar->transform())->gameObject()->AddComponent<Image>();
+  after->gameObject()->AddComponent<LayoutElement>()->set_preferredWidth(10);
+  h.Step(3);
+  EXPECT_NEAR(BoxOf(after).lo.x, 40, 1e-3f);
+  icon->sprite = SolidSprite(120, 40);
+  h.Step();
+  EXPECT_NEAR(BoxOf(icon).hi.x, 120, 1e-3f);
+  EXPECT_NEAR(BoxOf(after).lo.x, 120, 1e-3f);
+}
+
+TEST_F(KeptUI, ATextChangingEveryFrameLeavesTheOtherGraphicsWhereTheyAre) {
+  Canvas* canvas = MakeCanvas();
+  std::vector<Image*> images;
+  for (int i = 0; i < 4; ++i) images.push_back(ImageAt("img" + std::to_string(i), canvas, {100.0f * i, 0}, {50, 50}));
+  auto* t = Box("text", canvas, {0, 0}, {0, 200}, {400, 60}, {0, 0})->gameObject()->AddComponent<Text>();
+  t->fontSize = 30;
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  images.push_back(ImageAt("last", canvas, {500, 0}, {50, 50}));
+  h.Step(3);
+  auto glyphs = [&] {
+    size_t n = 0;
+    for (auto* d : ItemsOf(Frame().overlay, t)) n += d->indexCount / 6;
+    return n;
+  };
+  auto expectImagesInPlace = [&](const std::string& text) {
+    SCOPED_TRACE(text);
+    for (int i = 0; i < 4; ++i) ExpectNear2(BoxOf(images[static_cast<size_t>(i)]).lo, {100.0f * i, 0});
+    ExpectNear2(BoxOf(images[4]).lo, {500, 0});
+    Box2 b = BoxOf(t);
+    EXPECT_GE(b.lo.y, 200 - 1e-3f);
+    EXPECT_LE(b.hi.y, 260 + 1e-3f);
+  };
+  // Same length (kept geometry written over in place), longer, shorter, empty and back.
+  for (const std::string& text : std::vector<std::string>{"12", "34", "56789", "0", "", "77"}) {
+    t->text = text;
+    h.Step();
+    size_t visible = 0;
+    for (char c : text) visible += c != ' ';
+    EXPECT_EQ(glyphs(), visible) << text;
+    if (!text.empty()) expectImagesInPlace(text);
+  }
+  // Sprites drawn by a camera first: the canvas's geometry lands further on in the frame.
+  auto* camGo = GameObject::Create("cam");
+  camGo->transform()->set_position({0, 0, -10});
+  camGo->AddComponent<Camera>()->orthographic = true;
+  auto* sprite = GameObject::Create("sprite");
+  sprite->AddComponent<SpriteRenderer>()->set_sprite(SolidSprite(4, 4));
+  h.Step();
+  expectImagesInPlace("after sprites");
+  // The sprite leaves the view (so the canvas's geometry starts earlier), and the text changes.
+  sprite->transform()->set_position({1000, 0, 0});
+  h.Step();
+  expectImagesInPlace("sprite away");
+  t->text = "88";
+  h.Step();
+  expectImagesInPlace("sprite away, text changed");
+  EXPECT_EQ(glyphs(), 2u);
+  sprite->transform()->set_position({0, 0, 0});
+  h.Step();
+  expectImagesInPlace("sprite back");
+}
+
 }  // namespace
 }  // namespace uitest

@@ -161,6 +161,27 @@ TEST_F(UIScene, SizeAndOffsetSettersKeepTheAnchors) {
   EXPECT_EQ(child->rect().size(), Vector2(460, 240));
 }
 
+TEST_F(UIScene, ARectReadAgainFollowsEveryParentAboveAndANewParent) {
+  auto* top = RectTransform::Create("top");
+  top->set_sizeDelta({400, 300});
+  auto* middle = Fill("middle", top);
+  auto* child = Fill("child", middle);
+  child->set_offsetMin({10, 10});
+  EXPECT_EQ(child->rect().size(), Vector2(390, 290));
+  // Two levels up.
+  top->set_sizeDelta({600, 300});
+  EXPECT_EQ(child->rect().size(), Vector2(590, 290));
+  // Another parent of another size, keeping the rect values.
+  auto* other = RectTransform::Create("other");
+  other->set_sizeDelta({100, 50});
+  child->transform()->SetParent(other->transform(), false);
+  EXPECT_EQ(child->rect().size(), Vector2(90, 40));
+  // Under an object without a rect, the anchors span nothing.
+  auto* plain = GameObject::Create("plain");
+  child->transform()->SetParent(plain->transform(), false);
+  EXPECT_EQ(child->rect().size(), Vector2(-10, -10));
+}
+
 TEST_F(UIScene, AnInstantiatedUIPrefabKeepsItsRectValuesUnderItsNewParent) {
   Canvas* canvas = MakeCanvas();
   Canvas::ForceUpdateCanvases();
