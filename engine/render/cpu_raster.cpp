@@ -531,18 +531,20 @@ WIDE_INLINE C8 Sample(const Sampler& s, F8 u, F8 v, I8 live) {
 constexpr I8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // Pixels x .. x + n - 1 (n <= 8) of row y at barycentrics l0, l1, l2.
+// Interpolate's 1 / w and its weighted sums, on eight lanes.
+WIDE_INLINE F8 PerspectiveW(const Tri& t, F8 l0, F8 l1, F8 l2) {
+  if (t.affine) return Splat(t.wz);
+  F8 iw = l0 * Splat(t.a.invW) + l1 * Splat(t.b.invW) + l2 * Splat(t.c.invW);
+  return Sel(iw != Splat(0), Splat(1.0f) / iw, Splat(0));
+}
+WIDE_INLINE F8 Mix(float a, float b, float c, F8 l0, F8 l1, F8 l2, F8 wz) {
+  return (Splat(a) * l0 + Splat(b) * l1 + Splat(c) * l2) * wz;
+}
+
 template <ShaderEffect K>
 WIDE_INLINE void Shade(Paint& p, const Tri& t, int x, int y, int n, F8 l0, F8 l1, F8 l2) {
-  F8 wz;
-  if (t.affine) {
-    wz = Splat(t.wz);
-  } else {
-    F8 iw = l0 * Splat(t.a.invW) + l1 * Splat(t.b.invW) + l2 * Splat(t.c.invW);
-    wz = Sel(iw != Splat(0), Splat(1.0f) / iw, Splat(0));
-  }
-  auto mix = [&](float a, float b, float c) __attribute__((always_inline)) {
-    return (Splat(a) * l0 + Splat(b) * l1 + Splat(c) * l2) * wz;
-  };
+  F8 wz = PerspectiveW(t, l0, l1, l2);
+  auto mix = [&](float a, float b, float c) __attribute__((always_inline)) { return Mix(a, b, c, l0, l1, l2, wz); };
   const ScreenVertex &A = t.a, &B = t.b, &C = t.c;
   F8 u = mix(A.uvw.x, B.uvw.x, C.uvw.x), v = mix(A.uvw.y, B.uvw.y, C.uvw.y);
   C8 s{mix(A.cw.r, B.cw.r, C.cw.r) * Splat(p.tint.r), mix(A.cw.g, B.cw.g, C.cw.g) * Splat(p.tint.g),
@@ -617,10 +619,12 @@ WIDE_INLINE void Shade(Paint& p, const Tri& t, int x, int y, int n, F8 l0, F8 l1
   p.Touch(x + __builtin_ctz(bits), x + 31 - __builtin_clz(bits), y);
 }
 
-template <ShaderEffect K>
-WIDE_INLINE void Draw(Paint& p, int height, const RectInt& viewport, const std::vector<Vertex>& verts) {
+// Feeds the pixels of every span to batch(tri, x, y, n, l0, l1, l2), eight at a time.
+template <class Batch>
+WIDE_INLINE void Batches(const RectInt& viewport, int width, int height, const std::vector<Vertex>& verts,
+                         Batch&& batch) {
   RasterTriangles(
-      viewport, p.width, height, verts,
+      viewport, width, height, verts,
       [&](const Tri& t, int y, int x, int n, int64_t w0, int64_t w1, int64_t w2) __attribute__((always_inline)) {
         const int64_t d0 = t.dx0, d1 = t.dx1, d2 = t.dx2;
         L8 e0 = {w0, w0 + d0, w0 + 2 * d0, w0 + 3 * d0, w0 + 4 * d0, w0 + 5 * d0, w0 + 6 * d0, w0 + 7 * d0};
@@ -631,12 +635,45 @@ WIDE_INLINE void Draw(Paint& p, int height, const RectInt& viewport, const std::
                  step2 = {s2, s2, s2, s2, s2, s2, s2, s2};
         const F8 inv = Splat(t.inv);
         for (int done = 0; done < n; done += 8, e0 += step0, e1 += step1, e2 += step2)
-          Shade<K>(p, t, x + done, y, std::min(8, n - done), EdgeToFloat(e0, t.fits52) * inv,
-                   EdgeToFloat(e1, t.fits52) * inv, EdgeToFloat(e2, t.fits52) * inv);
+          batch(t, x + done, y, std::min(8, n - done), EdgeToFloat(e0, t.fits52) * inv,
+                EdgeToFloat(e1, t.fits52) * inv, EdgeToFloat(e2, t.fits52) * inv);
       },
       [&](const Tri& t, int x, int y, float l0, float l1, float l2) __attribute__((always_inline)) {
-        Shade<K>(p, t, x, y, 1, Splat(l0), Splat(l1), Splat(l2));
+        batch(t, x, y, 1, Splat(l0), Splat(l1), Splat(l2));
       });
+}
+
+template <ShaderEffect K>
+WIDE_INLINE void Draw(Paint& p, int height, const RectInt& viewport, const std::vector<Vertex>& verts) {
+  Batches(viewport, p.width, height, verts,
+          [&](const Tri& t, int x, int y, int n, F8 l0, F8 l1, F8 l2)
+              __attribute__((always_inline)) { Shade<K>(p, t, x, y, n, l0, l1, l2); });
+}
+
+// Target::MaskTriangles on eight lanes.
+WIDE_INLINE void Mask(const Sampler& tex, float cutoff, uint8_t* mask, int width, int height, const RectInt& viewport,
+                      const std::vector<Vertex>& verts) {
+  Batches(viewport, width, height, verts,
+          [&](const Tri& t, int x, int y, int n, F8 l0, F8 l1, F8 l2) __attribute__((always_inline)) {
+            I8 live = kLane < SplatI(n);
+            F8 a = Splat(1.0f);
+            if (tex.valid()) {
+              F8 wz = PerspectiveW(t, l0, l1, l2);
+              F8 u = Mix(t.a.uvw.x, t.b.uvw.x, t.c.uvw.x, l0, l1, l2, wz);
+              F8 v = Mix(t.a.uvw.y, t.b.uvw.y, t.c.uvw.y, l0, l1, l2, wz);
+              a = Sample<8>(tex, u, v, live).a;
+            }
+            uint8_t* m = mask + static_cast<size_t>(y) * width + x;
+            for (unsigned bits = Bits(live & (a > Splat(cutoff))); bits; bits &= bits - 1) m[__builtin_ctz(bits)] = 1;
+          });
+}
+[[gnu::target("avx2")]] void MaskAvx2(const Sampler& tex, float cutoff, uint8_t* mask, int width, int height,
+                                      const RectInt& viewport, const std::vector<Vertex>& verts) {
+  Mask(tex, cutoff, mask, width, height, viewport, verts);
+}
+void MaskBase(const Sampler& tex, float cutoff, uint8_t* mask, int width, int height, const RectInt& viewport,
+              const std::vector<Vertex>& verts) {
+  Mask(tex, cutoff, mask, width, height, viewport, verts);
 }
 
 template <ShaderEffect K>
@@ -719,6 +756,10 @@ void Target::MaskTriangles(const RectInt& viewport, const std::vector<Vertex>& v
                            float cutoff, std::vector<uint8_t>& mask) const {
   Sampler tex(texture);
   mask.resize(static_cast<size_t>(width_) * height_, 0);
+  RasterPath path = gPath.load(std::memory_order_relaxed);
+  if (path == RasterPath::Fastest && HasAvx2())
+    return wide::MaskAvx2(tex, cutoff, mask.data(), width_, height_, viewport, verts);
+  if (path != RasterPath::PerPixel) return wide::MaskBase(tex, cutoff, mask.data(), width_, height_, viewport, verts);
   auto pixel = [&](const Tri& t, int x, int y, float l0, float l1, float l2) {
     Vector2 uv;
     Color col;

@@ -3,6 +3,7 @@
 // headless runs and GL comparisons trust.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -333,6 +334,67 @@ TEST_P(RasterPaths, GiveTheSameBytes) { EXPECT_TRUE(ExpectSameOnEveryPath(GetPar
 
 INSTANTIATE_TEST_SUITE_P(Draws, RasterPaths, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Sprite-mask shapes: the texels whose alpha is above the cutoff, marked on every path alike.
+struct MaskCase {
+  const char* name;
+  float cutoff;
+  std::function<Draw()> make;  // the draw's target size, triangles and texture
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<uint8_t> MaskOf(const Draw& d, float cutoff, cpu::RasterPath path) {
+  auto rt = RenderTexture::Create(d.width, d.height);
+  rt->Create();
+  std::vector<uint8_t> mask(static_cast<size_t>(d.width) * d.height, 0);
+  cpu::SetRasterPath(path);
+  cpu::Target(*rt).MaskTriangles({0, 0, d.width, d.height}, d.verts, d.texture.get(), cutoff, mask);
+  cpu::SetRasterPath(cpu::RasterPath::Fastest);
+  return mask;
+}
+
+const MaskCase kMaskCases[] = {
+    {"UntexturedShapesMarkTheirPixels", 0.5f, [] { return SpanWidths(RenderTextureFormat::ARGB32, FilterMode::Point); }},
+    {"BilinearAlphaAboveAHalf", 0.5f,
+     [] {
+       Draw d = Effect(ShaderEffect::Plain, NoiseTexture(7, 5, FilterMode::Bilinear, TextureWrapMode::Mirror));
+       d.verts.push_back(At(d, 1, 1, {0, 0}, Color::white(), 0.5f));
+       d.verts.push_back(At(d, 23, 2, {3, 0}, Color::white(), 2.5f));
+       d.verts.push_back(At(d, 12, 11, {1, 3}, Color::white(), 1));
+       return d;
+     }},
+    // Texels of alpha 128 sit exactly on the cutoff: they stay unmarked.
+    {"PointSampledAlphaOverManyPixels", 128 / 255.0f,
+     [] {
+       Draw d;
+       d.width = 256;
+       d.height = 96;
+       d.texture = NoiseTexture(97, 41, FilterMode::Point, TextureWrapMode::Repeat);
+       Quad(d, 0, 0, 256, 96, {-0.1f, 0}, {1.7f, 1.2f});
+       return d;
+     }},
+    {"SpanWidthsOfABilinearTexture", 0.2f,
+     [] { return SpanWidths(RenderTextureFormat::ARGB32, FilterMode::Bilinear); }},
+};
+
+class RasterPathMasks : public ::testing::TestWithParam<MaskCase> {
+ protected:
+  test::Harness h;
+};
+
+TEST_P(RasterPathMasks, MarkTheSamePixels) {
+  Draw d = GetParam().make();
+  auto want = MaskOf(d, GetParam().cutoff, cpu::RasterPath::PerPixel);
+  ASSERT_NE(std::count(want.begin(), want.end(), 1), 0) << "nothing was marked";
+  ASSERT_NE(std::count(want.begin(), want.end(), 0), 0) << "everything was marked";
+  for (auto path : {cpu::RasterPath::Fastest, cpu::RasterPath::Portable})
+    EXPECT_EQ(MaskOf(d, GetParam().cutoff, path), want)
+        << (path == cpu::RasterPath::Fastest ? "fastest path" : "portable path");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RasterPathMasks, ::testing::ValuesIn(kMaskCases),
+                         [](const ::testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
 
 // Random draws from a fixed seed: every mix of target and texture format, filter, wrap mode,
 // effect, tint, mask and triangle size the cases above do not pin down one by one.
