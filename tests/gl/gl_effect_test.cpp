@@ -137,6 +137,33 @@ TEST_F(GLCosmeticEffect, BlurSoftensAHardEdgeAndLeavesFlatAreas) {
   EXPECT_TRUE(gltest::Near(Px(gpu, 42, 24), Color32(255, 255, 255, 255)));
 }
 
+// The blur is worked out once per texture and radius: an edit of the texture or a new radius
+// must show in the next frame.
+TEST_F(GLCosmeticEffect, BlurFollowsEditsOfTheTextureAndOfItsRadius) {
+  auto halves = Texels([](int x, int) { return x < 4 ? Color::black() : Color::white(); });
+  auto blur = effects::Blur(2);
+  Build(blur, halves, RenderTextureFormat::ARGB32);
+  EXPECT_GT(Px(gltest::Pixels(*target), 31, 24).r, 20);
+
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) halves->SetPixel(x, y, x < 6 ? Color::black() : Color::white());
+  halves->Apply();
+  h.Step();
+  auto gpu = gltest::Pixels(*target);
+  EXPECT_TRUE(gltest::Near(Px(gpu, 31, 24), Color32(0, 0, 0, 255)));  // the edge moved away
+  EXPECT_GT(Px(gpu, 37, 24).r, 20);                                    // to x = 38
+  EXPECT_LT(Px(gpu, 38, 24).r, 235);
+
+  blur->SetInt(props::kBlurIntensity, 0);
+  h.Step();
+  gpu = gltest::Pixels(*target);
+  EXPECT_TRUE(gltest::Near(Px(gpu, 37, 24), Color32(0, 0, 0, 255)));  // hard again
+  EXPECT_TRUE(gltest::Near(Px(gpu, 38, 24), Color32(255, 255, 255, 255)));
+  blur->SetInt(props::kBlurIntensity, 3);
+  h.Step();
+  EXPECT_GT(Px(gltest::Pixels(*target), 37, 24).r, 20);
+}
+
 TEST_F(GLCosmeticEffect, SoftShadowFadesAtTheShapesEdge) {
   auto square = Texels([](int x, int y) { return x >= 2 && x < 6 && y >= 2 && y < 6 ? Color::white() : Color::clear(); });
   Build(effects::SoftShadow(Color::black(), 1), square, RenderTextureFormat::ARGB32);

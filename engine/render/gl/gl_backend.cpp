@@ -71,6 +71,17 @@ struct DepthState {
 struct GpuTexture final : GpuResource {
   GLuint tex = 0, fbo = 0, depthStencil = 0;
   DepthState depth;
+  // The texture box-blurred over `radius` texels (the blur and soft-shadow effects), made
+  // again when the texture or its sampling changes; `across` holds the first, sideways pass.
+  struct Blurred {
+    float radius = -1;
+    int width = 0, height = 0;
+    uint64_t version = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    TextureWrapMode wrap = TextureWrapMode::Repeat;
+    GLuint tex = 0, fbo = 0, across = 0, acrossFbo = 0;
+  };
+  std::vector<Blurred> blurred;  // the last few radii drawn
   int width = 0, height = 0;
   TextureFormat format = TextureFormat::RGBA32;
   uint64_t version = 0;
@@ -81,15 +92,31 @@ struct GpuTexture final : GpuResource {
     if (bin) Retire();
   }
   void Free() override {
-    Delete([](GLsizei n, const GLuint* p) { glDeleteTextures(n, p); }, tex);
-    Delete([](GLsizei n, const GLuint* p) { glDeleteFramebuffers(n, p); }, fbo);
+    auto textures = [](GLsizei n, const GLuint* p) { glDeleteTextures(n, p); };
+    auto framebuffers = [](GLsizei n, const GLuint* p) { glDeleteFramebuffers(n, p); };
+    Delete(textures, tex);
+    Delete(framebuffers, fbo);
     Delete([](GLsizei n, const GLuint* p) { glDeleteRenderbuffers(n, p); }, depthStencil);
+    for (Blurred& b : blurred) {
+      Delete(textures, b.tex);
+      Delete(textures, b.across);
+      Delete(framebuffers, b.fbo);
+      Delete(framebuffers, b.acrossFbo);
+    }
+    blurred.clear();
     bin = nullptr;
   }
   void Retire() override {
     Put(bin->textures, tex);
     Put(bin->framebuffers, fbo);
     Put(bin->renderbuffers, depthStencil);
+    for (Blurred& b : blurred) {
+      Put(bin->textures, b.tex);
+      Put(bin->textures, b.across);
+      Put(bin->framebuffers, b.fbo);
+      Put(bin->framebuffers, b.acrossFbo);
+    }
+    blurred.clear();
     bin->live.erase(this);
     bin = nullptr;
   }
@@ -130,7 +157,7 @@ struct MeshVertex {
 struct ProgramInfo {
   GLuint id = 0;
   GLint mvp = -1, texture = -1, tint = -1, cutoff = -1, normalMatrix = -1, ambient = -1, lightColor = -1,
-        lightDirection = -1, mask = -1, params = -1, texel = -1;
+        lightDirection = -1, mask = -1, params = -1, texel = -1, step = -1;
 };
 
 GLuint Compile(GLenum kind, const char* src, const char* name, std::string& error) {
@@ -185,6 +212,7 @@ bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) 
   out.mask = glGetUniformLocation(p, "u_mask");
   out.params = glGetUniformLocation(p, "u_params");
   out.texel = glGetUniformLocation(p, "u_texel");
+  out.step = glGetUniformLocation(p, "u_step");
   return true;
 }
 
@@ -222,6 +250,7 @@ struct GLRenderBackend::Impl {
   std::array<ProgramInfo, static_cast<size_t>(glsl::Program::Count)> programs{};
   GLuint white = 0;
   GLuint frameVao = 0, frameVbo = 0, frameEbo = 0;
+  GLuint emptyVao = 0;  // for draws that make their vertices in the shader
   // The screen: colour plus depth and stencil.
   GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
   int screenW = 0, screenH = 0;
@@ -254,6 +283,7 @@ struct GLRenderBackend::Impl {
       if (p.id) glDeleteProgram(p.id);
     glDeleteTextures(1, &white);
     glDeleteVertexArrays(1, &frameVao);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &frameVbo);
     glDeleteBuffers(1, &frameEbo);
     FreeScreen();
@@ -278,6 +308,7 @@ struct GLRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &frameVao);
     glGenBuffers(1, &frameVbo);
     glGenBuffers(1, &frameEbo);
@@ -316,11 +347,19 @@ struct GLRenderBackend::Impl {
 
   void ApplyParams(GpuTexture& g, const Texture& t) {
     if (g.paramsSet && g.filter == t.filterMode && g.wrap == t.wrapMode) return;
-    GLint f = MinFilter(t.filterMode);
+    SetSampling(t.filterMode, t.wrapMode);
+    g.filter = t.filterMode;
+    g.wrap = t.wrapMode;
+    g.paramsSet = true;
+  }
+
+  // Filter and wrap of the bound texture.
+  void SetSampling(FilterMode filter, TextureWrapMode wrap) {
+    GLint f = MinFilter(filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     GLint w = GL_REPEAT;
-    switch (t.wrapMode) {
+    switch (wrap) {
       case TextureWrapMode::Repeat: w = GL_REPEAT; break;
       case TextureWrapMode::Clamp: w = GL_CLAMP_TO_EDGE; break;
       case TextureWrapMode::Mirror: w = GL_MIRRORED_REPEAT; break;
@@ -328,9 +367,98 @@ struct GLRenderBackend::Impl {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
-    g.filter = t.filterMode;
-    g.wrap = t.wrapMode;
-    g.paramsSet = true;
+  }
+
+  // --- blurred copies ---
+
+  // How far the item's program blurs its texture, in texels (0: not at all).
+  static float BlurRadius(glsl::Program p, const Material* material) {
+    if (p != glsl::Program::Blur && p != glsl::Program::SoftShadow) return 0;
+    EffectParams e = EffectParams::Of(material);
+    return p == glsl::Program::Blur ? static_cast<float>(e.blurIntensity) : e.shadowSize;
+  }
+
+  // The texture's blurred copy for `radius`, or 0 when none is made.
+  static GpuTexture::Blurred* FindBlurred(const Texture* t, float radius) {
+    if (radius <= 0 || !HasPixels(t)) return nullptr;
+    auto* g = static_cast<GpuTexture*>(t->backendData.get());
+    if (!g) return nullptr;
+    for (GpuTexture::Blurred& b : g->blurred)
+      if (b.radius == radius) return &b;
+    return nullptr;
+  }
+
+  // Makes the blurred copies the items will sample up to date. Binds framebuffers and
+  // programs of its own, so it runs before a pass sets up its target.
+  void PrepareBlurs(const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items)
+      if (item.kind == DrawKind::Triangles || (item.mesh && IsAlive(item.mesh)))
+        PrepareBlur(item.texture, BlurRadius(ProgramFor(item), item.material));
+  }
+
+  void PrepareBlur(const Texture* t, float radius) {
+    if (radius <= 0 || !HasPixels(t)) return;
+    GLuint source = BindTexture(t);  // uploads what the CPU changed
+    auto* g = static_cast<GpuTexture*>(t->backendData.get());
+    GpuTexture::Blurred* b = FindBlurred(t, radius);
+    if (b && b->version == t->version() && b->filter == t->filterMode && b->wrap == t->wrapMode) return;
+    if (!b) {
+      constexpr size_t kKept = 4;  // radii that animate do not pile up copies
+      if (g->blurred.size() >= kKept) {
+        GpuTexture::Blurred& old = g->blurred.front();
+        GLuint names[] = {old.tex, old.across};
+        GLuint fbos[] = {old.fbo, old.acrossFbo};
+        glDeleteTextures(2, names);
+        glDeleteFramebuffers(2, fbos);
+        g->blurred.erase(g->blurred.begin());
+      }
+      b = &g->blurred.emplace_back();
+      b->radius = radius;
+    }
+    int w = t->width(), h = t->height();
+    if (b->width != w || b->height != h) {
+      for (auto [tex, fbo] : {std::pair{&b->across, &b->acrossFbo}, std::pair{&b->tex, &b->fbo}}) {
+        if (!*tex) glGenTextures(1, tex);
+        glBindTexture(GL_TEXTURE_2D, *tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (!*fbo) glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *tex, 0);
+      }
+      b->width = w;
+      b->height = h;
+    }
+    // The copies sample as the texture does, so sideways then up is the 7 x 7 box of taps.
+    for (GLuint tex : {b->across, b->tex}) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      SetSampling(t->filterMode, t->wrapMode);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, w, h);
+    const ProgramInfo& info = programs[static_cast<size_t>(glsl::Program::BoxBlurPass)];
+    glUseProgram(info.id);
+    glUniform1i(info.texture, 0);
+    glBindVertexArray(emptyVao);
+    float step = radius / 3.0f;
+    glBindFramebuffer(GL_FRAMEBUFFER, b->acrossFbo);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform2f(info.step, step / static_cast<float>(w), 0.0f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, b->fbo);
+    glBindTexture(GL_TEXTURE_2D, b->across);
+    glUniform2f(info.step, 0.0f, step / static_cast<float>(h));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    b->version = t->version();
+    b->filter = t->filterMode;
+    b->wrap = t->wrapMode;
   }
 
   static bool HasPixels(const Texture* t) {
@@ -748,6 +876,7 @@ struct GLRenderBackend::Impl {
       }
 
       BindTexture(item.texture);
+      if (auto* b = FindBlurred(item.texture, BlurRadius(program, item.material))) glBindTexture(GL_TEXTURE_2D, b->tex);
       Color tint = item.material ? item.material->color() : Color::white();
       Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
       UseProgram(program, mvp, tint);
@@ -859,6 +988,7 @@ void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   }
   if (!s.screenFbo) return;
   s.screenClean = false;
+  s.PrepareBlurs(pass.items);
   Impl::Target t;
   t.fbo = s.screenFbo;
   t.width = s.screenW;
@@ -873,6 +1003,7 @@ void GLRenderBackend::DrawOverlay(const RenderFrame& frame) {
   Impl& s = *impl_;
   if (!s.screenFbo || frame.overlay.empty()) return;
   s.screenClean = false;
+  s.PrepareBlurs(frame.overlay);
   Impl::Target t;
   t.fbo = s.screenFbo;
   t.width = s.screenW;
@@ -920,6 +1051,7 @@ void GLRenderBackend::DrawPassToTexture(const RenderFrame& frame, const CameraPa
 }
 
 void GLRenderBackend::Impl::DrawToTexture(const RenderFrame& frame, const CameraPass& pass, RenderTexture& target) {
+  PrepareBlurs(pass.items);
   GpuTexture* g = BeginTargetDraw(target, true);
   if (!g) return;
   Impl::Target t;
@@ -951,6 +1083,10 @@ void GLRenderBackend::DrawMeshInto(RenderTexture& target, const Mesh& mesh, int 
                                    const Texture* texture, const Color& tint, const Material* material) {
   Impl& s = *impl_;
   if (!IsAlive(&mesh)) return;
+  // Unlit whatever the shader, as on the CPU.
+  glsl::Program program = s.ProgramFor(material, false);
+  float blur = Impl::BlurRadius(program, material);
+  s.PrepareBlur(texture, blur);
   GpuTexture* g = s.BeginTargetDraw(target, false);
   if (!g) return;
   GpuMesh* m = s.MeshFor(mesh);
@@ -966,9 +1102,8 @@ void GLRenderBackend::DrawMeshInto(RenderTexture& target, const Mesh& mesh, int 
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Unlit whatever the shader, as on the CPU.
-    glsl::Program program = s.ProgramFor(material, false);
     s.BindTexture(texture);
+    if (auto* b = Impl::FindBlurred(texture, blur)) glBindTexture(GL_TEXTURE_2D, b->tex);
     s.UseProgram(program, mvp, tint);
     if (program >= glsl::Program::AlphaMask) s.SetEffect(program, material, texture);
     if (count > 0) {

@@ -83,17 +83,35 @@ void main() {
 )";
 
 
+// A triangle over the whole viewport, v_uv 0..1 across it (no vertex data).
+constexpr const char* kViewportVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One way of a box blur: the mean of 7 taps u_step apart. Run across, then up, it gives the
+// 7 x 7 box at every texel.
+constexpr const char* kBoxBlurPassFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform vec2 u_step;
+out vec4 o_color;
+void main() {
+  vec4 sum = vec4(0.0);
+  for (int i = -3; i <= 3; ++i) sum += texture(u_texture, v_uv + float(i) * u_step);
+  o_color = sum / 7.0;
+}
+)";
+
 // The effects share one set of uniforms: the main texture on unit 0, "_MaskTex" on unit 1,
 // u_params (x, y: the effect's numbers) and u_texel (one texel of the main texture).
 #define EFFECT_HEAD "#version 330 core\n" \
   "in vec2 v_uv;\nin vec4 v_color;\nuniform sampler2D u_texture;\nuniform sampler2D u_mask;\n" \
   "uniform vec4 u_tint;\nuniform vec4 u_params;\nuniform vec2 u_texel;\nout vec4 o_color;\n"
-// The mean of 7 x 7 taps of the main texture spread over `radius` texels around v_uv.
-#define BOX_BLUR "vec4 BoxBlur(float radius) {\n" \
-  "  vec4 sum = vec4(0.0);\n  vec2 step = u_texel * (radius / 3.0);\n" \
-  "  for (int j = -3; j <= 3; ++j)\n    for (int i = -3; i <= 3; ++i)\n" \
-  "      sum += texture(u_texture, v_uv + vec2(float(i), float(j)) * step);\n" \
-  "  return sum / 49.0;\n}\n"
 
 constexpr const char* kAlphaMaskFragment = EFFECT_HEAD R"(
 void main() {
@@ -131,10 +149,10 @@ void main() {
 }
 )";
 
-// x: the radius in texels; a 7 x 7 box of taps spread over it.
-constexpr const char* kBlurFragment = EFFECT_HEAD BOX_BLUR R"(
+// The main texture comes blurred already (BoxBlurPass), so this is one tap.
+constexpr const char* kBlurFragment = EFFECT_HEAD R"(
 void main() {
-  o_color = v_color * u_tint * BoxBlur(u_params.x);
+  o_color = v_color * u_tint * texture(u_texture, v_uv);
 }
 )";
 
@@ -146,15 +164,14 @@ void main() {
 }
 )";
 
-// x: the softening radius in texels.
-constexpr const char* kSoftShadowFragment = EFFECT_HEAD BOX_BLUR R"(
+// The shape's alpha, softened already (BoxBlurPass), in the tint.
+constexpr const char* kSoftShadowFragment = EFFECT_HEAD R"(
 void main() {
   vec4 c = v_color * u_tint;
-  o_color = vec4(c.rgb, c.a * BoxBlur(u_params.x).a);
+  o_color = vec4(c.rgb, c.a * texture(u_texture, v_uv).a);
 }
 )";
 #undef EFFECT_HEAD
-#undef BOX_BLUR
 
 const std::array<ProgramSource, static_cast<size_t>(Program::Count)> kPrograms = {{
     {"sprite_tint", kTintVertex, kTintFragment},
@@ -167,6 +184,7 @@ const std::array<ProgramSource, static_cast<size_t>(Program::Count)> kPrograms =
     {"blur", kTintVertex, kBlurFragment},
     {"line_fill", kTintVertex, kLineFillFragment},
     {"soft_shadow", kTintVertex, kSoftShadowFragment},
+    {"box_blur_pass", kViewportVertex, kBoxBlurPassFragment},
 }};
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }

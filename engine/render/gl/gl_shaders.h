@@ -17,6 +17,8 @@ enum class Program {
   Blur,
   LineFill,
   SoftShadow,
+  // Not a material's: one way of the box blur that Blur and SoftShadow draw with.
+  BoxBlurPass,
   Count
 };
 
