@@ -28,8 +28,11 @@ void Transform::Changed() {
   }
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
+namespace {
+uint64_t g_worldVersions = 0;
+}
+
+void Transform::RecomputeWorld() const {
   Matrix4x4 local = glm::mat4_cast(localRotation_);
   local[0] *= localScale_.x;
   local[1] *= localScale_.y;
@@ -45,6 +48,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
     lossyScale_ = localScale_;
   }
+  worldVersion_ = ++g_worldVersions;
   worldDirty_ = false;
 }
 

@@ -43,6 +43,17 @@ class Transform : public Component {
   void set_forward(Vector3 v);
 
   Matrix4x4 localToWorldMatrix() const;
+  // The cached world matrix (valid until this transform or one above it changes).
+  const Matrix4x4& worldMatrix() const {
+    UpdateWorld();
+    return world_;
+  }
+  // Differs from every earlier value whenever the world pose may have changed; never 0, so a
+  // cache keyed on it can start at 0.
+  uint64_t worldVersion() const {
+    UpdateWorld();
+    return worldVersion_;
+  }
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -84,7 +95,10 @@ class Transform : public Component {
  private:
   void Changed();
   // Brings the cached world values up to date (the parent's first).
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (worldDirty_) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
@@ -93,6 +107,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1.0f};
+  mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/cpu_raster.h"
 #include "engine/render/renderer.h"
@@ -64,8 +65,7 @@ void RenderSystem::Unregister(Renderer* r) {
   }
   if (r->wantsStep_) std::erase(steppers_, r);
   // Entries of the frame being delivered may still name it.
-  for (auto& e : entries_)
-    if (e.r == r) e.r = nullptr;
+  if (r->entry_ < entries_.size() && entries_[r->entry_].r == r) entries_[r->entry_].r = nullptr;
   r->system_ = nullptr;
 }
 
@@ -135,12 +135,48 @@ uint32_t OrderedBits(float f) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 uint32_t OrderedBits(int i) { return static_cast<uint32_t>(i) ^ 0x80000000u; }
+
+}  // namespace
+
+bool RenderSystem::PackedBefore(const PackedKey& a, const PackedKey& b) {
+  if (a.a != b.a) return a.a < b.a;
+  if ((a.b >> 32) != (b.b >> 32)) return a.b < b.b;
+  if (a.tie != b.tie) return a.tie < b.tie;
+  return a.b < b.b;
+}
+
+namespace {
+// Frustum::Intersects with each plane's slack worked out once per pass instead of per box.
+struct Culler {
+  explicit Culler(const Frustum& f) {
+    for (int i = 0; i < 6; ++i) {
+      const Vector4& p = f.planes[i];
+      Vector3 n(p);
+      normal[i] = n;
+      absNormal[i] = glm::abs(n);
+      w[i] = p.w;
+      slack[i] = 1e-5f * (glm::length(n) + std::fabs(p.w));
+    }
+  }
+  bool Intersects(const Bounds& b) const {
+    for (int i = 0; i < 6; ++i) {
+      float r = glm::dot(b.extents, absNormal[i]);
+      float s = glm::dot(normal[i], b.center) + w[i];
+      if (s + r < -slack[i]) return false;
+    }
+    return true;
+  }
+  Vector3 normal[6], absNormal[6];
+  float w[6], slack[6];
+};
 }  // namespace
 
 // Puts the pass's items in draw order, back to front; equal keys keep the order they were
 // listed in. Keys of one level (no sorting groups: the common case) are packed into plain
-// integers, so the sort compares no SortKeys; each item is copied once, into its place.
-void RenderSystem::SortPass(std::vector<DrawItem>& items) {
+// integers, so the sort compares no SortKeys. Renderers are listed once each and build their
+// items straight into their place (a renderer's items share its key, and the listing index
+// breaks ties, so they stay together in build order).
+void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) {
   const size_t n = refs_.size();
   auto keyOf = [this](size_t i) -> const SortKey& { return keys_[refs_[i].key]; };
   bool flat = true;
@@ -155,14 +191,7 @@ void RenderSystem::SortPass(std::vector<DrawItem>& items) {
       packed_[i] = {(static_cast<uint64_t>(OrderedBits(l.layer)) << 32) | OrderedBits(l.order),
                     (static_cast<uint64_t>(~OrderedBits(l.distance)) << 32) | static_cast<uint32_t>(i), l.tie};
     }
-    // Distance and index share a word, so equal ties fall back to the index.
-    std::sort(packed_.begin(), packed_.end(), [](const PackedKey& a, const PackedKey& b) {
-      if (a.a != b.a) return a.a < b.a;
-      if ((a.b >> 32) != (b.b >> 32)) return a.b < b.b;
-      if (a.tie != b.tie) return a.tie < b.tie;
-      return a.b < b.b;
-    });
-    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(packed_[i].b);
+    OrderFlat(camera);
   } else {
     for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
     std::sort(sortIndex_.begin(), sortIndex_.end(), [&keyOf](uint32_t a, uint32_t b) {
@@ -172,13 +201,65 @@ void RenderSystem::SortPass(std::vector<DrawItem>& items) {
     });
   }
   items.reserve(items.size() + n);
+  const size_t passIndex = frame_.passes.size();
   for (uint32_t i : sortIndex_) {
     const ItemRef& ref = refs_[i];
-    items.push_back(ref.staged ? staged_[ref.index] : cache_[ref.index]);
-    DrawItem& d = items.back();
-    d.key = keys_[ref.key];
-    d.maskSet = ref.maskSet;
+    size_t first = items.size();
+    if (ref.staged) {
+      items.push_back(staged_[ref.index]);
+    } else {
+      // Built by the first camera that sees it, copied from there by the others.
+      Entry& e = entries_[ref.index];
+      if (e.built) {
+        const std::vector<DrawItem>& from = frame_.passes[e.builtPass].items;
+        items.insert(items.end(), from.begin() + static_cast<std::ptrdiff_t>(e.cacheBegin),
+                     from.begin() + static_cast<std::ptrdiff_t>(e.cacheBegin + e.cacheCount));
+      } else if (e.r) {
+        DrawContext ctx{frame_, nullptr, items, detail::RenderStage()};
+        e.r->BuildDrawItems(ctx);
+        e.built = true;
+        e.builtPass = passIndex;
+        e.cacheBegin = first;
+        e.cacheCount = items.size() - first;
+      }
+    }
+    for (size_t j = first; j < items.size(); ++j) {
+      DrawItem& d = items[j];
+      d.key = keys_[ref.key];
+      d.maskSet = ref.maskSet;
+    }
   }
+}
+
+void RenderSystem::OrderFlat(const Camera* camera) {
+  const size_t n = packed_.size();
+  LastOrder* last = nullptr;
+  for (LastOrder& o : lastOrders_)
+    if (o.camera == camera) last = &o;
+  if (!last) {
+    last = &lastOrders_.emplace_back();
+    last->camera = camera;
+  }
+  last->used = true;
+  // Distance and index share a word, so equal ties fall back to the index: no two keys are
+  // equal, and the sorted order is the only one each neighbour pair agrees with.
+  bool kept = false;
+  if (last->keys.size() == n && last->order.size() == n) {
+    kept = std::memcmp(last->keys.data(), packed_.data(), n * sizeof(PackedKey)) == 0;
+    if (!kept) {
+      kept = true;
+      for (size_t j = 1; j < n && kept; ++j) kept = PackedBefore(packed_[last->order[j - 1]], packed_[last->order[j]]);
+    }
+  }
+  if (kept) {
+    std::copy(last->order.begin(), last->order.end(), sortIndex_.begin());
+  } else {
+    sorted_.assign(packed_.begin(), packed_.end());
+    std::sort(sorted_.begin(), sorted_.end(), PackedBefore);
+    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(sorted_[i].b);
+    last->order.assign(sortIndex_.begin(), sortIndex_.end());
+  }
+  last->keys.swap(packed_);
 }
 
 void RenderSystem::StepRenderers(float dt) {
@@ -230,14 +311,15 @@ void RenderSystem::Render() {
     spareItems_.push_back(std::move(pass.items));
   }
   frame_.Clear();
-  cache_.clear();
   entries_.clear();
   frame_.screenWidth = Screen::width();
   frame_.screenHeight = Screen::height();
 
   // Kept in creation order as renderers come and go, so no sort here.
   SettleOrder();
+  detail::NextRenderStage();
   entries_.reserve(renderers_.size());
+  bool anyMask = false;
   for (Renderer* r : renderers_) {
     if (!r) continue;
     Entry e;
@@ -247,10 +329,15 @@ void RenderSystem::Render() {
     if (e.active) {
       e.bounds = r->bounds();
       e.layer = go->layer();
+      e.mask = r->IsMask();
+      e.cameraDependent = r->CameraDependent();
+      anyMask = anyMask || e.mask;
     }
+    e.wasVisible = r->visible_;
+    r->entry_ = entries_.size();
     entries_.push_back(e);
   }
-  BuildMasks();
+  if (anyMask) BuildMasks();
 
   std::vector<Camera*>& cams = frameCameras_;
   cams.clear();
@@ -260,6 +347,7 @@ void RenderSystem::Render() {
   for (size_t i = 1; i < cams.size(); ++i)
     for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 
+  for (LastOrder& o : lastOrders_) o.used = false;
   for (Camera* cam : cams) {
     CameraPass pass;
     if (!spareItems_.empty()) {
@@ -273,37 +361,53 @@ void RenderSystem::Render() {
     pass.pixelRect = cam->pixelRect();
     pass.clearFlags = cam->clearFlags;
     pass.background = cam->backgroundColor;
-    Frustum frustum = Frustum::FromMatrix(pass.projection * pass.view);
+    const Culler culler(Frustum::FromMatrix(pass.projection * pass.view));
+    // Without sorting groups a key is the renderer's own level, worked out here with the
+    // camera's pose read once (as detail::SortDistance does per renderer).
+    const bool ownLevelOnly = sortingGroups_ == 0;
+    const Transform* camT = cam->gameObject()->transform();
+    const Vector3 camPos = camT ? camT->position() : Vector3(0.0f);
+    const Vector3 camFwd = camT ? camT->forward() : Vector3(0.0f, 0.0f, 1.0f);
+    const bool ortho = cam->orthographic;
     staged_.clear();
     refs_.clear();
     keys_.clear();
     for (auto& e : entries_) {
-      if (!e.active || !cam->DrawsLayer(e.layer) || !frustum.Intersects(e.bounds)) continue;
+      if (!e.active || !cam->DrawsLayer(e.layer) || !culler.Intersects(e.bounds)) continue;
       e.visible = true;
       Renderer* r = e.r;
-      if (r->IsMask()) continue;
-      size_t first, count;
-      bool staged = r->CameraDependent();
+      if (e.mask) continue;
+      size_t first = 0, count = 1;
+      bool staged = e.cameraDependent;
       if (staged) {
         first = staged_.size();
-        DrawContext ctx{frame_, cam, staged_};
+        DrawContext ctx{frame_, cam, staged_, detail::RenderStage()};
         r->BuildDrawItems(ctx);
         count = staged_.size() - first;
-      } else {
-        if (!e.built) {
-          e.cacheBegin = cache_.size();
-          DrawContext ctx{frame_, nullptr, cache_};
-          r->BuildDrawItems(ctx);
-          e.cacheCount = cache_.size() - e.cacheBegin;
-          e.built = true;
-        }
-        first = e.cacheBegin;
-        count = e.cacheCount;
+        if (count == 0) continue;
       }
-      if (count == 0) continue;
       auto k = static_cast<uint32_t>(keys_.size());
-      keys_.push_back(r->SortKeyAt(cam, e.bounds.center));
-      for (size_t i = 0; i < count; ++i) refs_.push_back({static_cast<uint32_t>(first + i), k, e.maskSet, staged});
+      if (ownLevelOnly) {
+        SortKey& key = keys_.emplace_back();
+        SortLevel& own = key.levels[key.count++];
+        own.layer = r->layerValue_;
+        own.order = r->sortingOrder;
+        if (!camT) {
+          own.distance = e.bounds.center.z;
+        } else {
+          Vector3 d = e.bounds.center - camPos;
+          own.distance = ortho ? glm::dot(d, camFwd) : glm::length(d);
+        }
+        own.tie = r->creationOrder();
+      } else {
+        keys_.push_back(r->SortKeyAt(cam, e.bounds.center));
+      }
+      // Others are listed once and built where the sort puts them.
+      if (staged) {
+        for (size_t i = 0; i < count; ++i) refs_.push_back({static_cast<uint32_t>(first + i), k, e.maskSet, true});
+      } else {
+        refs_.push_back({static_cast<uint32_t>(&e - entries_.data()), k, e.maskSet, false});
+      }
     }
     size_t contributed = staged_.size();
     for (RenderContributor* c : contributors_) c->AddCameraItems(*cam, frame_, staged_);
@@ -312,11 +416,15 @@ void RenderSystem::Render() {
       keys_.push_back(staged_[i].key);
       refs_.push_back({static_cast<uint32_t>(i), k, staged_[i].maskSet, true});
     }
-    SortPass(pass.items);
+    SortPass(cam, pass.items);
     frame_.passes.push_back(std::move(pass));
   }
+  // Orders of cameras that drew nothing sortable this frame are let go.
+  std::erase_if(lastOrders_, [](const LastOrder& o) { return !o.used; });
   for (RenderContributor* c : contributors_) c->AddOverlayItems(frame_, frame_.overlay);
 
+  // Whatever runs from here on (drawing, visibility messages, game code) is outside the stage.
+  detail::NextRenderStage();
   backend_->BeginFrame(frame_);
   auto overOverlay = [](const CameraPass& pass) { return !pass.target && pass.camera->drawOverOverlay; };
   for (const CameraPass& pass : frame_.passes) {
@@ -338,7 +446,7 @@ void RenderSystem::Render() {
   };
   std::vector<Change> changes;
   for (auto& e : entries_) {
-    if (!e.r || e.r->visible_ == e.visible) continue;
+    if (!e.r || e.wasVisible == e.visible) continue;
     e.r->visible_ = e.visible;
     changes.push_back({Ref<Renderer>(e.r), e.visible});
   }

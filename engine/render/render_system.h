@@ -102,10 +102,14 @@ class RenderSystem : public System {
     Renderer* r = nullptr;
     bool active = false;
     bool visible = false;
+    bool wasVisible = false;
     bool built = false;
+    bool mask = false;
+    bool cameraDependent = false;
     int layer = 0;
     int maskSet = -1;
-    size_t cacheBegin = 0, cacheCount = 0;
+    // Where its items were built: the pass and their range in its items.
+    size_t builtPass = 0, cacheBegin = 0, cacheCount = 0;
     Bounds bounds;
   };
   void StepRenderers(float dt);
@@ -113,7 +117,10 @@ class RenderSystem : public System {
   // Folds renderers made since the last frame into the creation order and closes the holes
   // destroyed ones left.
   void SettleOrder() const;
-  void SortPass(std::vector<DrawItem>& items);
+  void SortPass(const Camera* camera, std::vector<DrawItem>& items);
+  // Sorted order of the flat keys in packed_ into sortIndex_, reusing the camera's last order
+  // when it still holds.
+  void OrderFlat(const Camera* camera);
   // In creation order, with holes (null) where renderers were removed; slot_ indexes it.
   mutable std::vector<Renderer*> renderers_;
   // Registered since the order was last settled (their creation order is set after that).
@@ -125,12 +132,11 @@ class RenderSystem : public System {
   std::unique_ptr<RenderBackend> backend_;
   RenderFrame frame_;
   std::vector<Entry> entries_;
-  std::vector<DrawItem> cache_;
   std::vector<const SpriteMask*> maskOwners_;
   // Buffers kept between frames so a steady frame allocates nothing.
   std::vector<std::vector<DrawItem>> spareItems_;
-  // A pass's items before sorting: in the built cache, or staged (camera-dependent renderers
-  // and contributors), with their key and mask set.
+  // A pass's items before sorting: a renderer's entry (built once sorted), or an item staged
+  // by a camera-dependent renderer or a contributor; with their key and mask set.
   struct ItemRef {
     uint32_t index, key;
     int maskSet;
@@ -143,7 +149,18 @@ class RenderSystem : public System {
   struct PackedKey {
     uint64_t a, b, tie;
   };
+  static bool PackedBefore(const PackedKey& a, const PackedKey& b);
   std::vector<PackedKey> packed_;
+  std::vector<PackedKey> sorted_;
+  // Per camera: last frame's flat keys in listing order and the order they sorted into. The
+  // order is a function of the keys alone (the listing index breaks every tie).
+  struct LastOrder {
+    const Camera* camera = nullptr;
+    std::vector<PackedKey> keys;
+    std::vector<uint32_t> order;
+    bool used = false;
+  };
+  std::vector<LastOrder> lastOrders_;
   std::vector<Camera*> frameCameras_;
   std::vector<Ref<Renderer>> stepList_;
   int sortingGroups_ = 0;

@@ -89,6 +89,12 @@ const SortingGroup* InnermostGroup(const GameObject* go) {
   return nullptr;
 }
 
+namespace {
+uint64_t g_renderStage = 1;
+}
+uint64_t RenderStage() { return g_renderStage; }
+void NextRenderStage() { ++g_renderStage; }
+
 Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
   Vector3 c = Vector3(m * Vector4(local.center, 1.0f));
   Vector3 e(0.0f);
@@ -175,6 +181,16 @@ DrawItem Renderer::MakeItem(const Material* m) const {
     auto tex = m->mainTexture();
     d.texture = tex.get();
   }
+  d.maskInteraction = maskInteraction;
+  return d;
+}
+
+DrawItem& Renderer::AddItem(std::vector<DrawItem>& items, const Material* m, const Texture* texture) const {
+  DrawItem& d = items.emplace_back();
+  d.renderer = this;
+  d.owner = this;
+  d.material = m;
+  d.texture = texture;
   d.maskInteraction = maskInteraction;
   return d;
 }
@@ -267,8 +283,9 @@ void RenderFrame::Clear() {
 uint32_t RenderFrame::AddQuad(const RenderVertex (&corners)[4]) {
   uint32_t base = static_cast<uint32_t>(vertices.size());
   uint32_t first = static_cast<uint32_t>(indices.size());
-  for (const auto& c : corners) vertices.push_back(c);
-  for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) indices.push_back(base + i);
+  vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+  const uint32_t quad[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+  indices.insert(indices.end(), std::begin(quad), std::end(quad));
   return first;
 }
 

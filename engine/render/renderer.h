@@ -47,6 +47,8 @@ struct DrawContext {
   RenderFrame& frame;
   const Camera* camera;  // set only for camera-dependent renderers
   std::vector<DrawItem>& items;
+  // The render stage building the frame (see detail::RenderStage); 0 when built elsewhere.
+  uint64_t stage = 0;
 };
 
 // Anything drawn: sorting, materials, bounds and visibility messages.
@@ -106,6 +108,10 @@ class Renderer : public Behaviour {
   SortKey SortKeyAt(const Camera* camera, Vector3 ownPoint) const;
   // A draw item with this renderer's material, texture from the material, and mask use set.
   DrawItem MakeItem(const Material* m) const;
+  // The same with the main texture given, made in place at the end of `items`.
+  DrawItem& AddItem(std::vector<DrawItem>& items, const Material* m, const Texture* texture) const;
+  // sharedMaterial() without touching the reference count.
+  const Material* FirstMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
   // Adds world-space triangles (nothing when empty) as one item with the shared material.
   void AddStripItem(DrawContext& ctx, const std::vector<RenderVertex>& verts,
                     const std::vector<uint32_t>& indices) const;
@@ -114,6 +120,8 @@ class Renderer : public Behaviour {
   friend class RenderSystem;
   RenderSystem* system_ = nullptr;
   size_t slot_ = 0;
+  // Its entry in the frame being built or delivered (may be stale: check the entry's renderer).
+  size_t entry_ = 0;
   bool visible_ = false;
   bool wantsStep_ = false;
   std::string layerName_ = "Default";
@@ -129,6 +137,11 @@ float SortDistance(const Camera* camera, Vector3 point);
 const SortingGroup* InnermostGroup(const GameObject* go);
 // World AABB of `local` through `m`.
 Bounds TransformBounds(const Matrix4x4& m, const Bounds& local);
+// Serial of the render stage now building a frame, and a fresh value outside one: what a
+// renderer works out while the stage reads its bounds holds until it builds its items in that
+// stage (nothing moves in between).
+uint64_t RenderStage();
+void NextRenderStage();
 }  // namespace detail
 
 }  // namespace engine

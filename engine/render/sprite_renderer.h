@@ -1,5 +1,7 @@
 #pragma once
 // Sprites in the world, and sprite masks.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/renderer.h"
@@ -11,7 +13,10 @@ namespace engine {
 class SpriteRenderer : public Renderer {
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void set_sprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  void set_sprite(std::shared_ptr<Sprite> s) {
+    sprite_ = std::move(s);
+    shape_.worldVersion = 0;
+  }
   // Tint, multiplied with the texture (alpha included).
   Color color() const { return color_; }
   void set_color(const Color& c) { color_ = c; }
@@ -26,8 +31,21 @@ class SpriteRenderer : public Renderer {
   std::array<Vector3, 4> WorldCorners() const;
 
  private:
+  // World corners and bounds as last worked out, kept while the transform's world pose, the
+  // sprite and the flips stay the same (a still sprite does no matrix work per frame).
+  struct Shape {
+    uint64_t worldVersion = 0;
+    uint64_t stage = 0;  // render stage it was last checked in
+    const Sprite* sprite = nullptr;
+    bool flipX = false, flipY = false;
+    std::array<Vector3, 4> corners{};
+    Bounds bounds;
+  };
+  // Needs a sprite and a transform.
+  const Shape& CurrentShape(const Transform& t) const;
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::white();
+  mutable Shape shape_;
 };
 
 // Lets masked sprites through where its sprite's alpha is above the cutoff. Without a custom
