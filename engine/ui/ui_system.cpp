@@ -889,6 +889,11 @@ void UISystem::CollectBatches(Canvas* root, RootState& st) {
   }
   st.batchCount = count;
   if (st.built.size() < count) st.built.resize(count);
+  st.texts.clear();
+  for (size_t i = 0; i < count; ++i)
+    for (size_t n = 0; n < st.batches[i].graphics.size(); ++n)
+      if (Is<Text>(st.batches[i].graphics[n].graphic))
+        st.texts.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(n));
   KeyWriter k(KeyScratch());
   for (size_t i = 0; i < count; ++i)
     for (const Component* c : st.batches[i].watched) WatchWords(c, k);
@@ -1072,21 +1077,18 @@ void UISystem::BuildGeometry(RenderFrame& frame) {
   // version, so one whose atlas grew meanwhile is made again when it is drawn.
   for (Canvas* root : roots) {
     RootState& st = StateOf(root);
-    bool gone = false;
-    for (size_t i = 0; i < st.batchCount && !gone; ++i) {
-      const detail::UIBatch& batch = st.batches[i];
-      Matrix4x4 fromRoot = batch.root->transform()->localToWorldMatrix();
-      Matrix4x4 toRoot = glm::inverse(fromRoot);
-      for (const auto& e : batch.graphics) {
-        Graphic* g = e.graphic;
-        if (!Is<Text>(g) || e.hidden || e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
-        bool cacheable = false;
-        Prepared p = PrepareGeometry(e, batch.root, fromRoot, toRoot, cacheable);
-        if (p == Prepared::Gone) {
-          st.blockValid = false;
-          gone = true;
-          break;
-        }
+    if (st.texts.empty()) continue;
+    const Canvas* r = st.batches[0].root;
+    Matrix4x4 fromRoot = r->transform()->localToWorldMatrix();
+    Matrix4x4 toRoot = glm::inverse(fromRoot);
+    for (auto [bi, n] : st.texts) {
+      const detail::UIGraphicEntry& e = st.batches[bi].graphics[n];
+      Graphic* g = e.graphic;
+      if (e.hidden || e.alpha <= 0.0f || g->color.a * g->tint_.a <= 0.0f) continue;
+      bool cacheable = false;
+      if (PrepareGeometry(e, r, fromRoot, toRoot, cacheable) == Prepared::Gone) {
+        st.blockValid = false;
+        break;
       }
     }
   }

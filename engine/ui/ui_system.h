@@ -11,6 +11,7 @@
 // the same, and a root's whole share of the frame is kept with it: a still canvas costs one
 // compare of each graphic's inputs and a copy, a changed graphic is written over in place.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -117,6 +118,7 @@ class UISystem : public System, public RenderContributor {
     size_t batchCount = 0;
     std::vector<detail::UIBatch> batches;
     std::vector<uint32_t> watchWords;
+    std::vector<std::pair<uint32_t, uint32_t>> texts;  // (batch, entry) of every text
     std::vector<Built> built;  // one per batch
     std::vector<Ref<Graphic>> drawn;
     // Everything the root added to the last frame, used again while every graphic is as it
