@@ -193,17 +193,39 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
     }
     OrderFlat(camera);
   } else {
-    for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
-    std::sort(sortIndex_.begin(), sortIndex_.end(), [&keyOf](uint32_t a, uint32_t b) {
+    auto before = [&keyOf](uint32_t a, uint32_t b) {
       if (SortKey::Before(keyOf(a), keyOf(b))) return true;
       if (SortKey::Before(keyOf(b), keyOf(a))) return false;
       return a < b;
-    });
+    };
+    // No two items compare equal (the index decides), so last frame's order still holds
+    // exactly when each neighbour pair in it is in order.
+    LastOrder& last = LastOrderFor(camera);
+    last.keys.clear();
+    bool kept = last.order.size() == n;
+    for (size_t j = 1; j < n && kept; ++j) kept = before(last.order[j - 1], last.order[j]);
+    if (kept) {
+      std::copy(last.order.begin(), last.order.end(), sortIndex_.begin());
+    } else {
+      for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
+      std::sort(sortIndex_.begin(), sortIndex_.end(), before);
+      last.order.assign(sortIndex_.begin(), sortIndex_.end());
+    }
   }
   items.reserve(items.size() + n);
   const size_t passIndex = frame_.passes.size();
-  for (uint32_t i : sortIndex_) {
-    const ItemRef& ref = refs_[i];
+  // Sorted order visits renderers out of memory order: ask for the ones a few places ahead.
+  constexpr size_t kAhead = 6;
+  for (size_t s = 0; s < n; ++s) {
+    if (s + kAhead < n) {
+      const ItemRef& ahead = refs_[sortIndex_[s + kAhead]];
+      if (!ahead.staged)
+        if (const Renderer* r = entries_[ahead.index].r; r && !entries_[ahead.index].built) {
+          const char* p = reinterpret_cast<const char*>(r);
+          for (size_t line = 0; line < 8; ++line) __builtin_prefetch(p + 64 * line);
+        }
+    }
+    const ItemRef& ref = refs_[sortIndex_[s]];
     size_t first = items.size();
     if (ref.staged) {
       items.push_back(staged_[ref.index]);
@@ -231,8 +253,7 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
   }
 }
 
-void RenderSystem::OrderFlat(const Camera* camera) {
-  const size_t n = packed_.size();
+RenderSystem::LastOrder& RenderSystem::LastOrderFor(const Camera* camera) {
   LastOrder* last = nullptr;
   for (LastOrder& o : lastOrders_)
     if (o.camera == camera) last = &o;
@@ -241,11 +262,17 @@ void RenderSystem::OrderFlat(const Camera* camera) {
     last->camera = camera;
   }
   last->used = true;
+  return *last;
+}
+
+void RenderSystem::OrderFlat(const Camera* camera) {
+  const size_t n = packed_.size();
+  LastOrder* last = &LastOrderFor(camera);
   // Distance and index share a word, so equal ties fall back to the index: no two keys are
   // equal, and the sorted order is the only one each neighbour pair agrees with.
   bool kept = false;
-  if (last->keys.size() == n && last->order.size() == n) {
-    kept = std::memcmp(last->keys.data(), packed_.data(), n * sizeof(PackedKey)) == 0;
+  if (last->order.size() == n) {
+    kept = last->keys.size() == n && std::memcmp(last->keys.data(), packed_.data(), n * sizeof(PackedKey)) == 0;
     if (!kept) {
       kept = true;
       for (size_t j = 1; j < n && kept; ++j) kept = PackedBefore(packed_[last->order[j - 1]], packed_[last->order[j]]);
@@ -331,6 +358,9 @@ void RenderSystem::Render() {
       e.layer = go->layer();
       e.mask = r->IsMask();
       e.cameraDependent = r->CameraDependent();
+      e.sortLayer = r->layerValue_;
+      e.sortOrder = r->sortingOrder;
+      e.tie = r->creationOrder();
       anyMask = anyMask || e.mask;
     }
     e.wasVisible = r->visible_;
@@ -390,15 +420,15 @@ void RenderSystem::Render() {
       if (ownLevelOnly) {
         SortKey& key = keys_.emplace_back();
         SortLevel& own = key.levels[key.count++];
-        own.layer = r->layerValue_;
-        own.order = r->sortingOrder;
+        own.layer = e.sortLayer;
+        own.order = e.sortOrder;
         if (!camT) {
           own.distance = e.bounds.center.z;
         } else {
           Vector3 d = e.bounds.center - camPos;
           own.distance = ortho ? glm::dot(d, camFwd) : glm::length(d);
         }
-        own.tie = r->creationOrder();
+        own.tie = e.tie;
       } else {
         keys_.push_back(r->SortKeyAt(cam, e.bounds.center));
       }

@@ -108,6 +108,9 @@ class RenderSystem : public System {
     bool cameraDependent = false;
     int layer = 0;
     int maskSet = -1;
+    // The renderer's own sort level, read once per frame.
+    int sortLayer = 0, sortOrder = 0;
+    uint64_t tie = 0;
     // Where its items were built: the pass and their range in its items.
     size_t builtPass = 0, cacheBegin = 0, cacheCount = 0;
     Bounds bounds;
@@ -152,8 +155,8 @@ class RenderSystem : public System {
   static bool PackedBefore(const PackedKey& a, const PackedKey& b);
   std::vector<PackedKey> packed_;
   std::vector<PackedKey> sorted_;
-  // Per camera: last frame's flat keys in listing order and the order they sorted into. The
-  // order is a function of the keys alone (the listing index breaks every tie).
+  // Per camera: last frame's order, and its flat keys in listing order when they were flat.
+  // The order is a function of the keys alone (the listing index breaks every tie).
   struct LastOrder {
     const Camera* camera = nullptr;
     std::vector<PackedKey> keys;
@@ -161,6 +164,7 @@ class RenderSystem : public System {
     bool used = false;
   };
   std::vector<LastOrder> lastOrders_;
+  LastOrder& LastOrderFor(const Camera* camera);
   std::vector<Camera*> frameCameras_;
   std::vector<Ref<Renderer>> stepList_;
   int sortingGroups_ = 0;

@@ -110,6 +110,7 @@ Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
 Renderer::Renderer() : layerValue_(SortingLayer::GetLayerValueFromName("Default")) {
   materials_.push_back(Material::defaultMaterial());
   instanced_.push_back(false);
+  MaterialsChanged();
   if (Runtime* rt = Runtime::Current()) rt->GetOrAddSystem<RenderSystem>(SystemOrder::Render).Register(this);
 }
 
@@ -137,6 +138,7 @@ void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
     materials_[0] = std::move(m);
     instanced_[0] = false;
   }
+  MaterialsChanged();
 }
 
 std::shared_ptr<Material> Renderer::material() {
@@ -144,6 +146,7 @@ std::shared_ptr<Material> Renderer::material() {
   if (!instanced_[0]) {
     materials_[0] = Material::Copy(*materials_[0]);
     instanced_[0] = true;
+    MaterialsChanged();
   }
   return materials_[0];
 }
@@ -156,6 +159,7 @@ void Renderer::set_material(std::shared_ptr<Material> m) {
 void Renderer::set_sharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
   instanced_.assign(materials_.size(), false);
+  MaterialsChanged();
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
@@ -164,12 +168,14 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
       materials_[i] = Material::Copy(*materials_[i]);
       instanced_[i] = true;
     }
+  MaterialsChanged();
   return materials_;
 }
 
 void Renderer::set_materials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
   instanced_.assign(materials_.size(), true);
+  MaterialsChanged();
 }
 
 DrawItem Renderer::MakeItem(const Material* m) const {

@@ -111,7 +111,7 @@ class Renderer : public Behaviour {
   // The same with the main texture given, made in place at the end of `items`.
   DrawItem& AddItem(std::vector<DrawItem>& items, const Material* m, const Texture* texture) const;
   // sharedMaterial() without touching the reference count.
-  const Material* FirstMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+  const Material* FirstMaterial() const { return first_; }
   // Adds world-space triangles (nothing when empty) as one item with the shared material.
   void AddStripItem(DrawContext& ctx, const std::vector<RenderVertex>& verts,
                     const std::vector<uint32_t>& indices) const;
@@ -127,6 +127,9 @@ class Renderer : public Behaviour {
   std::string layerName_ = "Default";
   int layerValue_;
   std::vector<std::shared_ptr<Material>> materials_;
+  // materials_[0], kept beside the hot fields so drawing need not visit the list.
+  const Material* first_ = nullptr;
+  void MaterialsChanged() { first_ = materials_.empty() ? nullptr : materials_[0].get(); }
   std::vector<bool> instanced_;
 };
 

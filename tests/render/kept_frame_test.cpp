@@ -187,20 +187,42 @@ TEST_F(KeptFrame, OrderFollowsKeyChangesAfterStillFrames) {
   }
 }
 
-TEST_F(KeptFrame, SortingGroupAddedAfterStillFramesTakesEffect) {
+TEST_F(KeptFrame, SortingGroupChangesAfterStillFramesTakeEffect) {
   auto* group = GameObject::Create("group");
   AddSprite("low", {0, 0, 0}, "Default", 1);
-  AddSprite("inner", {0, 0, 0}, "Default", 0, group->transform());
+  auto* inner = AddSprite("inner", {0, 0, 0}, "Default", 0, group->transform());
+  auto* second = AddSprite("second", {0, 0, 0}, "Default", 5, group->transform());
   AddSprite("high", {0, 0, 0}, "Default", 3);
   h.Step(3);
-  EXPECT_EQ(DrawOrder(), (Names{"inner", "low", "high"}));
-  auto* sg = group->AddComponent<SortingGroup>();
-  sg->sortingOrder = 2;
-  h.Step();
-  EXPECT_EQ(DrawOrder(), (Names{"low", "inner", "high"}));
-  Destroy(sg);
-  h.Step(2);
-  EXPECT_EQ(DrawOrder(), (Names{"inner", "low", "high"}));
+  EXPECT_EQ(DrawOrder(), (Names{"inner", "low", "high", "second"}));
+  SortingGroup* sg = nullptr;
+  struct Step {
+    std::function<void()> change;
+    Names expected;
+  };
+  const Step steps[] = {
+      {[&] {
+         sg = group->AddComponent<SortingGroup>();
+         sg->sortingOrder = 2;
+       },
+       {"low", "inner", "second", "high"}},
+      {[&] { inner->sortingOrder = 9; }, {"low", "second", "inner", "high"}},  // inside the group only
+      {[&] { sg->sortingOrder = 4; }, {"low", "high", "second", "inner"}},
+      {[&] { second->transform()->set_position({0, 0, -2}); }, {"low", "high", "second", "inner"}},  // order first
+      {[&] { second->sortingOrder = 9; }, {"low", "high", "inner", "second"}},  // a tie: nearer draws later
+      {[&] {
+         inner->sortingOrder = 0;
+         second->sortingOrder = 5;
+         second->transform()->set_position({0, 0, 0});
+         Destroy(sg);
+       },
+       {"inner", "low", "high", "second"}},  // the first frame's keys again, without the group
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].change();
+    h.Step(2);
+    EXPECT_EQ(DrawOrder(), steps[i].expected) << "step " << i;
+  }
 }
 
 TEST_F(KeptFrame, EnabledAndActiveChangesAfterStillFrames) {
