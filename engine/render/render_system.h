@@ -156,7 +156,8 @@ class RenderSystem : public System {
   std::vector<PackedKey> packed_;
   std::vector<PackedKey> sorted_;
   // Per camera: last frame's order, and its flat keys in listing order when they were flat.
-  // The order is a function of the keys alone (the listing index breaks every tie).
+  // The order is a function of the keys alone (the listing index breaks every tie), so the
+  // camera is only a key, never read through; entries of cameras not drawn go each frame.
   struct LastOrder {
     const Camera* camera = nullptr;
     std::vector<PackedKey> keys;
