@@ -1,5 +1,5 @@
 // The settings readers: the SDK stand-ins' settings and the app's own settings.
-#include "ZizuVazUdivaz/Core/AppSettings.h"
+#include "services/core/AppSettings.h"
 #include "engine/core/json.h"
 #include "engine/sdk/settings.h"
 #include "fuzz_util.h"

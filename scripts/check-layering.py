@@ -3,8 +3,10 @@
   - engine/ never includes the app (src/) or scenes/;
   - a header in a module's detail/ folder is included only from inside that module (the folder
     that holds detail/);
-  - a game folder (a folder directly inside a `_Games` or `Games3D` folder) never includes a
-    sibling game: what two games share lives in a shared folder.
+  - inside src/, a folder's role (its first folder: common, services, ads, minigame, ...) may
+    include only the roles listed for it in ALLOWED below: the layers go down only;
+  - a game (a folder directly inside games/ or games3d/) never includes another game: what two
+    games share lives in a shared folder.
 
 usage: scripts/check-layering.py [ROOT]   (default: this tree)
 Prints one line per include that breaks a rule and exits 1 when there is any.
@@ -14,8 +16,25 @@ import re
 import sys
 
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".inl")
-GAME_PARENTS = ("_Games", "Games3D")
+GAME_ROLES = ("games", "games3d")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]')
+
+# The kit: what every game builds on. Its parts may use one another, never what stands above.
+KIT = {"minigame", "drawing", "templates"}
+# Role -> the roles its files may include (its own role always included).
+ALLOWED = {
+    "common": set(),
+    "services": {"common"},
+    "ads": {"common", "services"},
+    "minigame": {"common", "services"} | KIT,
+    "drawing": {"common", "services"} | KIT,
+    "templates": {"common", "services"} | KIT,
+    "crosspromo": {"common", "services", "ads"},
+    "games": {"common", "services", "ads"} | KIT,
+    "games3d": {"common", "services", "ads"} | KIT,
+    "shell": {"common", "services", "ads", "crosspromo"} | KIT,
+    "dev": {"common", "services", "ads", "crosspromo", "shell", "games", "games3d"} | KIT,
+}
 
 
 def sources(root):
@@ -40,11 +59,15 @@ def parts(root, path):
     return os.path.relpath(path, root).split(os.sep)
 
 
+def role_of(p):
+    """The role folder of a file under src/ (None for files outside src/ or at its top)."""
+    return p[1] if p[0] == "src" and len(p) > 2 else None
+
+
 def game_of(p):
-    """(parent path, game name) for a file inside a game folder, else None."""
-    for i in range(len(p) - 2):
-        if p[i] in GAME_PARENTS and p[0] == "src":
-            return tuple(p[: i + 1]), p[i + 1]
+    """(role, game name) for a file inside a game folder, else None."""
+    if p[0] == "src" and len(p) > 3 and p[1] in GAME_ROLES:
+        return p[1], p[2]
     return None
 
 
@@ -61,9 +84,17 @@ def problems(root, path, target):
     owner = module_of_detail(dst)
     if owner is not None and src[: len(owner)] != owner:
         yield f"{'/'.join(dst)} is private to {'/'.join(owner)}/"
-    a, b = game_of(src), game_of(dst)
-    if a and b and a[0] == b[0] and a[1] != b[1]:
-        yield f"the game {a[1]} includes the game {b[1]} ({'/'.join(dst)})"
+    a, b = role_of(src), role_of(dst)
+    if a and b and a != b:
+        if a not in ALLOWED:
+            yield f"src/{a}/ is no known role: give it a place in scripts/check-layering.py"
+        elif b not in ALLOWED[a]:
+            yield f"{a} stands below {b}: it may not include {'/'.join(dst)}"
+    if a and dst[0] == "scenes" and src[0] == "src":
+        yield f"the app's folders never include the generated scene list ({'/'.join(dst)})"
+    ga, gb = game_of(src), game_of(dst)
+    if ga and gb and ga != gb:
+        yield f"the game {ga[1]} includes the game {gb[1]} ({'/'.join(dst)})"
 
 
 def main():

@@ -1,6 +1,6 @@
 #include "apps/cooking/game_start.h"
 
-#include "DarazerIzod/ManagerScripts/GameDataManager.h"
+#include "shell/scenes/GameDataManager.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

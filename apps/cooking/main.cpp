@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "Quick_Actions/ShortcutManager.h"
-#include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "services/shortcuts/ShortcutManager.h"
+#include "services/initializer/TheInitializer.h"
 #include "apps/cooking/game_start.h"
 #include "apps/cooking/options.h"
 #include "engine/audio/audio_system.h"

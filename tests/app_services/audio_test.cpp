@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ZizuVazUdivaz/Core/PlayerPrefsHandler.h"
-#include "ZizuVazUdivaz/Core/PluginManager.h"
-#include "ZizuVazUdivaz/Core/SetupResolution.h"
+#include "services/core/PlayerPrefsHandler.h"
+#include "services/core/PluginManager.h"
+#include "services/core/SetupResolution.h"
 #include "engine/input/input.h"
 #include "engine/testing/harness.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZizuVazUdivaz/Core/CanvasPanelsManager.h"
-#include "ZizuVazUdivaz/Core/SystemBackNavigator.h"
+#include "shell/navigation/CanvasPanelsManager.h"
+#include "shell/navigation/SystemBackNavigator.h"
 #include "engine/input/test_pointer.h"
 
 using namespace engine;

@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "Library/Extensions/BehaviourExtensions.h"
-#include "Library/Extensions/CollectionsExtension.h"
-#include "Library/Extensions/CustomExtensions.h"
-#include "Library/Extensions/TransformExtension.h"
-#include "Utilities/CollectionsExtension.h"
-#include "Utilities/CustomExtensions.h"
-#include "Utilities/TransformExtension.h"
+#include "common/extensions/BehaviourExtensions.h"
+#include "common/extensions/CollectionsExtension.h"
+#include "common/extensions/CustomExtensions.h"
+#include "common/extensions/TransformExtension.h"
+#include "common/CollectionsExtension.h"
+#include "common/CustomExtensions.h"
+#include "common/TransformExtension.h"
 #include "engine/anim/anim.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/testing/harness.h"
@@ -99,8 +99,8 @@ TEST(ObjectHelpers, ChildrenComponentsAndExceptions) {
   EXPECT_EQ(X::CustomExtensions::MemberName("void game::Pie::Bake(int) const"), "Bake");
 }
 
-#include "Library/Extensions/AnimatorExtensions.h"
-#include "Library/Extensions/Collider2DExtension.h"
+#include "common/extensions/AnimatorExtensions.h"
+#include "common/extensions/Collider2DExtension.h"
 
 TEST(ColliderHelpers, CopyFromByExactKindAndOverlapIgnoringDepth) {
   test::Harness h;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Utilities/LabelAssetsHelper.h"
+#include "common/LabelAssetsHelper.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZizuVazUdivaz/Core/Log.h"
-#include "ZizuVazUdivaz/Core/PlayerPrefsHandler.h"
+#include "services/core/Log.h"
+#include "services/core/PlayerPrefsHandler.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Utilities/PersistentSingletonBehaviour.h"
-#include "Utilities/SingletonBehaviour.h"
+#include "common/PersistentSingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;

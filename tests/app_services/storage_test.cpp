@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Library/Extensions/StorageManager.h"
-#include "MavoPlugin/Modules/Localization/LocalizationManager.h"
+#include "common/extensions/StorageManager.h"
+#include "services/localization/LocalizationManager.h"
 #include "engine/kits/localization.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui.h"
@@ -143,7 +143,7 @@ TEST(LocalizationManager, TextOrFallback) {
   EXPECT_EQ(missing, "fallback");
 }
 
-#include "MavoPlugin/Modules/Localization/LocalizationTest.h"
+#include "services/localization/LocalizationTest.h"
 
 TEST(LocalizationTestScene, ARowPerLanguageAndTheChosenKeyInEach) {
   test::Harness h;

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "ZizuVazUdivaz/Initializer/Modules/FirebaseModuleInitializer.h"
-#include "ZizuVazUdivaz/Modules/Analytics/AnalyticsHandler.h"
-#include "ZizuVazUdivaz/Modules/Analytics/AppUsageDataHandler.h"
+#include "services/initializer/modules/FirebaseModuleInitializer.h"
+#include "services/analytics/AnalyticsHandler.h"
+#include "services/analytics/AppUsageDataHandler.h"
 #include "engine/sdk/sdk.h"
 #include "engine/testing/harness.h"
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ZizuVazUdivaz/Initializer/Modules/InternetConnectivityInitializer.h"
+#include "services/initializer/modules/InternetConnectivityInitializer.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;
@@ -68,7 +68,7 @@ TEST(ConnectivityProbe, NoAnswerOrNoAddressCountsAsOffline) {
 
 #include <fstream>
 
-#include "ZizuVazUdivaz/Core/AppSettings.h"
+#include "services/core/AppSettings.h"
 
 TEST(AppSettingsFile, TheProbeAddressComesFromTheDataFolderElseStaysEmpty) {
   struct Case {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZizuVazUdivaz/Initializer/Modules/InternetConnectivityInitializer.h"
-#include "ZizuVazUdivaz/Initializer/TheInitializer.h"
+#include "services/initializer/modules/InternetConnectivityInitializer.h"
+#include "services/initializer/TheInitializer.h"
 #include "engine/testing/harness.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ZizuVazUdivaz/Core/AppConstants.h"
-#include "ZizuVazUdivaz/Modules/RemoteConfig/RemoteConfigValues.h"
+#include "services/core/AppConstants.h"
+#include "services/remote_config/RemoteConfigValues.h"
 #include "engine/sdk/sdk.h"
 #include "engine/testing/harness.h"
 

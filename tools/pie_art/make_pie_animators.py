@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the animator controllers of the pie games (assets/Animators/BlueberryPie/*.json and
 assets/Animators/ApplePie/*.json). The positions are those the scene builders in
-src/DarazerIzod/_Games/BlueberryPie and ApplePie give the objects; each state keys only what
+src/games/pies and src/games/pies/apple_pie give the objects; each state keys only what
 moves in it, so an object keeps the pose the last state left it in."""
 import json
 import os

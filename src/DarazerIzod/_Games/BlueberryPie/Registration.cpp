@@ -1,8 +1,0 @@
-#include "DarazerIzod/_Games/BlueberryPie/BlueberryPieScene.h"
-#include "engine/core/scene.h"
-
-namespace game {
-void RegisterBlueberryPie() {
-  engine::SceneManager::RegisterScene("BlueberryPie", -1, BlueberryPieGame::BuildBlueberryPieScene);
-}
-}  // namespace game

@@ -1,6 +1,0 @@
-#include "DarazerIzod/_Games/FoodMatching/FoodMatchingScene.h"
-#include "engine/core/scene.h"
-
-namespace game {
-void RegisterFoodMatching() { engine::SceneManager::RegisterScene("FoodMatching", -1, BuildFoodMatchingScene); }
-}  // namespace game

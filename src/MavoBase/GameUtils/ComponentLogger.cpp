@@ -1,7 +1,0 @@
-#include "MavoBase/GameUtils/ComponentLogger.h"
-
-namespace game::MavoBase::GameUtils::Scripts {
-
-void ComponentLogger::Log(const std::string& message) { engine::log::Info(message); }
-
-}  // namespace game::MavoBase::GameUtils::Scripts

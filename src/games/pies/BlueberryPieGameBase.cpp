@@ -1,0 +1,289 @@
+#include "games/pies/BlueberryPieGameBase.h"
+
+#include <memory>
+
+#include "minigame/touch/basic/Container.h"
+#include "minigame/touch/basic/Trigger.h"
+#include "minigame/touch/Draggable.h"
+#include "minigame/touch/SpriteRendererGroup.h"
+#include "services/audio/AudioHandler.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "minigame/cooking/MoveRotateAndScale.h"
+#include "common/extensions/BehaviourExtensions.h"
+
+namespace game::BlueberryPieGame {
+
+using MavoBase::GameUtils::Scripts::Draggable;
+using MavoBase::GameUtils::Scripts::SpriteRendererGroup;
+using MavoBase::GameUtils::Scripts::Basic::Trigger;
+
+engine::AudioClip* AudioClipDictionary::Find(std::string_view key) const {
+  auto it = clips_.find(key);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+void BlueberryPieGameBase::WakeStep(std::function<void()> start) {
+  if (_animator) _animator->set_enabled(false);
+  if (!MiniGame) {
+    engine::log::Error("Pie step '" + gameObject()->name() + "' has no mini-game: it never starts");
+    return;
+  }
+  MiniGame->onGameInit.AddListener(this, std::move(start));
+}
+
+void BlueberryPieGameBase::PlaySound(const std::string& key) {
+  engine::AudioClip* clip = _audioClipDictionary.Find(key);
+  if (!clip) return;
+  if (auto* audio = AudioHandler::Instance()) audio->PlaySound(clip);
+}
+
+void BlueberryPieGameBase::PlayAnimation(int stateHash, std::function<void()> onComplete, bool disableOnComplete) {
+  StartCoroutine(PlayAnimationRoutine(stateHash, std::move(onComplete), disableOnComplete));
+}
+
+engine::Routine BlueberryPieGameBase::PlayAnimationRoutine(int stateHash, std::function<void()> onComplete,
+                                                           bool disableOnComplete) {
+  if (!_animator) {
+    engine::log::Error("Pie step '" + gameObject()->name() + "' has no animator");
+    co_return;
+  }
+  _animator->set_enabled(true);
+  _animator->Play(stateHash, 0, 0.0f);
+  co_await engine::WaitForSeconds(0.1f);
+  if (!_animator) co_return;
+  co_await engine::WaitForSeconds(_animator->GetCurrentAnimatorStateInfo(0).length);
+  if (!_animator) co_return;
+  if (disableOnComplete) _animator->set_enabled(false);
+  if (onComplete) onComplete();
+}
+
+engine::Routine BlueberryPieGameBase::WaitForAnimationRoutine(int stateHash, std::function<void()> onComplete) {
+  auto current = [this] { return _animator ? _animator->GetCurrentAnimatorStateInfo(0) : engine::AnimatorStateInfo{}; };
+  while (current().shortNameHash != stateHash) {
+    if (_showAnimationLogs) engine::log::Debug("Waiting for animation state.");
+    co_await engine::WaitNextFrame();
+  }
+  if (_showAnimationLogs) engine::log::Debug("State reached.");
+  while (current().shortNameHash != stateHash || current().normalizedTime < 1.0f) {
+    if (_showAnimationLogs) engine::log::Debug("Waiting for animation to complete.");
+    co_await engine::WaitNextFrame();
+  }
+  if (_showAnimationLogs) engine::log::Debug("Animation complete.");
+  if (onComplete) onComplete();
+}
+
+void BlueberryPieGameBase::LoadDraggingStep(engine::Transform* item, const std::string& tagToCompare,
+                                            std::function<void()> onCorrect, std::function<void()> onIncorrect) {
+  auto* draggable = item ? item->GetComponent<Draggable>() : nullptr;
+  auto* move = item ? item->GetComponent<MoveRotateAndScale>() : nullptr;
+  if (!draggable || !move) {
+    engine::log::Error("Pie step '" + gameObject()->name() + "': the drag item " + (item ? "'" + item->name() + "' " : "") +
+                       "needs a Draggable and a MoveRotateAndScale");
+    return;
+  }
+  engine::Ref<engine::Transform> it(item);
+  engine::Ref<Draggable> d(draggable);
+  engine::Ref<MoveRotateAndScale> m(move);
+  // An item dragged a second time (the pie: to the oven, then to the plate) keeps one placement listener.
+  engine::ListenerToken* token = nullptr;
+  for (auto& [t, k] : _placementTokens)
+    if (t.get() == item) token = &k;
+  if (!token) token = &_placementTokens.emplace_back(it, engine::ListenerToken{}).second;
+  if (*token) move->OnComplete.RemoveListener(*token);
+  *token = move->OnComplete.AddListener(this, [this, it, onCorrect] {
+    if (auto* group = it ? it->GetComponent<SpriteRendererGroup>() : nullptr) group->SetSortingLayer("Default");
+    if (_animator) _animator->set_enabled(true);
+    if (onCorrect) onCorrect();
+  });
+  draggable->tagToCompare = tagToCompare;
+  draggable->isDraggable = true;
+  draggable->onPointerDownEvent.AddListener(this, [this, it] {
+    if (it) {
+      it->set_localScale({1, 1, 1});
+      it->set_rotation(engine::Quat::identity());
+    }
+    if (_animator) _animator->set_enabled(false);
+    PlaySound("ButtonClick");
+  });
+  draggable->onPointerUpEvent.AddListener(this, [this] { PlaySound("ButtonClick"); });
+  draggable->onCorrectHandledEvent.AddListener(this, [this, d, m] {
+    if (d) {
+      d->isDraggable = false;
+      d->SetColliderActive(false);
+    }
+    if (m) m->Play();
+    PlaySound("CorrectFeedback");
+  });
+  draggable->onIncorrectHandledEvent.AddListener(this, [this, d, onIncorrect] {
+    if (d) d->isDraggable = false;
+    PlaySound("WrongFeedback");
+    Library::Extensions::BehaviourExtensions::Invoke(this, [this, d, onIncorrect] {
+      if (_animator) _animator->set_enabled(true);
+      if (d) d->isDraggable = true;
+      if (onIncorrect) onIncorrect();
+    }, 0.5f);
+  });
+}
+
+namespace {
+// What one wired tool keeps between its events.
+struct ToolRun {
+  HoldToActTool tool;
+  engine::Ref<Draggable> draggable;
+  engine::Ref<Trigger> trigger;
+  engine::Ref<SpriteRendererGroup> group;
+  engine::Ref<engine::ParticleSystem> particles;
+  bool heldOverlapSeen = false;
+  bool movedOn = false;
+  bool rolledItemCleared = false;
+};
+}  // namespace
+
+void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
+  if (!config.tool || !_animator) {
+    engine::log::Error("Pie step '" + gameObject()->name() + "': a hold-to-act tool without its object or animator");
+    return;
+  }
+  auto run = std::make_shared<ToolRun>();
+  run->tool = std::move(config);
+  run->draggable = run->tool.tool->GetComponent<Draggable>();
+  run->trigger = run->tool.tool->GetComponent<Trigger>();
+  run->group = run->tool.tool->GetComponent<SpriteRendererGroup>();
+  if (run->tool.useParticles) run->particles = run->tool.tool->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (!run->draggable || !run->trigger) {
+    engine::log::Error("Hold-to-act tool '" + run->tool.tool->name() + "' needs a Draggable and a Trigger");
+    return;
+  }
+  static bool unusedFlag = false;
+  if (!run->tool.hasInput) run->tool.hasInput = &unusedFlag;
+  const HoldToActTool& t = run->tool;
+  run->draggable->tagToCompare = t.tag;
+  run->draggable->isDraggable = true;
+  run->trigger->tagToCompare = t.tag;
+  run->trigger->set_enabled(t.pausedAtSetup);
+  if (t.pausedAtSetup) {
+    _animator->set_enabled(true);
+    _animator->Play(t.stateHash, 0, 0.0f);
+    _animator->set_speed(0);
+  }
+  // A loop stopped at an earlier exit sounds again while the child works on.
+  auto volume = [run](float v) {
+    auto* a = run->tool.loopAudio;
+    if (!a) return;
+    a->volume = v;
+    if (v > 0 && !a->isPlaying() && a->enabled() && a->gameObject()->activeInHierarchy()) a->Play();
+  };
+  auto startLoop = [run] {
+    if (auto* a = run->tool.loopAudio) {
+      a->volume = 0;
+      a->loop = true;
+      if (a->enabled() && a->gameObject()->activeInHierarchy()) a->Play();
+    }
+  };
+  auto stopLoop = [run] {
+    if (auto* a = run->tool.loopAudio) a->Stop();
+  };
+  auto particles = [run](bool on) {
+    engine::ParticleSystem* p = run->particles.get();
+    if (!p) return;
+    if (on && !p->isPlaying()) p->Play();
+    if (!on && p->isPlaying()) p->Stop();
+  };
+  auto normalizedTime = [this, run] {
+    if (!_animator) return 0.0f;
+    auto info = _animator->GetCurrentAnimatorStateInfo(0);
+    return info.shortNameHash == run->tool.stateHash ? info.normalizedTime : 0.0f;
+  };
+
+  run->draggable->onPointerDownEvent.AddListener(this, [this, run, startLoop] {
+    const HoldToActTool& t = run->tool;
+    if (t.pausedAtSetup) {
+      startLoop();
+    } else if (_animator && _animator->GetCurrentAnimatorStateInfo(0).shortNameHash != t.stateHash) {
+      _animator->set_enabled(false);
+      _animator->set_speed(0);
+      _animator->Play(t.stateHash, 0, 0.0f);
+      if (run->trigger) run->trigger->set_enabled(true);
+      startLoop();
+      if (t.rolledItem && !run->rolledItemCleared) {
+        run->rolledItemCleared = true;
+        if (auto* r = t.rolledItem->GetComponentInChildren<engine::SpriteRenderer>(true)) r->set_sprite(nullptr);
+      }
+    }
+    if (run->group) run->group->SetSortingLayer("Default");
+    PlaySound("ButtonClick");
+    *t.hasInput = true;
+  });
+  run->draggable->onPointerUpEvent.AddListener(this, [this, run] {
+    PlaySound("ButtonClick");
+    *run->tool.hasInput = false;
+  });
+  run->trigger->OnTriggerStay.AddListener(this, [this, run, volume, particles, normalizedTime] {
+    const HoldToActTool& t = run->tool;
+    if (!_animator) return;
+    if (t.useParticles) engine::log::Debug("onTiggerStay");
+    float time = normalizedTime();
+    if (*t.hasInput) {
+      run->heldOverlapSeen = true;
+      _animator->set_enabled(true);
+      _animator->set_speed(1);
+      bool working = !t.useParticles || time < t.particlesUntil;
+      volume(working ? 1.0f : 0.0f);
+      particles(working);
+    } else if (time <= t.threshold) {
+      _animator->set_speed(0);
+      volume(0);
+      particles(false);
+    }
+  });
+  run->trigger->OnTriggerExit.AddListener(this, [this, run, volume, stopLoop, particles, normalizedTime] {
+    const HoldToActTool& t = run->tool;
+    if (run->movedOn || !run->heldOverlapSeen) return;
+    float time = normalizedTime();
+    particles(false);
+    // Away from the target the work waits for the child unless it is nearly done.
+    if (time <= t.threshold && _animator) {
+      _animator->set_speed(0);
+      volume(0);
+    }
+    if (t.onExit && t.onExit(time)) {
+      run->movedOn = true;
+      stopLoop();
+    }
+  });
+}
+
+void BlueberryPieGameAudioPlayer::Awake() {
+  RegisterMessage("PlaySound", static_cast<void (BlueberryPieGameAudioPlayer::*)(const std::string&)>(
+                                   &BlueberryPieGameAudioPlayer::PlaySound));
+  _blueberryPieGameBase = GetComponentInParent<BlueberryPieGameBase>(true);
+}
+
+void BlueberryPieGameAudioPlayer::PlaySound(const std::string& key) {
+  if (_blueberryPieGameBase) _blueberryPieGameBase->PlaySound(key);
+}
+
+void BlueberryPieGameBase::SetBoardTag(engine::Transform* board, const char* tag) {
+  using MavoBase::GameUtils::Scripts::Basic::Container;
+  if (auto* c = board ? board->GetComponent<Container>() : nullptr) c->tagToCompare = tag;
+}
+
+void BlueberryPieGameBase::LoadRollingPin(engine::Transform* board, engine::Transform* rollingPin,
+                                          engine::Transform* dough, engine::AudioSource* loopAudio, bool* hasInput,
+                                          int rollingState, float threshold,
+                                          std::function<bool(float normalizedTime)> onExit) {
+  SetBoardTag(board, "Rolling_Pin");
+  HoldToActTool tool;
+  tool.tool = rollingPin;
+  tool.tag = "Rolling_Pin";
+  tool.stateHash = rollingState;
+  tool.threshold = threshold;
+  tool.loopAudio = loopAudio;
+  tool.hasInput = hasInput;
+  tool.rolledItem = dough;
+  tool.onExit = std::move(onExit);
+  LoadHoldToActTool(std::move(tool));
+}
+
+}  // namespace game::BlueberryPieGame

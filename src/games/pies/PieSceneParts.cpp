@@ -1,0 +1,207 @@
+#include "games/pies/PieSceneParts.h"
+
+#include <vector>
+
+#include "drawing/curve_tracing/GeometryContainer.h"
+#include "drawing/curve_tracing/TraceInput.h"
+#include "drawing/curve_tracing/TracePainter.h"
+#include "drawing/curve_tracing/TracingShape.h"
+#include "games/pies/BlueberryPieGameBase.h"
+#include "drawing/tracing/TracingGameManager.h"
+#include "minigame/touch/basic/Trigger.h"
+#include "minigame/touch/Draggable.h"
+#include "minigame/touch/SpriteRendererGroup.h"
+#include "minigame/touch/Tappable.h"
+#include "engine/input/physics2d_raycaster.h"
+#include "engine/kits/bezier/bezier.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/render/art.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/texture.h"
+#include "minigame/cooking/MoveRotateAndScale.h"
+
+namespace game::BlueberryPieGame::Parts {
+
+using namespace engine;
+using MavoBase::Core::GameTemplates::Tracing::TracingGameManager;
+using MavoBase::GameUtils::Scripts::Draggable;
+using MavoBase::GameUtils::Scripts::SpriteRendererGroup;
+using MavoBase::GameUtils::Scripts::Tappable;
+using MavoBase::GameUtils::Scripts::Basic::Container;
+using MavoBase::GameUtils::Scripts::Basic::Trigger;
+
+float WidthOf(const std::string& key, float height) { return height * Art::Aspect(key); }
+
+GameObject* Picture(const std::string& name, Transform* parent, const std::string& key, float height, Vector2 at,
+                    int order, Color tint) {
+  auto* g = GameObject::Create(name, parent);
+  g->transform()->set_localPosition({at, 0});
+  auto* r = g->AddComponent<SpriteRenderer>();
+  r->set_sprite(Art::Get(key, height));
+  r->sortingOrder = order;
+  r->set_color(tint);
+  return g;
+}
+
+void MakeDragItem(GameObject* item, Vector2 size, const Pose& pose) {
+  item->AddComponent<BoxCollider2D>()->set_size(size);
+  auto* group = item->AddComponent<SpriteRendererGroup>();
+  group->PopulateSpriteRenderersWithChildren();
+  auto* drag = item->AddComponent<Draggable>();
+  drag->isDraggable = false;
+  auto* move = item->AddComponent<MoveRotateAndScale>();
+  move->LocalPosition = pose.position;
+  move->LocalEulerAngles = pose.eulerAngles;
+  move->LocalScale = pose.scale;
+}
+
+GameObject* DragItem(const std::string& name, Transform* parent, const std::string& key, float height, Vector2 at,
+                     int order, const Pose& pose) {
+  auto* g = Picture(name, parent, key, height, at, order);
+  MakeDragItem(g, {WidthOf(key, height), height}, pose);
+  return g;
+}
+
+Container* Target(GameObject* object, Vector2 size, const std::string& tag, Vector2 offset) {
+  auto* box = object->AddComponent<BoxCollider2D>();
+  box->set_size(size);
+  box->set_offset(offset);
+  auto* c = object->AddComponent<Container>();
+  c->tagToCompare = tag;
+  return c;
+}
+
+GameObject* HoldTool(const std::string& name, Transform* parent, const std::string& key, float height, Vector2 at,
+                     int order, const std::string& loopSound) {
+  auto* g = GameObject::Create(name, parent);
+  g->transform()->set_localPosition({at, 0});
+  Picture("Body", g->transform(), key, height, {0, 0}, order);
+  // A renderer without a picture gives the touch test the tool's place in the drawing order, so
+  // the tool is found above the bowl it works in.
+  g->AddComponent<SpriteRenderer>()->sortingOrder = order;
+  g->AddComponent<BoxCollider2D>()->set_size({WidthOf(key, height), height});
+  auto* group = g->AddComponent<SpriteRendererGroup>();
+  group->PopulateSpriteRenderersWithChildren();
+  g->AddComponent<Draggable>()->isDraggable = false;
+  g->AddComponent<Trigger>()->set_enabled(false);
+  auto* audio = g->AddComponent<AudioSource>();
+  audio->playOnAwake = false;
+  audio->loop = true;
+  audio->volume = 0;
+  audio->clip = AudioClip::Load(loopSound);
+  return g;
+}
+
+void MakeTappable(GameObject* object, Vector2 size) {
+  object->AddComponent<BoxCollider2D>()->set_size(size);
+  object->AddComponent<Tappable>()->isTappable = false;
+}
+
+namespace {
+std::shared_ptr<Texture2D> WhiteDot() {
+  static std::shared_ptr<Texture2D> dot;
+  if (dot) return dot;
+  dot = Texture2D::Create(8, 8);
+  dot->SetPixels(std::vector<Color>(64, Color::white()));
+  dot->Apply();
+  return dot;
+}
+
+// The shape's path as points, in the figure's own units.
+std::vector<Vector3> PathOf(const Scriblane::TracingShape& shape) {
+  std::vector<Vector3> out;
+  auto at = [](const std::vector<float>& p) { return p.size() >= 2 ? Vector3(p[0], p[1], 0) : Vector3(0); };
+  for (const auto& s : shape.Segments) {
+    if (s.Type == "Curve") {
+      auto pts = bezier::SampleCubic(at(s.Start), at(s.StartTangent), at(s.EndTangent), at(s.End), 16);
+      out.insert(out.end(), pts.begin() + (out.empty() ? 0 : 1), pts.end());
+    } else if (s.Type == "Line") {
+      if (out.empty()) out.push_back(at(s.Start));
+      out.push_back(at(s.End));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+GameObject* TracingGame(const std::string& name, Transform* parent, const std::string& shapeName, Vector2 at,
+                        float degrees, float scale, const std::string& brushKey) {
+  auto* g = GameObject::Create(name, parent);
+  g->SetActive(false);
+  g->transform()->set_localPosition({at, 0});
+  Scriblane::TracingShape shape;
+  if (!Scriblane::TracingShape::Load(shapeName, shape)) return g;
+  auto* figure = GameObject::Create("Figure", g->transform());
+  figure->transform()->set_localEulerAngles({0, 0, degrees});
+  figure->transform()->set_localScale({scale, scale, 1});
+  auto* container = figure->AddComponent<Scriblane::GeometryContainer>();
+  shape.Build(*container);
+
+  // The dotted way to go, and the picture the painter reveals (drawn clear: the trail shows it).
+  std::vector<Vector3> path = PathOf(shape);
+  auto* guide = GameObject::Create("Guide", figure->transform());
+  auto* line = guide->AddComponent<LineRenderer>();
+  line->useWorldSpace = false;
+  line->SetPositions(path);
+  line->startWidth = line->endWidth = 0.14f / scale;
+  line->startColor = line->endColor = Color(1, 1, 1, 0.75f);
+  line->textureMode = LineTextureMode::Tile;
+  line->sortingOrder = Trace;
+  auto* picture = Picture("TraceObject", g->transform(), "pie.filling_circle", 4 * scale, {0, 0}, Trace,
+                          Color(1, 1, 1, 0));
+
+  auto* brush = Picture("Brush", g->transform(), brushKey, 0.9f, {0, 0}, Trace + 2);
+  if (!path.empty()) {
+    Vector3 first = figure->transform()->localRotation() * (path.front() * scale);
+    brush->transform()->set_localPosition({first.x, first.y, -1});
+  }
+  auto* trail = brush->AddComponent<TrailRenderer>();
+  trail->time = 3600;
+  trail->minVertexDistance = 0.04f;
+  trail->startWidth = trail->endWidth = 0.26f;
+  trail->set_startColor(Color(1.0f, 0.84f, 0.36f, 1));
+  trail->set_endColor(Color(1.0f, 0.65f, 0.19f, 1));
+  trail->sortingOrder = Trace + 1;
+
+  auto* painter = g->AddComponent<Scriblane::TracePainter>();
+  painter->TraceObject = picture->transform();
+  painter->BrushObject = brush->transform();
+  painter->BrushTexture = WhiteDot();
+  painter->RenderTextureQuality = Scriblane::TracePainter::Quality::Low;
+  auto* input = g->AddComponent<Scriblane::TraceInput>();
+  input->TracePainter = painter;
+  input->GeometryContainer = container;
+  input->ConnectRadius = 0.25f;
+  auto* manager = g->AddComponent<TracingGameManager>();
+  manager->_traceInput = input;
+  return g;
+}
+
+void AddSounds(BlueberryPieGameBase* step) {
+  auto& d = step->_audioClipDictionary;
+  d.Add("ButtonClick", AudioClip::Load("Audio/button_click"));
+  d.Add("CorrectFeedback", AudioClip::Load("Audio/right_feedback"));
+  d.Add("WrongFeedback", AudioClip::Load("Audio/wrong_feedback"));
+  d.Add("Pop", AudioClip::Load("Audio/Pie/pop"));
+  for (const char* key : {"pour", "crack", "ding", "whoosh"}) {
+    std::string name = key;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    d.Add(name, AudioClip::Load(std::string("Audio/Pie/") + key));
+  }
+}
+
+void Kitchen(Transform* parent) {
+  auto* bg = GameObject::Create("Background", parent);
+  auto* r = bg->AddComponent<SpriteRenderer>();
+  r->set_sprite(Art::GetFitted("background.kitchen", {18, 10.2f}));
+  r->set_sortingLayerName("Background");
+  r->sortingOrder = -10;
+}
+
+void PrepareCamera() {
+  if (Camera* cam = Camera::main())
+    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
+}
+
+}  // namespace game::BlueberryPieGame::Parts

@@ -1,0 +1,79 @@
+// The title screen and the more-apps screen.
+#include "shell/scenes/HomeScene.h"
+
+#include "shell/scenes/HomeSceneManager.h"
+#include "common/UiBuild.h"
+#include <algorithm>
+
+#include "engine/render/art.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+
+namespace game::DarazerIzod::Scripts {
+
+using namespace engine;
+using namespace UiBuild;
+using CookingScripts::Scenes::HomeSceneManager;
+using Tappable = MavoBase::GameUtils::Scripts::Tappable;
+
+namespace {
+const Color kBrown(0.42f, 0.2f, 0.06f, 1);
+
+// The backdrop fills the whole view whatever the window's shape.
+void Backdrop(Camera* camera, const char* art) {
+  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
+  auto* back = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
+  back->set_sortingLayerName("Background");
+  back->set_sprite(Art::Get(art, std::max(viewH, viewW / Art::Aspect(art)), {0.5f, 0.5f}, camera));
+}
+
+// A gentle endless breathing that says "tap me".
+void Breathe(Transform* t, float to, float seconds) {
+  tween::Scale(t, to, seconds).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+}  // namespace
+
+void BuildHomeScene(Scene&) {
+  Backdrop(MainCamera(Color(1.0f, 0.86f, 0.6f, 1)), "background.home");
+  auto* canvasRt = Canvas();
+  Transform* canvas = canvasRt->transform();
+  Label(Rect("Title", canvas, {0.5f, 1}, {0, -150}, {1000, 170})->transform(), "Let's Cook!", 96, kBrown, true);
+  ArtImage("Chef", canvas, {0.5f, 0.5f}, {-400, -90}, {300, 380}, "character.chef")->raycastTarget = false;
+  ArtImage("Cake", canvas, {0.5f, 0.5f}, {400, -120}, {260, 260}, "food.cake")->raycastTarget = false;
+
+  auto* manager = canvasRt->gameObject()->AddComponent<HomeSceneManager>();
+  auto* play = ArtImage("PlayButton", canvas, {0.5f, 0.5f}, {0, -70}, {280, 280}, "button.play");
+  manager->_playButton = play->gameObject()->AddComponent<Tappable>();
+  Breathe(play->transform(), 1.06f, 0.7f);
+
+  manager->_settingsButton = ArtButton("SettingsButton", canvas, {1, 1}, {-90, -90}, {120, 120}, "button.settings");
+  auto* more = ArtButton("MoreCookingAppsButton", canvas, {1, 1}, {-90, -230}, {120, 120}, "app.icon");
+  manager->_moreCookingAppsButton = more;
+  manager->_moreCookingAppsButtonRect = more->GetComponent<RectTransform>();
+  more->gameObject()->SetActive(false);
+
+  // The rate button slides in from the left edge into its slot.
+  auto* slot = Rect("RateUsSlot", canvas, {0, 0}, {110, 110}, {130, 130});
+  auto* rate = RectTransform::Create("RateUsButton", slot->transform());
+  rate->set_sizeDelta({130, 130});
+  SetArt(rate->gameObject()->AddComponent<Image>(), "icon.star");
+  rate->transform()->set_localPosition({-320, 0, 0});
+  manager->_rateUsButton = rate->gameObject()->AddComponent<Tappable>();
+  manager->IdleAnim = "Idle";
+}
+
+void BuildMoreAppsScene(Scene&) {
+  Backdrop(MainCamera(Color(0.75f, 0.88f, 1.0f, 1)), "background.selection");
+  auto* canvasRt = Canvas();
+  Transform* canvas = canvasRt->transform();
+  Label(Rect("Title", canvas, {0.5f, 1}, {0, -120}, {1100, 170})->transform(), "More cooking fun!", 84, kBrown, true);
+  const char* dishes[] = {"food.pizza", "food.cupcake", "food.burger", "food.ice_cream"};
+  for (int i = 0; i < 4; ++i) {
+    auto* tile = ArtImage("App", canvas, {0.5f, 0.5f}, {static_cast<float>(i) * 260 - 390, 60}, {200, 200}, dishes[i]);
+    tile->raycastTarget = false;
+  }
+  auto* handler = canvasRt->gameObject()->AddComponent<MoreAppSceneHandler>();
+  handler->_playButton = ArtButton("PlayButton", canvas, {0.5f, 0}, {0, 170}, {220, 220}, "button.play");
+}
+
+}  // namespace game::DarazerIzod::Scripts
