@@ -1,7 +1,9 @@
 // The video reader: bad files are refused with a reason; frames that do come out have the size
-// asked for and rising indices; nothing runs past the frame bound.
+// asked for and rising indices; nothing runs past the frame bound, and no byte lands past the
+// frame at the sizes the app shows videos at.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/video/video_decoder.h"
@@ -12,8 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto path = (fuzz::Scratch() / "input.mp4").string();
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
+  // Mostly small frames (the work is in the parsing), and the app's own sizes, whose widths
+  // take the scaler's vector paths.
+  struct Size {
+    int w, h;
+  };
+  static constexpr Size kSizes[] = {{32, 32}, {32, 32}, {300, 240}, {100, 80}, {150, 120}, {1280, 720}};
+  const Size out = kSizes[size % std::size(kSizes)];
+  const size_t frameBytes = static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4;
+  constexpr size_t kGuard = 64;
   engine::video::VideoDecoder dec;
-  dec.SetOutputSize(32, 32);  // small frames: the work is in the parsing, not the scaling
+  dec.SetOutputSize(out.w, out.h);
   std::string error;
   if (!dec.Open(path, error)) {
     if (error.empty()) std::abort();
@@ -23,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (info.width <= 0 || info.height <= 0 || info.width > engine::video::kMaxVideoSide ||
       info.height > engine::video::kMaxVideoSide || info.frameCount <= 0 || info.frameRate <= 0)
     std::abort();
-  std::vector<uint8_t> rgba;
+  // The frame's storage runs on into a guard the decoder must leave alone.
+  std::vector<uint8_t> rgba(frameBytes + kGuard, 0xA5);
+  rgba.resize(frameBytes);
+  const uint8_t* storage = rgba.data();
   int64_t last = -1;
   for (int i = 0; i < 200; ++i) {
     int64_t index = -1;
@@ -33,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     if (r == engine::video::VideoDecoder::Result::End) break;
-    if (index <= last || rgba.size() != 32u * 32u * 4u) std::abort();
+    if (index <= last || rgba.size() != frameBytes || rgba.data() != storage) std::abort();
+    for (size_t g = 0; g < kGuard; ++g)
+      if (storage[frameBytes + g] != 0xA5) std::abort();
     last = index;
     if (i == 3 && !dec.Seek(0, error) && error.empty()) std::abort();
     if (i == 3) last = -1;

@@ -128,6 +128,9 @@ struct VideoDecoder::Impl {
   CodecPtr codec;
   PacketPtr packet{av_packet_alloc()};
   FramePtr frame{av_frame_alloc()};
+  // The scaler's own target: its SIMD paths write whole vectors past the end of a row, so
+  // rows are padded and aligned as the library allocates them; frames are copied out tight.
+  FramePtr scaled{av_frame_alloc()};
   SwsContext* sws = nullptr;
   int stream = -1;
   AVRational timeBase{1, 1};
@@ -241,13 +244,27 @@ VideoDecoder::Result VideoDecoder::Next(std::vector<uint8_t>& rgba, int64_t& ind
         error = "cannot convert the frames of the video";
         return Result::Error;
       }
+      AVFrame* out = d.scaled.get();
+      if (out && (out->width != outW_ || out->height != outH_ || !out->data[0])) {
+        av_frame_unref(out);
+        out->format = AV_PIX_FMT_RGBA;
+        out->width = outW_;
+        out->height = outH_;
+        if (av_frame_get_buffer(out, 0) < 0) out = nullptr;
+      }
+      if (!out) {
+        av_frame_unref(f);
+        error = "out of memory converting the frames of the video";
+        return Result::Error;
+      }
+      sws_scale(d.sws, f->data, f->linesize, 0, f->height, out->data, out->linesize);
+      av_frame_unref(f);
+      // Copied from the last row up: textures keep their bottom row first.
       const size_t stride = static_cast<size_t>(outW_) * 4;
       rgba.resize(stride * static_cast<size_t>(outH_));
-      // Written from the last row up: textures keep their bottom row first.
-      uint8_t* dst[4] = {rgba.data() + stride * static_cast<size_t>(outH_ - 1), nullptr, nullptr, nullptr};
-      int dstStride[4] = {-static_cast<int>(stride), 0, 0, 0};
-      sws_scale(d.sws, f->data, f->linesize, 0, f->height, dst, dstStride);
-      av_frame_unref(f);
+      for (int y = 0; y < outH_; ++y)
+        std::memcpy(rgba.data() + stride * static_cast<size_t>(outH_ - 1 - y),
+                    out->data[0] + static_cast<ptrdiff_t>(out->linesize[0]) * y, stride);
       index = idx;
       return Result::Frame;
     }
