@@ -24,13 +24,15 @@ scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-# Packaged files each target also starts from.
+# Packaged files each target also starts from, out of the packaged tree the build merged (the
+# shared assets/ and every game's data/ folder).
 assets_for() {
+  local data=$out/data
   case $1 in
-    audio) ls assets/Audio/* 2>/dev/null ;;
-    localization) ls assets/Localization/*.json 2>/dev/null ;;
-    catalogue) ls assets/catalogue.json 2>/dev/null ;;
-    video) ls assets/StreamingAssets/GameVideos/*.mp4 2>/dev/null ;;
+    audio) find "$data/Audio" -type f \( -name '*.wav' -o -name '*.ogg' \) 2>/dev/null | sort ;;
+    localization) ls "$data"/Localization/*.json 2>/dev/null ;;
+    catalogue) ls "$data"/catalogue.json 2>/dev/null ;;
+    video) ls "$data"/StreamingAssets/GameVideos/*.mp4 2>/dev/null ;;
     *) ;;
   esac
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the app's videos again: the splash and one preview per name in
-# tools/make_videos/previews.txt, into assets/StreamingAssets. Builds the tool with the dev
-# preset first. Usage: scripts/make_videos.sh [BUILD_DIR]
+# Makes the app's videos again: the splash into assets/StreamingAssets, and one preview for every
+# game record that asks for one (`UseVideoClip`, named by its `VideoClipName`), written beside the
+# record: a record in <folder>/Resources/GameData gets <folder>/StreamingAssets/GameVideos/<name>.mp4,
+# so a game's preview stays in its own data/ folder. Builds the tool with the dev preset first.
+# Usage: scripts/make_videos.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/dev}"
@@ -10,16 +12,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target make_videos
 tool="$build/tools/make_videos/make_videos"
-out="$root/assets/StreamingAssets"
-mkdir -p "$out/GameVideos"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-"$tool" splash "$out/SplashVideo.mp4"
-while IFS= read -r name || [ -n "$name" ]; do
-  name="${name%%#*}"
-  name="$(echo "$name" | tr -d '[:space:]')"
-  [ -z "$name" ] && continue
-  case "$name" in
-    */* | .*) echo "make_videos.sh: skipping '$name': a name is a file stem" >&2; continue ;;
-  esac
-  "$tool" preview "$name" "$out/GameVideos/$name.mp4"
-done < "$root/tools/make_videos/previews.txt"
+mkdir -p "$root/assets/StreamingAssets"
+"$tool" splash "$root/assets/StreamingAssets/SplashVideo.mp4"
+# The shared records and each game's (src/<role>/<game>/data/Resources/GameData).
+find "$root/assets/Resources" "$root/src" -type d -path '*/Resources/GameData' | sort | while IFS= read -r records; do
+  folder="$(dirname "$(dirname "$records")")"
+  "$tool" list "$records" | while IFS= read -r name; do
+    mkdir -p "$folder/StreamingAssets/GameVideos"
+    "$tool" preview "$name" "$folder/StreamingAssets/GameVideos/$name.mp4"
+  done
+done

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view kClipPrefix = "clipart:";
 
 struct Entry {
-  std::string source;  // as written
-  std::string file;    // resolved; empty when refused
+  std::string source;     // as written
+  std::string catalogue;  // the file that names it
+  std::string file;       // resolved; empty when refused
   Svg::Fit fit = Svg::Fit::Page;
 };
 
@@ -53,38 +54,61 @@ void ListenForUnloads() {
   if (!unloaded.Contains(&OnSceneUnloaded)) unloaded.Add(&OnSceneUnloaded);
 }
 
-void Load() {
-  ListenForUnloads();
+// The catalogue file first, then every file of its name in a folder below it (a game's own
+// fragment, beside its drawings), by path: the order decides which of two entries of a key wins.
+std::vector<std::string> CatalogueFiles() {
+  const fs::path top = CatalogueFile();
+  std::vector<std::string> out{top.string()}, below;
+  std::error_code ec;
+  const fs::path root = top.parent_path();
+  if (root.empty()) return out;
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (it.depth() > 0 && it->path().filename() == top.filename() && it->is_regular_file(fileEc))
+      below.push_back(it->path().string());
+  }
+  std::sort(below.begin(), below.end());
+  out.insert(out.end(), below.begin(), below.end());
+  return out;
+}
+
+// Adds one catalogue file's entries; its own drawings are named relative to its folder.
+void ReadCatalogue(const std::string& file, bool top) {
   auto& s = S();
-  if (s.loaded) return;
-  s.loaded = true;
-  s.entries.clear();
-  const std::string file = CatalogueFile();
   const std::string ownRoot = fs::path(file).parent_path().string();
+  const std::string fallout =
+      top ? "every drawing it names shows a checker board" : "its drawings show a checker board";
   auto text = files::ReadText(file);
   if (!text) {
-    log::Error("Art catalogue '" + file + "' cannot be read; every drawing shows a checker board");
+    log::Error("Art catalogue '" + file + "' cannot be read; " + fallout);
     return;
   }
   nlohmann::json doc;
   try {
     doc = json::ParseObject(*text);
   } catch (const std::exception& e) {
-    log::Error("Art catalogue '" + file + "' does not parse (" + e.what() + "); every drawing shows a checker board");
+    log::Error("Art catalogue '" + file + "' does not parse (" + e.what() + "); " + fallout);
     return;
   }
   auto art = doc.find("art");
   if (art == doc.end() || !art->is_object()) {
-    log::Error("Art catalogue '" + file + "' has no \"art\" object; every drawing shows a checker board");
+    log::Error("Art catalogue '" + file + "' has no \"art\" object; " + fallout);
     return;
   }
   for (auto& [key, value] : art->items()) {
     if (!value.is_string()) {
-      log::Warning("Art catalogue: the entry of '" + key + "' is not a file name; skipped");
+      log::Warning("Art catalogue '" + file + "': the entry of '" + key + "' is not a file name; skipped");
+      continue;
+    }
+    if (auto known = s.entries.find(key); known != s.entries.end()) {
+      log::Error("Art '" + key + "' is in two catalogues, '" + known->second.catalogue + "' and '" + file +
+                 "'; the entry of '" + known->second.catalogue + "' is kept");
       continue;
     }
     Entry e;
     e.source = value.get<std::string>();
+    e.catalogue = file;
     std::string_view src = e.source;
     if (src.starts_with(kClipPrefix)) {
       e.fit = Svg::Fit::Ink;
@@ -94,6 +118,19 @@ void Load() {
     }
     if (e.file.empty()) log::Error("Art '" + key + "': '" + e.source + "' leaves its folder; refused");
     s.entries.emplace(key, std::move(e));
+  }
+}
+
+void Load() {
+  ListenForUnloads();
+  auto& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  s.entries.clear();
+  bool top = true;
+  for (const std::string& file : CatalogueFiles()) {
+    ReadCatalogue(file, top);
+    top = false;
   }
 }
 
@@ -115,7 +152,8 @@ void LogOnce(std::string_view key, const std::string& line) {
 // Why the key cannot be drawn (empty when it can); `file` and `size` are set when it can.
 std::string Problem(std::string_view key, const Entry*& entry, Vector2& size) {
   entry = Find(key);
-  if (!entry) return "Art '" + std::string(key) + "' is not in the catalogue '" + CatalogueFile() + "'";
+  if (!entry)
+    return "Art '" + std::string(key) + "' is not in the catalogue '" + CatalogueFile() + "' nor in one below it";
   if (entry->file.empty()) return "Art '" + std::string(key) + "': '" + entry->source + "' leaves its folder";
   std::string why;
   auto s = Svg::Size(entry->file, entry->fit, &why);

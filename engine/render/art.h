@@ -1,7 +1,10 @@
 #pragma once
 // The art catalogue: sprite keys ("ingredient.flour", "button.play") mapped to SVG drawings, read
-// from "<assets>/Art/art.json". An entry is a file of our own under "<assets>/Art/" or, written
-// "clipart:<path>", a drawing of the installed clip-art collection (cropped to what is drawn).
+// from "<assets>/Art/art.json" and from every "art.json" in a folder below it (a game's own keys,
+// beside its drawings). An entry is a file of our own under the folder of the catalogue file that
+// names it or, written "clipart:<path>", a drawing of the installed clip-art collection (cropped
+// to what is drawn). A key named twice keeps the entry read first (art.json, then the others by
+// path) and logs both files.
 // Scene builders ask for a key at the size it is drawn; the sprite comes rasterised for that
 // size and is cached. An unknown key, a missing or broken file gives a checker board and one
 // log line with the key and the path. Main thread only.
@@ -52,8 +55,8 @@ void ReleaseUnused();
 
 // Reads the catalogue again on next use (and forgets what was logged); for tests and tools.
 void Reload();
-// Another catalogue file (empty: back to "<assets>/Art/art.json"); own drawings then come from
-// its folder.
+// Another catalogue file (empty: back to "<assets>/Art/art.json"); the files of its name below
+// its folder join it, and own drawings come from the folder of the file that names them.
 void SetCatalogueFile(std::string path);
 
 }  // namespace engine::Art

@@ -1,5 +1,6 @@
-// The packaged art catalogue: every key names a drawing that exists and parses, and the contact
-// sheet (written beside this test's binary) shows every key with ink in its cell.
+// The packaged art catalogue (the shared one and the games' fragments): every key names a drawing
+// that exists and parses, and the contact sheet (written beside this test's binary) shows every
+// key with ink in its cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ TEST(ArtCatalogue, EveryKeyNamesADrawingThatParses) {
   test::Harness h;
   auto keys = Art::Keys();
   ASSERT_FALSE(keys.empty()) << "no keys read from the catalogue";
+  // The shared catalogue and the games' fragments name each key once.
+  EXPECT_FALSE(h.LogContains("is in two catalogues"));
   for (const std::string& key : keys) {
     std::string file = Art::FileOf(key);
     if (file.empty()) {

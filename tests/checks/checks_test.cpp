@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,88 @@ TEST(GccNamesCheck, AMemberNamedLikeATypeItUsesIsCaught) {
     auto run = RunProcess({"python3", Script("check-gcc-names.py"), root.string(), (root / "src").string()});
     EXPECT_EQ(run.exitCode, hazard ? 1 : 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("changes meaning") != std::string::npos, hazard) << run.err;
+    fs::remove_all(root);
+  }
+}
+
+namespace {
+// Every file under `root`, relative, with its text.
+std::map<std::string, std::string> FilesIn(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path());
+      out[fs::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  return out;
+}
+
+engine::test::ProcessResult MergeData(const fs::path& root) {
+  return RunProcess({COOKING_CMAKE, "-DSOURCE_DIR=" + root.string(), "-DOUT=" + (root / "out").string(), "-P",
+                     std::string(COOKING_SOURCE_DIR) + "/cmake/PackagedData.cmake"});
+}
+}  // namespace
+
+TEST(PackagedData, AssetsAndEveryGamesDataFolderMergeIntoOneTreeKeptInStep) {
+  fs::path root = MakeTree("packaged-data", {
+      {"assets/Art/art.json", "shared art"},
+      {"assets/Audio/click.wav", "click"},
+      {"src/games/cake/Cake.cpp", "code"},
+      {"src/games/cake/data/Art/cake/art.json", "cake art"},
+      {"src/games/cake/data/Resources/GameData/Cake.json", "cake record"},
+      {"src/games/cake/data/Notes/data/inner.json", "inner"},
+      {"src/games/cake/cupcake/data/Animators/Cupcake/Step.json", "cupcake step"},
+      {"src/drawing/book/data/Resources/GameData/Book.json", "book record"},
+      {"src/games/cake/metadata/Other.json", "not data"},
+  });
+  auto run = MergeData(root);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(FilesIn(root / "out"), (std::map<std::string, std::string>{
+                                       {"Art/art.json", "shared art"},
+                                       {"Art/cake/art.json", "cake art"},
+                                       {"Audio/click.wav", "click"},
+                                       {"Animators/Cupcake/Step.json", "cupcake step"},
+                                       {"Notes/data/inner.json", "inner"},
+                                       {"Resources/GameData/Book.json", "book record"},
+                                       {"Resources/GameData/Cake.json", "cake record"},
+                                   }));
+
+  // A source changed, one removed, a file left in the tree by hand: the next merge follows.
+  std::ofstream(root / "src/games/cake/data/Resources/GameData/Cake.json") << "cake record 2";
+  fs::remove(root / "src/drawing/book/data/Resources/GameData/Book.json");
+  std::ofstream(root / "out/Resources/GameData/Stray.json") << "stray";
+  run = MergeData(root);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto files = FilesIn(root / "out");
+  EXPECT_EQ(files["Resources/GameData/Cake.json"], "cake record 2");
+  EXPECT_FALSE(files.contains("Resources/GameData/Book.json"));
+  EXPECT_FALSE(files.contains("Resources/GameData/Stray.json"));
+  EXPECT_EQ(files.size(), 6u);
+  fs::remove_all(root);
+}
+
+TEST(PackagedData, APathTwoFoldersHoldStopsNamingBoth) {
+  struct Case {
+    const char* name;
+    File first, second;
+    const char* path;
+  } cases[] = {
+      {"two games", {"src/games/cake/data/Resources/GameData/Cake.json", "a"},
+       {"src/games/pie/data/Resources/GameData/Cake.json", "b"}, "Resources/GameData/Cake.json"},
+      {"a game and the shared assets", {"assets/Art/art.json", "a"}, {"src/games/cake/data/Art/art.json", "b"},
+       "Art/art.json"},
+  };
+  for (const Case& c : cases) {
+    fs::path root = MakeTree("packaged-data", {c.first, c.second});
+    auto run = MergeData(root);
+    EXPECT_NE(run.exitCode, 0) << c.name;
+    // CMake wraps its messages: compare without the line breaks.
+    std::string err;
+    for (char ch : run.err) err += ch == '\n' ? ' ' : ch;
+    while (err.find("  ") != std::string::npos) err.replace(err.find("  "), 2, " ");
+    EXPECT_NE(err.find(std::string("'") + c.path + "'"), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_NE(err.find((root / c.first.path).string()), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_NE(err.find((root / c.second.path).string()), std::string::npos) << c.name << "\n" << run.err;
     fs::remove_all(root);
   }
 }

@@ -226,6 +226,66 @@ TEST_F(SvgArt, BrokenCatalogueLeavesEveryKeyAChecker) {
   EXPECT_TRUE(IsMagenta(Px(*Art::GetPixels("button.play", {16, 16}), 0, 0)));
 }
 
+// A game keeps its keys in an art.json beside its drawings, in a folder below the catalogue's.
+TEST_F(SvgArt, FragmentsBelowTheCatalogueAddTheirKeysNamedFromTheirOwnFolder) {
+  Write("games/pie/halves.svg", kHalves);
+  Write("games/pie/art.json", R"({"art": {"pie.halves": "halves.svg", "pie.escape": "../../halves.svg"}})");
+  Write("games/pie/notes.json", R"({"art": {"pie.notes": "halves.svg"}})");
+  Write("deep/a/b/art.json", R"({"art": {"deep.clip": "clipart:food/fruit/apple.svg"}})");
+  Catalogue(R"("fruit.halves": "halves.svg")");
+  EXPECT_EQ(Art::Keys(), (std::vector<std::string>{"deep.clip", "fruit.halves", "pie.escape", "pie.halves"}));
+  EXPECT_EQ(fs::path(Art::FileOf("pie.halves")), art / "games/pie/halves.svg");
+  EXPECT_EQ(Art::EntryOf("pie.halves"), "halves.svg");
+  EXPECT_TRUE(IsRed(Px(*Art::GetPixels("pie.halves", {40, 20}), 5, 5)));
+  EXPECT_EQ(Art::FitOf("deep.clip"), Svg::Fit::Ink);
+  // A fragment reaches only its own folder, like the catalogue itself.
+  EXPECT_EQ(Art::FileOf("pie.escape"), "");
+  EXPECT_TRUE(h.LogContains("'../../halves.svg' leaves its folder"));
+  EXPECT_FALSE(Art::Has("pie.notes"));
+}
+
+TEST_F(SvgArt, AKeyInTwoCataloguesKeepsTheFirstReadAndNamesBoth) {
+  Write("blue.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+    <rect width="10" height="10" fill="#0000ff"/></svg>)");
+  Write("a/halves.svg", kHalves);
+  Write("a/art.json", R"({"art": {"k.shared": "halves.svg", "k.twin": "halves.svg", "k.a": "halves.svg"}})");
+  Write("b/art.json", R"({"art": {"k.twin": "nowhere.svg", "k.b": "nowhere.svg"}})");
+  Catalogue(R"("k.shared": "blue.svg")");
+  struct Case {
+    const char* key;
+    fs::path kept, first, second;
+  } cases[] = {
+      {"k.shared", art / "blue.svg", art / "art.json", art / "a/art.json"},
+      {"k.twin", art / "a/halves.svg", art / "a/art.json", art / "b/art.json"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::path(Art::FileOf(c.key)), c.kept) << c.key;
+    int lines = 0;
+    for (auto& l : h.logLines())
+      if (l.text.find(std::string("'") + c.key + "'") != std::string::npos) {
+        ++lines;
+        EXPECT_EQ(l.level, log::Level::Error) << l.text;
+        EXPECT_NE(l.text.find("'" + c.first.string() + "' and '" + c.second.string() + "'"), std::string::npos) << l.text;
+      }
+    EXPECT_EQ(lines, 1) << c.key;
+  }
+  // The rest of both fragments is read.
+  EXPECT_TRUE(Art::Has("k.a"));
+  EXPECT_TRUE(Art::Has("k.b"));
+}
+
+TEST_F(SvgArt, ABrokenFragmentLosesOnlyItsOwnKeys) {
+  Write("good/art.json", R"({"art": {"good.own": "own.svg"}})");
+  Write("good/own.svg", kHalves);
+  Write("broken/art.json", R"({"art": {"broken.halves": )");
+  Write("plain/art.json", R"({"keys": {}})");
+  Catalogue(R"("fruit.halves": "halves.svg")");
+  EXPECT_EQ(Art::Keys(), (std::vector<std::string>{"fruit.halves", "good.own"}));
+  EXPECT_TRUE(h.LogContains("'" + (art / "broken/art.json").string() + "' does not parse"));
+  EXPECT_TRUE(h.LogContains("'" + (art / "plain/art.json").string() + "' has no \"art\" object"));
+  EXPECT_TRUE(IsMagenta(Px(*Art::GetPixels("broken.halves", {16, 16}), 0, 0)));
+}
+
 TEST_F(SvgArt, ReferencesToOtherFilesAndUrlsLoadNothing) {
   // Red pictures and drawings lie right beside the drawing and elsewhere; none may show.
   auto red = Texture2D::Create(8, 8);

@@ -155,7 +155,7 @@ std::string Mutate(std::string b, std::mt19937& rng) {
 }
 
 TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
-  const fs::path streaming = fs::path(COOKING_SOURCE_ASSETS) / "StreamingAssets";
+  const fs::path streaming = fs::path(COOKING_PACKAGED_DATA) / "StreamingAssets";
   std::vector<std::pair<fs::path, int>> sources;  // file, copies
   if (fs::exists(streaming / "GameVideos"))
     for (auto& e : fs::directory_iterator(streaming / "GameVideos"))

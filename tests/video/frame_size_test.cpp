@@ -17,7 +17,7 @@ constexpr size_t kGuard = 256;
 constexpr uint8_t kGuardByte = 0xA5;
 
 std::vector<fs::path> PackagedVideos() {
-  const fs::path streaming = fs::path(COOKING_SOURCE_ASSETS) / "StreamingAssets";
+  const fs::path streaming = fs::path(COOKING_PACKAGED_DATA) / "StreamingAssets";
   std::vector<fs::path> out;
   if (fs::exists(streaming / "SplashVideo.mp4")) out.push_back(streaming / "SplashVideo.mp4");
   if (fs::exists(streaming / "GameVideos"))
@@ -51,7 +51,7 @@ const Size kSizes[] = {{300, 240}, {1280, 720}, {100, 80}, {150, 120}, {333, 241
 
 TEST(VideoFrameSize, NoWriteBeyondTheFrameAtTheAppsSizesAndOddWidths) {
   const auto videos = PackagedVideos();
-  ASSERT_FALSE(videos.empty()) << "no packaged videos under " << COOKING_SOURCE_ASSETS;
+  ASSERT_FALSE(videos.empty()) << "no packaged videos under " << COOKING_PACKAGED_DATA;
   for (const auto& file : videos)
     for (const Size s : kSizes) {
       SCOPED_TRACE(file.filename().string() + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));

@@ -5,10 +5,11 @@
 //   make_videos splash FILE              the splash intro (1280 x 720, 8.5 s, with a jingle)
 //   make_videos preview NAME FILE        a looping 256 x 256 preview for the game button NAME
 //   make_videos still FILE SECONDS PNG   the frame of a video at SECONDS, as a PNG (to look at)
+//   make_videos list FOLDER              the preview names the game records in FOLDER ask for
 //
 // Every picture is computed from the frame time (no randomness beyond a seed made from NAME),
-// so a run gives the same video again. scripts/make_videos.sh runs it for every name listed in
-// tools/make_videos/previews.txt.
+// so a run gives the same video again. scripts/make_videos.sh makes one preview for every name
+// the records list, beside the records.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "engine/ui/ui.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_writer.h"
+#include "tools/make_videos/previews.h"
 
 using namespace engine;
 
@@ -413,6 +415,10 @@ int main(int argc, char** argv) {
                   {}, 44100);
   }
   if (args.size() == 4 && args[0] == "still") return Still(args[1], std::atof(args[2].c_str()), args[3]);
-  std::fprintf(stderr, "usage: make_videos splash FILE | preview NAME FILE | still FILE SECONDS PNG\n");
+  if (args.size() == 2 && args[0] == "list") {
+    for (const std::string& name : previews::FromRecords(args[1])) std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: make_videos splash FILE | preview NAME FILE | still FILE SECONDS PNG | list FOLDER\n");
   return 2;
 }

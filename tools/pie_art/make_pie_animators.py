@@ -1,13 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the animator controllers of the pie games (assets/Animators/BlueberryPie/*.json and
-assets/Animators/ApplePie/*.json). The positions are those the scene builders in
-src/games/pies and src/games/pies/apple_pie give the objects; each state keys only what
-moves in it, so an object keeps the pose the last state left it in."""
+"""Writes the animator controllers of the pie games (Animators/BlueberryPie/*.json in
+src/games/pies/data, Animators/ApplePie/*.json in src/games/pies/apple_pie/data). The positions
+are those the scene builders in src/games/pies and src/games/pies/apple_pie give the objects; each
+state keys only what moves in it, so an object keeps the pose the last state left it in."""
 import json
 import os
 import sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/Animators")
+# Each game's animators go to its own data folder; an Animators folder given on the command line
+# takes them all.
+GAME_ROOTS = {"BlueberryPie": "../../src/games/pies/data/Animators",
+              "ApplePie": "../../src/games/pies/apple_pie/data/Animators"}
+
+
+def root_of(folder):
+    if len(sys.argv) > 1:
+        return sys.argv[1]
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), GAME_ROOTS[folder])
+
+
 SHAPES = ["Heart", "Rectangle", "Circle"]
 DOUGH = (0.96, 0.85, 0.66)
 
@@ -81,7 +92,7 @@ class Controller:
         data = {"name": self.name, "states": self.states}
         if self.default:
             data["default"] = self.default
-        path = os.path.join(ROOT, folder, self.name + ".json")
+        path = os.path.join(root_of(folder), folder, self.name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             json.dump(data, f, indent=1)

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the pie drawings of the art catalogue (assets/Art/items/pies/*.svg): per pan shape the
-dough lining, a white filling (tinted in the scenes), the raw and baked pie in its pan and the
-baked pie out of it, per filling; and the loose pieces (sheet, strip, board, berries, one egg)."""
+"""Writes the pie drawings of the art catalogue (src/games/pies/data/Art/items/pies/*.svg): per pan
+shape the dough lining, a white filling (tinted in the scenes), the raw and baked pie in its pan and
+the baked pie out of it, per filling; and the loose pieces (sheet, strip, board, berries, one egg)."""
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../assets/Art/items/pies")
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../src/games/pies/data/Art/items/pies")
 COCOA = "#5B3A29"
 SHAPES = {
     "heart": "M 128 232 C 60 180 14 140 14 84 C 14 44 44 18 78 18 C 100 18 118 30 128 50 C 138 30 156 18 178 18 "

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pie games' sounds (assets/Audio/Pie/*.wav, mono 22050 Hz): short effects made from
-tones and filtered noise, and three seamless work loops (mixer, rolling pin, spoon)."""
+"""Writes the pie games' sounds (src/games/pies/data/Audio/Pie/*.wav, mono 22050 Hz): short effects
+made from tones and filtered noise, and three seamless work loops (mixer, rolling pin, spoon)."""
 import math
 import os
 import random
@@ -9,7 +9,7 @@ import sys
 import wave
 
 RATE = 22050
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../assets/Audio/Pie")
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../src/games/pies/data/Audio/Pie")
 
 
 def write(name, samples):

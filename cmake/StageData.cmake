@@ -1,0 +1,23 @@
+# cmake -DMANIFEST=<file> -DOUT=<folder> -P StageData.cmake
+cmake_minimum_required(VERSION 3.25)
+# Makes OUT hold exactly the files MANIFEST lists ("<packaged path>\t<source file>" per line):
+# changed files copied again, files no longer listed removed.
+file(STRINGS ${MANIFEST} _lines)
+set(_wanted "")
+foreach(line IN LISTS _lines)
+  if(NOT line MATCHES "^([^\t]+)\t(.+)$")
+    continue()
+  endif()
+  set(_to "${OUT}/${CMAKE_MATCH_1}")
+  set(_from "${CMAKE_MATCH_2}")
+  list(APPEND _wanted "${CMAKE_MATCH_1}")
+  get_filename_component(_dir "${_to}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_dir}")
+  file(COPY_FILE "${_from}" "${_to}" ONLY_IF_DIFFERENT)
+endforeach()
+file(GLOB_RECURSE _have LIST_DIRECTORIES false RELATIVE ${OUT} ${OUT}/*)
+foreach(rel IN LISTS _have)
+  if(NOT rel IN_LIST _wanted)
+    file(REMOVE "${OUT}/${rel}")
+  endif()
+endforeach()

@@ -1,0 +1,57 @@
+// The preview videos come from the game records: which records ask for one, under what name, and
+// that every preview the packaged records ask for is packaged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/testing/harness.h"
+#include "tools/make_videos/previews.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Previews, OneNamePerRecordThatAsksForAVideo) {
+  engine::test::Harness h;
+  const fs::path dir = h.dataDir() / "GameData";
+  fs::create_directories(dir);
+  struct Record {
+    const char* file;
+    const char* text;
+  } records[] = {
+      {"Apple.json", R"({"Name": "Apple", "UseVideoClip": true, "VideoClipName": "ApplePie"})"},
+      {"0First.json", R"({"Name": "First", "UseVideoClip": true, "VideoClipName": "Zero"})"},
+      {"Berry.json", R"({"Name": "Berry", "UseVideoClip": false, "VideoClipName": "Berry"})"},
+      {"Hidden.json", R"({"Name": "Hidden", "VideoClipName": "Hidden"})"},
+      {"Twin.json", R"({"Name": "Twin", "UseVideoClip": true, "VideoClipName": "ApplePie"})"},
+      {"Zed.json", R"({"Name": "Zed", "UseVideoClip": true, "VideoClipName": "Zed"})"},
+      {"Notes.txt", R"({"Name": "Notes", "UseVideoClip": true, "VideoClipName": "Notes"})"},
+      {"Broken.json", R"({"Name": "Broken", "UseVideoClip": tr)"},
+      {"Escape.json", R"({"Name": "Escape", "UseVideoClip": true, "VideoClipName": "../Escape"})"},
+      {"Dot.json", R"({"Name": "Dot", "UseVideoClip": true, "VideoClipName": ".hidden"})"},
+      {"Empty.json", R"({"Name": "Empty", "UseVideoClip": true, "VideoClipName": ""})"},
+      {"Number.json", R"({"Name": "Number", "UseVideoClip": true, "VideoClipName": 7})"},
+  };
+  for (const Record& r : records) ASSERT_TRUE(engine::files::WriteText((dir / r.file).string(), r.text)) << r.file;
+
+  // In the records' name order, each name once.
+  EXPECT_EQ(previews::FromRecords(dir.string()), (std::vector<std::string>{"Zero", "ApplePie", "Zed"}));
+  EXPECT_TRUE(h.LogContains("Game record Broken.json is skipped"));
+  for (const char* file : {"Escape.json", "Dot.json", "Empty.json", "Number.json"})
+    EXPECT_TRUE(h.LogContains(std::string("Game record ") + file + " sets UseVideoClip but")) << file;
+  EXPECT_TRUE(previews::FromRecords((h.dataDir() / "nowhere").string()).empty());
+}
+
+TEST(Previews, EveryPreviewThePackagedRecordsAskForIsPackaged) {
+  engine::test::Harness h;
+  const fs::path data = COOKING_ASSETS_DIR;
+  auto names = previews::FromRecords((data / "Resources" / "GameData").string());
+  EXPECT_FALSE(names.empty());
+  for (const std::string& name : names)
+    EXPECT_TRUE(fs::is_regular_file(data / "StreamingAssets" / "GameVideos" / (name + ".mp4"))) << name;
+}
+
+}  // namespace
