@@ -6,9 +6,11 @@
 #include "minigame/touch/basic/Trigger.h"
 #include "minigame/touch/Draggable.h"
 #include "minigame/touch/SpriteRendererGroup.h"
+#include "minigame/touch/TransformTweens.h"
 #include "services/audio/AudioHandler.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
 #include "minigame/cooking/MoveRotateAndScale.h"
 #include "common/extensions/BehaviourExtensions.h"
 
@@ -135,8 +137,15 @@ struct ToolRun {
   engine::Ref<SpriteRendererGroup> group;
   engine::Ref<engine::ParticleSystem> particles;
   bool heldOverlapSeen = false;
+  // The trigger saw the target at its last update.
+  bool onTarget = false;
   bool movedOn = false;
   bool rolledItemCleared = false;
+  // The tool's state was played and has not been left for another state yet.
+  bool driving = false;
+  bool stateSeen = false;
+  // Where the tool lies when its stage begins.
+  engine::Vector3 rest{0.0f};
 };
 }  // namespace
 
@@ -158,6 +167,7 @@ void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
   static bool unusedFlag = false;
   if (!run->tool.hasInput) run->tool.hasInput = &unusedFlag;
   const HoldToActTool& t = run->tool;
+  run->rest = t.tool->localPosition();
   run->draggable->tagToCompare = t.tag;
   run->draggable->isDraggable = true;
   run->trigger->tagToCompare = t.tag;
@@ -166,6 +176,7 @@ void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
     _animator->set_enabled(true);
     _animator->Play(t.stateHash, 0, 0.0f);
     _animator->set_speed(0);
+    run->driving = true;
   }
   // A loop stopped at an earlier exit sounds again while the child works on.
   auto volume = [run](float v) {
@@ -195,15 +206,36 @@ void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
     auto info = _animator->GetCurrentAnimatorStateInfo(0);
     return info.shortNameHash == run->tool.stateHash ? info.normalizedTime : 0.0f;
   };
+  // The animator is shared with the rest of the step: the tool drives it only while its own
+  // state plays, never the states that follow once the step has moved on.
+  auto inState = [this, run] {
+    if (!_animator || !run->driving) return false;
+    if (_animator->GetCurrentAnimatorStateInfo(0).shortNameHash == run->tool.stateHash)
+      run->stateSeen = true;
+    else if (run->stateSeen)
+      run->driving = false;  // the step's chain has played on
+    return run->driving;
+  };
+  // The exit rule, at an exit or at a release on the target; moves the step on at most once.
+  auto leave = [run, stopLoop, particles](float time) {
+    if (run->movedOn) return;
+    particles(false);
+    if (run->tool.onExit && run->tool.onExit(time)) {
+      run->movedOn = true;
+      stopLoop();
+    }
+  };
 
   run->draggable->onPointerDownEvent.AddListener(this, [this, run, startLoop] {
     const HoldToActTool& t = run->tool;
     if (t.pausedAtSetup) {
-      startLoop();
-    } else if (_animator && _animator->GetCurrentAnimatorStateInfo(0).shortNameHash != t.stateHash) {
+      if (!run->movedOn) startLoop();
+    } else if (!run->movedOn && _animator && _animator->GetCurrentAnimatorStateInfo(0).shortNameHash != t.stateHash) {
       _animator->set_enabled(false);
       _animator->set_speed(0);
       _animator->Play(t.stateHash, 0, 0.0f);
+      run->driving = true;
+      run->stateSeen = false;
       if (run->trigger) run->trigger->set_enabled(true);
       startLoop();
       if (t.rolledItem && !run->rolledItemCleared) {
@@ -212,16 +244,31 @@ void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
       }
     }
     if (run->group) run->group->SetSortingLayer("Default");
+    // Let go beside the target, the tool goes back to its place, not to where it was picked up.
+    if (run->draggable) run->draggable->set_InitialPos(run->rest);
     PlaySound("ButtonClick");
     *t.hasInput = true;
   });
-  run->draggable->onPointerUpEvent.AddListener(this, [this, run] {
+  run->draggable->onPointerUpEvent.AddListener(this, [this, run, leave, normalizedTime] {
     PlaySound("ButtonClick");
     *run->tool.hasInput = false;
+    // Let go on the target counts as taking the tool away: a child leaves it where it worked.
+    if (!run->onTarget || !run->heldOverlapSeen) return;
+    const float time = normalizedTime();
+    leave(time);
+    // Done with it: it goes back to its place, clear of what the child picks next.
+    if (run->movedOn && time > run->tool.threshold) {
+      engine::Transform* tool = run->tool.tool;
+      MavoBase::GameUtils::Scripts::TransformTweens::KillAll(tool);
+      engine::tween::LocalMove(tool, run->rest, 0.5f).SetEase(engine::Ease::InOutSine);
+      if (run->draggable) run->draggable->isDraggable = false;
+    }
   });
-  run->trigger->OnTriggerStay.AddListener(this, [this, run, volume, particles, normalizedTime] {
+  run->trigger->OnTriggerEnter.AddListener(this, [run] { run->onTarget = true; });
+  run->trigger->OnTriggerStay.AddListener(this, [this, run, volume, particles, normalizedTime, inState] {
     const HoldToActTool& t = run->tool;
-    if (!_animator) return;
+    run->onTarget = true;
+    if (!inState()) return;
     if (t.useParticles) engine::log::Debug("onTiggerStay");
     float time = normalizedTime();
     if (*t.hasInput) {
@@ -237,20 +284,19 @@ void BlueberryPieGameBase::LoadHoldToActTool(HoldToActTool config) {
       particles(false);
     }
   });
-  run->trigger->OnTriggerExit.AddListener(this, [this, run, volume, stopLoop, particles, normalizedTime] {
+  run->trigger->OnTriggerExit.AddListener(this, [this, run, volume, particles, normalizedTime, inState, leave] {
     const HoldToActTool& t = run->tool;
-    if (run->movedOn || !run->heldOverlapSeen) return;
+    run->onTarget = false;
+    if (!run->heldOverlapSeen) return;
     float time = normalizedTime();
     particles(false);
-    // Away from the target the work waits for the child unless it is nearly done.
-    if (time <= t.threshold && _animator) {
+    // Away from the target the work waits for the child unless it is nearly done (also after
+    // the step has moved on: the spoon's step still waits for the stirring to end).
+    if (time <= t.threshold && inState()) {
       _animator->set_speed(0);
       volume(0);
     }
-    if (t.onExit && t.onExit(time)) {
-      run->movedOn = true;
-      stopLoop();
-    }
+    leave(time);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "games/pies/BlueberryPieGameStepOne.h"
 #include "games/pies/BlueberryPieGameStepThree.h"
 #include "games/pies/BlueberryPieGameStepTwo.h"
+#include "drawing/tracing/TracingGameManager.h"
 #include "minigame/touch/Tappable.h"
 #include "pie_fixture.h"
 
@@ -105,6 +106,8 @@ struct HoldCase {
   bool exitNeedsThreshold;
   // The next stage has begun.
   std::function<bool(GameObject* root)> movedOn;
+  // After moving on: the next stage's animation plays (the tool still lying on the target).
+  std::function<bool(PieScene& s, GameObject* root, BlueberryPieGameBase* step)> nextPlays;
 };
 void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -171,6 +174,47 @@ TEST_P(PieHoldTools, TheWorkWaitsForTheChildUntilItsThresholdThenFinishesAndTheS
   EXPECT_TRUE(s.AdvanceUntil([&] { return c.movedOn(root); }, 6.0));
 }
 
+// The natural gesture: the child works with the tool on the target and lets go there, below the
+// threshold and again once the work is done; picking it up again goes on where it paused, and the
+// step moves on without the tool ever leaving the target. What comes next still plays.
+TEST_P(PieHoldTools, LettingGoOnTheTargetPausesThenFinishesTheStep) {
+  const HoldCase& c = GetParam();
+  PieScene s;
+  GameObject* root = c.build(s.sequence->transform());
+  auto* step = s.Start<BlueberryPieGameBase>(root, false);
+  GameObject* tool = PieScene::Find(root, c.tool);
+  GameObject* target = PieScene::Find(root, c.target);
+  ASSERT_TRUE(tool && target);
+  target->transform()->set_position({0, -1.6f, 0});
+  tool->transform()->set_position({5, -1.0f, 0});
+  const Vector3 over{0, -1.5f, 0};
+  c.setup(step);
+  s.h.Step();
+  const int hash = engine::Animator::StringToHash(c.state);
+  auto time = [&] {
+    auto info = step->_animator->GetCurrentAnimatorStateInfo(0);
+    return info.shortNameHash == hash ? info.normalizedTime : 0.0f;
+  };
+  // Pressed where it lies, brought over the target (or rubbed on it), held until `t`, let go there.
+  auto workUntil = [&](float t) {
+    const Vector3 from = PieScene::At(tool);
+    s.finger.PressAt(from);
+    for (int i = 1; i <= 20; ++i) s.finger.MoveTo(from + (over - from) * (i / 20.0f) + Vector3(i % 2 ? 0.05f : 0, 0, 0));
+    EXPECT_TRUE(s.AdvanceUntil([&] { return time() >= t; }, 6.0)) << "held on the target the work goes on; at " << time();
+    s.finger.ReleaseAt(PieScene::At(tool));
+  };
+
+  workUntil(c.threshold - 0.2f);
+  const float paused = time();
+  s.h.Advance(1.0);
+  EXPECT_NEAR(time(), paused, 0.02f) << "let go early, the work waits on the target";
+  EXPECT_FALSE(c.movedOn(root));
+
+  workUntil(1.0f);
+  EXPECT_TRUE(s.AdvanceUntil([&] { return c.movedOn(root); }, 6.0)) << "let go on the target once done, the step moves on";
+  EXPECT_TRUE(c.nextPlays(s, root, step)) << "the tool left on the target does not hold up what follows";
+}
+
 bool stirredAndEnded = false;
 
 bool Tappable(GameObject* root, const char* path) {
@@ -179,17 +223,45 @@ bool Tappable(GameObject* root, const char* path) {
   return t && t->isTappable;
 }
 
+// The state becomes the current one and plays on to its end.
+bool StatePlays(PieScene& s, BlueberryPieGameBase* step, const char* state) {
+  const int hash = engine::Animator::StringToHash(state);
+  return s.AdvanceUntil([&] {
+    auto info = step->_animator->GetCurrentAnimatorStateInfo(0);
+    return info.shortNameHash == hash && info.normalizedTime >= 0.95f;
+  }, 4.0);
+}
+
+bool TraceTheFirstCut(PieScene& s, GameObject* root, BlueberryPieGameBase* step) {
+  GameObject* cut = PieScene::Find(root, "CuttingTracingGames/Cut1");
+  auto* manager = cut->GetComponentInChildren<game::MavoBase::Core::GameTemplates::Tracing::TracingGameManager>(true);
+  if (!manager) return false;
+  manager->OnTraceComplete.Invoke();
+  return StatePlays(s, step, "09_Dough_Cut_1");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tools, PieHoldTools,
     ::testing::Values(
         HoldCase{"StepOneMixer", [](engine::Transform* t) { return B::BuildStepOne(t); },
                  [](BlueberryPieGameBase* b) { static_cast<B::BlueberryPieGameStepOne*>(b)->SetupMixer(); }, "MixerTool", "Bowl",
                  "17_Dough_Mixing", B::BlueberryPieGameStepOne::MixerThreshold, true,
-                 [](GameObject* root) { return PieScene::DragOf(PieScene::Find(root, "Dough"))->isDraggable; }},
+                 [](GameObject* root) { return PieScene::DragOf(PieScene::Find(root, "Dough"))->isDraggable; },
+                 [](PieScene& s, GameObject* root, BlueberryPieGameBase* step) {
+                   GameObject* plate = PieScene::Find(root, "Plate");
+                   plate->transform()->set_position({-4, -2, 0});
+                   s.h.Advance(0.6);
+                   s.DragTo(PieScene::Find(root, "Dough"), PieScene::At(plate));
+                   return StatePlays(s, step, "20_Dough_On_Plate");
+                 }},
         HoldCase{"StepTwoRollingPin", [](engine::Transform* t) { return B::BuildStepTwo(t); },
                  [](BlueberryPieGameBase* b) { static_cast<B::BlueberryPieGameStepTwo*>(b)->SetupRollingPin(); }, "RollingPin",
                  "Board", "05_Dough_Rolling", B::BlueberryPieGameStepTwo::RollingThreshold, true,
-                 [](GameObject* root) { return Tappable(root, "SelectionPans/PanHeart"); }},
+                 [](GameObject* root) { return Tappable(root, "SelectionPans/PanHeart"); },
+                 [](PieScene& s, GameObject* root, BlueberryPieGameBase* step) {
+                   s.finger.TapAt(PieScene::At(PieScene::Find(root, "SelectionPans/PanHeart")));
+                   return StatePlays(s, step, "07_Pan_Enter");
+                 }},
         HoldCase{"StepThreeSpoon", [](engine::Transform* t) { return B::BuildStepThree(t); },
                  [](BlueberryPieGameBase* b) {
                    stirredAndEnded = false;
@@ -197,11 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
                    static_cast<B::BlueberryPieGameStepThree*>(b)->SetupSpoon();
                  },
                  "Spoon", "Bowl", "13_Spoon_Rotate", B::BlueberryPieGameStepThree::SpoonThreshold, false,
-                 [](GameObject*) { return stirredAndEnded; }},
+                 [](GameObject*) { return stirredAndEnded; },
+                 [](PieScene&, GameObject*, BlueberryPieGameBase*) { return true; }},
         HoldCase{"StepFourRollingPin", [](engine::Transform* t) { return B::BuildStepFour(t, false); },
                  [](BlueberryPieGameBase* b) { static_cast<B::BlueberryPieGameStepFour*>(b)->SetupRollingPin(); }, "RollingPin",
                  "Board", "08_Dough_Rolling", B::BlueberryPieGameStepFour::RollingThreshold, false,
-                 [](GameObject* root) { return PieScene::Find(root, "CuttingTracingGames/Cut1")->activeSelf(); }}),
+                 [](GameObject* root) { return PieScene::Find(root, "CuttingTracingGames/Cut1")->activeSelf(); },
+                 TraceTheFirstCut}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the pan choice ---------------------------------------------------------------------------
