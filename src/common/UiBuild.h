@@ -1,10 +1,13 @@
 #pragma once
 // The UI builders every scene shares: the art catalogue's palette, anchored and stretched
 // rects, the orthographic main camera, the 1280x720 reference canvas, labels and art images.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "engine/render/art.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui.h"
@@ -62,6 +65,16 @@ inline engine::Camera* MainCamera(engine::Color background) {
   camera->clearFlags = engine::CameraClearFlags::SolidColor;
   camera->backgroundColor = background;
   return camera;
+}
+
+// The picture `art` behind a scene, filling the whole view of `camera` whatever the window's
+// shape (the "Background" sorting layer).
+inline engine::SpriteRenderer* Backdrop(engine::Camera* camera, const char* art) {
+  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
+  auto* back = engine::GameObject::Create("Background")->AddComponent<engine::SpriteRenderer>();
+  back->set_sortingLayerName("Background");
+  back->set_sprite(engine::Art::Get(art, std::max(viewH, viewW / engine::Art::Aspect(art)), {0.5f, 0.5f}, camera));
+  return back;
 }
 
 // A 1280x720 reference canvas that scales with the window.

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 using engine::Vector2;
 using game::AdsAreaBlocker::TouchBlockBoolHandler;
@@ -18,13 +19,8 @@ namespace {
 struct BannerScene {
   explicit BannerScene(engine::test::Harness& h) : pointer(h) {
     engine::Screen::SetResolution(1280, 720);
-    auto* camObj = engine::GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    auto* camera = camObj->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.6f;
-    camObj->AddComponent<engine::Physics2DRaycaster>();
+    auto* camera = engine::test::MainCamera(3.6f);
+    camera->gameObject()->AddComponent<engine::Physics2DRaycaster>();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   }
   engine::test::Pointer pointer;

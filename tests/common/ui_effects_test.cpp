@@ -16,6 +16,7 @@
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 using game::ClickHandler;
@@ -30,13 +31,8 @@ class UIEffects : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetResolution(1280, 720);
-    auto* cam = GameObject::Create("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->transform()->set_position({0, 0, -10});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.6f;
-    cam->AddComponent<Physics2DRaycaster>();
+    auto* camera = engine::test::MainCamera(3.6f);
+    camera->gameObject()->AddComponent<Physics2DRaycaster>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
     canvas->gameObject()->AddComponent<GraphicRaycaster>();

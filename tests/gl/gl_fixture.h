@@ -15,6 +15,7 @@
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 namespace gltest {
 
@@ -99,12 +100,7 @@ class GLScene : public ::testing::Test {
     backend = b.get();
     RenderSystem::Get()->SetBackend(std::move(b));
     Screen::SetResolution(kW, kH);
-    auto* go = GameObject::Create("Main Camera");
-    go->set_tag("MainCamera");
-    go->transform()->set_position({0, 0, -10});
-    camera = go->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 5;
+    camera = engine::test::MainCamera();
     camera->backgroundColor = Color(0.1f, 0.2f, 0.3f, 1.0f);
   }
 

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 using Strings = std::vector<std::string>;
@@ -31,13 +32,8 @@ class Physics2DRouting : public ::testing::Test {
   void SetUp() override {
     g_log.clear();
     Screen::SetResolution(800, 600);
-    auto* camObj = GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    cam = camObj->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3;  // 100 px per unit
-    raycaster = camObj->AddComponent<Physics2DRaycaster>();
+    cam = engine::test::MainCamera(3);  // 100 px per unit
+    raycaster = cam->gameObject()->AddComponent<Physics2DRaycaster>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   }
   GameObject* Piece(const char* name, Vector2 at, const char* layer, int order, float z = 0) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 namespace rendertest {
 
@@ -24,12 +25,7 @@ class RenderScene : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetResolution(800, 600);
-    auto* go = GameObject::Create("Main Camera");
-    go->set_tag("MainCamera");
-    go->transform()->set_position({0, 0, -10});
-    camera = go->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 5;
+    camera = engine::test::MainCamera();
   }
 
   SpriteRenderer* AddSprite(const std::string& name, Vector3 pos, std::string layer = "Default", int order = 0,

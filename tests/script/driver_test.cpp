@@ -19,6 +19,7 @@
 #include "engine/sdk/registry.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 using namespace engine::script;
@@ -189,12 +190,7 @@ TEST_F(ScriptDriver, FindsByPathOnlyWhatIsActiveVisibleAndOnScreen) {
 }
 
 TEST_F(ScriptDriver, TouchPointOfASpriteIsItsRendererElseItsCollider) {
-  auto* camObj = GameObject::Create("Main Camera");
-  camObj->set_tag("MainCamera");
-  camObj->transform()->set_position({0, 0, -10});
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 3.6f;  // 100 px per unit
+  engine::test::MainCamera(3.6f);  // 100 px per unit
   auto tex = Texture2D::Create(100, 100);
   auto* sprite = GameObject::Create("Sprite");
   sprite->transform()->set_position({2, 1, 0});

@@ -34,13 +34,6 @@ Camera* SceneCamera(bool shared) {
   return UiBuild::MainCamera(Color(0.97f, 0.93f, 0.86f, 1));
 }
 
-void Backdrop(Camera* camera, const char* art) {
-  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
-  auto* back = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-  back->set_sortingLayerName("Background");
-  back->set_sprite(Art::Get(art, std::max(viewH, viewW / Art::Aspect(art)), {0.5f, 0.5f}, camera));
-}
-
 // A line-art sprite at the painter's size; named after its key (the save folder's name).
 std::shared_ptr<Sprite> Picture(const std::string& key) {
   auto sprite = Art::GetPixels(key, {kPicturePixels, kPicturePixels}, 100.0f);
@@ -139,7 +132,7 @@ Routine ColoringBookPages::TurnPage() {
 void BuildColoringBookScene(Scene&) {
   Camera* camera = SceneCamera(true);
   if (!camera->GetComponent<Physics2DRaycaster>()) camera->gameObject()->AddComponent<Physics2DRaycaster>();
-  Backdrop(camera, "background.selection");
+  UiBuild::Backdrop(camera, "background.selection");
 
   const auto& pictures = ColoringBookPictures();
   const std::string& key = pictures[static_cast<size_t>(ColoringBookPages::CurrentPage) % pictures.size()];
@@ -193,7 +186,7 @@ void BuildColoringBookScene(Scene&) {
 void BuildColoringTestScene(Scene&) {
   Camera* camera = SceneCamera(false);
   camera->gameObject()->AddComponent<Physics2DRaycaster>();
-  Backdrop(camera, "background.kitchen");
+  UiBuild::Backdrop(camera, "background.kitchen");
   auto* pictureObj = GameObject::Create("ColoringManager");
   pictureObj->transform()->set_position({-1.2f, 0, 0});
   auto* sr = pictureObj->AddComponent<SpriteRenderer>();

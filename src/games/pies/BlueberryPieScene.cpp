@@ -8,9 +8,8 @@
 #include "games/pies/BlueberryPieGameStepOne.h"
 #include "games/pies/BlueberryPieGameStepThree.h"
 #include "games/pies/BlueberryPieGameStepTwo.h"
-#include "games/pies/PieSceneParts.h"
-#include "minigame/GameSequenceHandler.h"
-#include "minigame/MiniGame.h"
+#include "minigame/recipe/RecipeSequence.h"
+#include "minigame/recipe/SceneParts.h"
 #include "engine/anim/animator_data.h"
 #include "engine/render/particle_system.h"
 #include "minigame/cooking/CookingSceneComponents.h"
@@ -18,8 +17,7 @@
 namespace game::BlueberryPieGame {
 
 using namespace engine;
-using namespace Parts;
-using MavoBase::Core::Scripts::GameSequenceHandler;
+using namespace RecipeKit;
 
 namespace {
 
@@ -32,19 +30,24 @@ const Color kDough(0.96f, 0.85f, 0.66f, 1);
 const Color kBlueberry(0.29f, 0.31f, 0.66f, 1);
 const Color kApple(0.95f, 0.76f, 0.31f, 1);
 
-// A step's object: built inactive so that it wakes when the sequence starts it.
+// Fills the step's sound keys: the four the code plays and those of the animation events.
+void AddSounds(BlueberryPieGameBase* step) {
+  AddStepSounds(step);
+  auto& d = step->_audioClipDictionary;
+  d.Add("Pop", AudioClip::Load("Audio/Pie/pop"));
+  for (const char* key : {"pour", "crack", "ding", "whoosh"}) {
+    std::string name = key;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    d.Add(name, AudioClip::Load(std::string("Audio/Pie/") + key));
+  }
+}
+
+// A pie step's object with its animator data, sounds and the animation events' sound player.
 template <class Step>
-Step* StepRoot(const char* name, Transform* sequence, const char* animator) {
-  auto* g = GameObject::Create(name, sequence);
-  g->SetActive(false);
-  auto* mini = g->AddComponent<MavoBase::Core::Scripts::MiniGame>();
-  auto* anim = g->AddComponent<Animator>();
-  anim->set_runtimeAnimatorController(AnimatorData::Load(std::string("Animators/BlueberryPie/") + animator));
-  auto* step = g->AddComponent<Step>();
-  step->MiniGame = mini;
-  step->_animator = anim;
+Step* PieStep(const char* name, Transform* sequence, const char* animator) {
+  auto* step = StepRoot<Step>(name, sequence, std::string("Animators/BlueberryPie/") + animator);
   AddSounds(step);
-  g->AddComponent<BlueberryPieGameAudioPlayer>();
+  step->gameObject()->template AddComponent<BlueberryPieGameAudioPlayer>();
   return step;
 }
 
@@ -79,17 +82,8 @@ GameObject* Particles(Transform* parent, Vector2 at, Color colour) {
 
 }  // namespace
 
-GameObject* BuildPieSequence(const char* name, int steps) {
-  PrepareCamera();
-  auto* root = GameObject::Create(name);
-  Kitchen(root->transform());
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(static_cast<size_t>(steps));
-  return root;
-}
-
 GameObject* BuildStepOne(Transform* sequence) {
-  auto* step = StepRoot<BlueberryPieGameStepOne>("StepOne", sequence, "StepOne");
+  auto* step = PieStep<BlueberryPieGameStepOne>("StepOne", sequence, "StepOne");
   Transform* r = step->transform();
   step->_bowlAnim = T(Bowl(r, {0, -8}));
   auto* hint = Picture("ItemSprite", r, "icon.star", 0.9f, {0, 0.4f}, Front, Color(1, 1, 1, 0.85f));
@@ -126,7 +120,7 @@ GameObject* BuildStepOne(Transform* sequence) {
 }
 
 GameObject* BuildStepTwo(Transform* sequence) {
-  auto* step = StepRoot<BlueberryPieGameStepTwo>("StepTwo", sequence, "StepTwo");
+  auto* step = PieStep<BlueberryPieGameStepTwo>("StepTwo", sequence, "StepTwo");
   Transform* r = step->transform();
   Picture("Plate", r, "utensil.plate", 1.4f, {-12, -2.0f}, Table);
   auto* board = Picture("Board", r, "utensil.board", 3.6f, {12, -1.6f}, Table);
@@ -157,14 +151,14 @@ GameObject* BuildStepTwo(Transform* sequence) {
     step->_pans.emplace_back(pan->transform());
     const char* figure = i == 0 ? "PieHeart" : i == 1 ? "PieRectangle" : "PieCircle";
     auto* trace = TracingGame("Tracing" + name, traces->transform(), figure, {-5.2f, -1.4f}, 0, kOutlineScale * 0.92f,
-                              "icon.star");
+                              "icon.star", "pie.filling_circle");
     step->_tracingGames.emplace_back(trace->transform());
   }
   return step->gameObject();
 }
 
 GameObject* BuildStepThree(Transform* sequence) {
-  auto* step = StepRoot<BlueberryPieGameStepThree>("StepThree", sequence, "StepThree");
+  auto* step = PieStep<BlueberryPieGameStepThree>("StepThree", sequence, "StepThree");
   Transform* r = step->transform();
   Bowl(r, {0, -8});
   auto* plate = Picture("Plate", r, "utensil.plate", 1.1f, {-6.4f, 6.3f}, Item + 4);
@@ -181,7 +175,7 @@ GameObject* BuildStepThree(Transform* sequence) {
 }
 
 GameObject* BuildStepFour(Transform* sequence, bool applePie) {
-  auto* step = StepRoot<BlueberryPieGameStepFour>("StepFour", sequence, "StepFour");
+  auto* step = PieStep<BlueberryPieGameStepFour>("StepFour", sequence, "StepFour");
   step->_isApplePieGame = applePie;
   Transform* r = step->transform();
   const char* filling = applePie ? "apple" : "blueberry";
@@ -231,7 +225,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
       strip->transform()->set_localEulerAngles({0, 0, across ? 0.0f : 90.0f});
       strip->SetActive(false);
       TracingGame("StripTrace" + std::to_string(s + 1), stripTraces->transform(), "PieLine", at, across ? 180.0f : -90.0f,
-                  len / 4.0f, "icon.star");
+                  len / 4.0f, "icon.star", "pie.filling_circle");
     }
     parts.emplace_back(strips);
     parts.emplace_back(stripTraces);
@@ -297,7 +291,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
   auto* cuts = GameObject::Create("CuttingTracingGames", r);
   for (int c = 0; c < 5; ++c)
     step->_cuttingTracingGames.emplace_back(TracingGame("Cut" + std::to_string(c + 1), cuts->transform(), "PieLine",
-                                                        {4.2f + 0.5f * static_cast<float>(c), -1.5f}, -90, 0.55f, "utensil.knife"));
+                                                        {4.2f + 0.5f * static_cast<float>(c), -1.5f}, -90, 0.55f, "utensil.knife", "pie.filling_circle"));
 
   auto* plate = Picture("Plate", r, "utensil.plate", 1.6f, {14, -2.91f}, Table);
   Target(plate, {3.4f, 2.0f}, "Plate");
@@ -305,7 +299,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
 }
 
 GameObject* BuildStepFive(Transform* sequence, bool applePie) {
-  auto* step = StepRoot<BlueberryPieGameStepFive>("StepFive", sequence, "StepFive");
+  auto* step = PieStep<BlueberryPieGameStepFive>("StepFive", sequence, "StepFive");
   Transform* r = step->transform();
   auto* chef = Picture("Chef", r, "character.chef", 5.0f, {-5.6f, -1.2f}, Table);
   (void)chef;
@@ -325,13 +319,13 @@ GameObject* BuildStepFive(Transform* sequence, bool applePie) {
 }
 
 void BuildBlueberryPieScene(Scene&) {
-  auto* root = BuildPieSequence("BlueberryPieSequence", 5);
-  Transform* t = root->transform();
-  BuildStepOne(t);
-  BuildStepTwo(t);
-  BuildStepThree(t);
-  BuildStepFour(t, false);
-  BuildStepFive(t, false);
+  BuildSequence("BlueberryPieSequence", [](Transform* t) {
+    BuildStepOne(t);
+    BuildStepTwo(t);
+    BuildStepThree(t);
+    BuildStepFour(t, false);
+    BuildStepFive(t, false);
+  });
 }
 
 }  // namespace game::BlueberryPieGame

@@ -6,8 +6,7 @@
 
 namespace game::BlueberryPieGame {
 
-// Where every step's objects hang, and the shared background.
-engine::GameObject* BuildPieSequence(const char* name, int steps);
+// The steps, each hung under `sequence` (the recipe kit's sequence root).
 engine::GameObject* BuildStepOne(engine::Transform* sequence);
 engine::GameObject* BuildStepTwo(engine::Transform* sequence);
 engine::GameObject* BuildStepThree(engine::Transform* sequence);

@@ -19,14 +19,6 @@ using Tappable = MavoBase::GameUtils::Scripts::Tappable;
 namespace {
 const Color kBrown(0.42f, 0.2f, 0.06f, 1);
 
-// The backdrop fills the whole view whatever the window's shape.
-void Backdrop(Camera* camera, const char* art) {
-  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
-  auto* back = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-  back->set_sortingLayerName("Background");
-  back->set_sprite(Art::Get(art, std::max(viewH, viewW / Art::Aspect(art)), {0.5f, 0.5f}, camera));
-}
-
 // A gentle endless breathing that says "tap me".
 void Breathe(Transform* t, float to, float seconds) {
   tween::Scale(t, to, seconds).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);

@@ -28,11 +28,7 @@ SplashSceneManager* BuildSplashScreen() {
 
   // The sunburst fills the view whatever the window's shape; it is what shows when the video
   // cannot be played.
-  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
-  auto* back = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-  back->set_sortingLayerName("Background");
-  back->set_sprite(Art::Get("background.splash", std::max(viewH, viewW / Art::Aspect("background.splash")), {0.5f, 0.5f},
-                            camera));
+  UiBuild::Backdrop(camera, "background.splash");
 
   auto* canvasRect = RectTransform::Create("Canvas");
   auto* canvasObject = canvasRect->gameObject();

@@ -99,19 +99,7 @@ GameObject* BuildSelectionScreen() {
 }
 
 void BuildSubSelectionScene(Scene&) {
-  auto* camObject = GameObject::Create("Main Camera");
-  camObject->set_tag("MainCamera");
-  camObject->transform()->set_position({0, 0, -10});
-  auto* camera = camObject->AddComponent<Camera>();
-  camera->orthographic = true;
-  camera->orthographicSize = 5;
-  camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = Color(1.0f, 0.86f, 0.6f, 1);
-  const float viewH = 2 * camera->orthographicSize, viewW = viewH * camera->aspect();
-  auto* back = GameObject::Create("Background")->AddComponent<SpriteRenderer>();
-  back->set_sortingLayerName("Background");
-  back->set_sprite(Art::Get("background.selection", std::max(viewH, viewW / Art::Aspect("background.selection")),
-                            {0.5f, 0.5f}, camera));
+  UiBuild::Backdrop(UiBuild::MainCamera(Color(1.0f, 0.86f, 0.6f, 1)), "background.selection");
   GameObject::Create("SubSelectionSceneHandler")->AddComponent<MavoBase::MainApp::SubSelectionSceneHandler>();
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 namespace coloringtest {
 
@@ -48,13 +49,8 @@ struct Screen2D {
 
   Screen2D() {
     engine::Screen::SetResolution(1280, 720);
-    auto* camObj = engine::GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3.6f;
-    camObj->AddComponent<engine::Physics2DRaycaster>();
+    auto* cam = engine::test::MainCamera(3.6f);
+    cam->gameObject()->AddComponent<engine::Physics2DRaycaster>();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   }
 

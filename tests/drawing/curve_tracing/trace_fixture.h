@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 namespace tracetest {
 
@@ -74,12 +75,7 @@ struct TraceScene {
 
   TraceScene() {
     engine::Screen::SetResolution(1280, 720);
-    auto* camObj = engine::GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 3.6f;
+    engine::test::MainCamera(3.6f);
 
     picture = engine::GameObject::Create("Picture");
     picture->AddComponent<engine::SpriteRenderer>()->set_sprite(

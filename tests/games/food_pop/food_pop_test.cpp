@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "scenes/scenes.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 using game::FoodPop::FoodPopFollower;
@@ -24,12 +25,7 @@ class FoodPop : public ::testing::Test {
     Screen::SetResolution(1280, 720);
     ASSERT_TRUE(h.LoadScene("FoodPop"));
     // The game scene's camera, which the sequence scene is loaded beside.
-    auto* cam = GameObject::Create("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->transform()->set_position({0, 0, -10});
-    auto* c = cam->AddComponent<Camera>();
-    c->orthographic = true;
-    c->orthographicSize = 5;
+    engine::test::MainCamera();
     h.Advance(0.5);
   }
   FoodPopGameHandler* Round(const char* name) {

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 #include "scenes/scenes.h"
 
 namespace pietest {
@@ -32,13 +33,8 @@ struct PieScene {
   PieScene() {
     scenes::RegisterAll();
     engine::Screen::SetResolution(1280, 720);
-    auto* camObj = GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    auto* cam = camObj->AddComponent<engine::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 5;
-    camObj->AddComponent<engine::Physics2DRaycaster>()->eventMask = ~engine::LayerMask::GetMask({"Interaction Layer"});
+    auto* cam = engine::test::MainCamera();
+    cam->gameObject()->AddComponent<engine::Physics2DRaycaster>()->eventMask = ~engine::LayerMask::GetMask({"Interaction Layer"});
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     sequence = GameObject::Create("Sequence");
     BlueberryPieGameBase::SelectedPanType = 0;

@@ -3,6 +3,7 @@
 #include "minigame/touch/ComponentLogger.h"
 #include "minigame/touch/Counter.h"
 #include "touch_fixture.h"
+#include "engine/testing/main_camera.h"
 
 using namespace touchkit;
 namespace S = game::MavoBase::GameUtils::Scripts;
@@ -39,13 +40,8 @@ void Fruit(const std::string& name, Vector2 at, const std::string& tag, S::Count
 
 void BuildFruitSorting(engine::Scene&) {
   engine::Screen::SetResolution(1280, 720);
-  auto* camObj = engine::GameObject::Create("Main Camera");
-  camObj->set_tag("MainCamera");
-  camObj->transform()->set_position({0, 0, -10});
-  auto* cam = camObj->AddComponent<engine::Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 3.6f;
-  camObj->AddComponent<engine::Physics2DRaycaster>()->eventMask = ~engine::LayerMask::GetMask({"Interaction Layer"});
+  auto* cam = engine::test::MainCamera(3.6f);
+  cam->gameObject()->AddComponent<engine::Physics2DRaycaster>()->eventMask = ~engine::LayerMask::GetMask({"Interaction Layer"});
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
   auto* progress = engine::GameObject::Create("Progress")->AddComponent<S::Counter>();

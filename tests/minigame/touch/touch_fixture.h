@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/testing/main_camera.h"
 
 namespace touchkit {
 
@@ -29,13 +30,8 @@ using engine::Vector3;
 struct TouchScene {
   explicit TouchScene(engine::test::Harness& h) : pointer(h) {
     engine::Screen::SetResolution(1280, 720);
-    auto* camObj = engine::GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    camObj->transform()->set_position({0, 0, -10});
-    camera = camObj->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.6f;  // 100 px per unit
-    auto* rc = camObj->AddComponent<engine::Physics2DRaycaster>();
+    camera = engine::test::MainCamera(3.6f);  // 100 px per unit
+    auto* rc = camera->gameObject()->AddComponent<engine::Physics2DRaycaster>();
     rc->eventMask = ~engine::LayerMask::GetMask({"Interaction Layer"});
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   }

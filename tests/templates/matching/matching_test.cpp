@@ -16,6 +16,7 @@
 #include "engine/input/test_pointer.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/screen.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 namespace M = game::MavoBase::GameTemplates::Matching::Scripts;
@@ -41,13 +42,8 @@ GameObject* Line() {
 
 void BuildBoard(Scene&) {
   Screen::SetResolution(1280, 720);
-  auto* camObj = GameObject::Create("Main Camera");
-  camObj->set_tag("MainCamera");
-  camObj->transform()->set_position({0, 0, -10});
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 5;
-  camObj->AddComponent<Physics2DRaycaster>();
+  auto* cam = engine::test::MainCamera();
+  cam->gameObject()->AddComponent<Physics2DRaycaster>();
   GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   // Something to land on that is no box.
   auto* table = GameObject::Create("Table");

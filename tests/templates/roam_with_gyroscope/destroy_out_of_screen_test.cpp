@@ -4,6 +4,7 @@
 #include "templates/roam_with_gyroscope/DestroyOutOfScreenObject.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 using game::MavoBase::GameTemplates::RoamWithGyroscope::Scripts::DestroyOutOfScreenObject;
@@ -20,12 +21,7 @@ class OutOfScreen : public ::testing::TestWithParam<Window> {
  protected:
   void SetUp() override {
     Screen::SetResolution(GetParam().width, GetParam().height);
-    auto* cam = GameObject::Create("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->transform()->set_position({0, 0, -10});
-    auto* c = cam->AddComponent<Camera>();
-    c->orthographic = true;
-    c->orthographicSize = 5;
+    engine::test::MainCamera();
     halfWidth = 5.0f * static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
   }
   Ref<GameObject> Watched(Vector3 at) {

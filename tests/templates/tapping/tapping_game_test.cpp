@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/render/screen.h"
 #include "engine/testing/harness.h"
+#include "engine/testing/main_camera.h"
 
 using namespace engine;
 namespace T = game::MavoBase::GameTemplates::TappingGame::Scripts;
@@ -63,12 +64,7 @@ class Tapping : public ::testing::Test {
  protected:
   void SetUp() override {
     Screen::SetResolution(1280, 720);
-    auto* cam = GameObject::Create("Main Camera");
-    cam->set_tag("MainCamera");
-    cam->transform()->set_position({0, 0, -10});
-    auto* c = cam->AddComponent<Camera>();
-    c->orthographic = true;
-    c->orthographicSize = 5;
+    engine::test::MainCamera();
     halfWidth = 5 * 1280.0f / 720;
 
     auto* g = GameObject::Create("TappingGame");

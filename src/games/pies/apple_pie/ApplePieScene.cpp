@@ -4,7 +4,8 @@
 
 #include "games/pies/apple_pie/ApplePieGameManager.h"
 #include "games/pies/BlueberryPieScene.h"
-#include "games/pies/PieSceneParts.h"
+#include "minigame/recipe/RecipeSequence.h"
+#include "minigame/recipe/SceneParts.h"
 #include "minigame/MiniGame.h"
 #include "minigame/touch/basic/Trigger.h"
 #include "engine/anim/animator_data.h"
@@ -14,7 +15,7 @@
 namespace game {
 
 using namespace engine;
-using namespace BlueberryPieGame::Parts;
+using namespace RecipeKit;
 
 namespace {
 const Color kApple(0.95f, 0.76f, 0.31f, 1);
@@ -47,14 +48,9 @@ CookingDragSetup* DragStep(Transform* holder, const std::string& name, Animator*
   d->IncorrectFeedbackClip = AudioClip::Load("Audio/wrong_feedback");
   return d;
 }
-}  // namespace
 
-void BuildApplePieScene(Scene&) {
-  auto* root = BlueberryPieGame::BuildPieSequence("ApplePieSequence", 5);
-  Transform* seq = root->transform();
-  BlueberryPieGame::BuildStepOne(seq);
-  BlueberryPieGame::BuildStepTwo(seq);
-
+// The filling and the pan step: one mini-game whose manager loads their sub-games.
+void BuildApplePieGame(Transform* seq) {
   auto* game = GameObject::Create("ApplePieGame", seq);
   game->SetActive(false);
   game->AddComponent<MavoBase::Core::Scripts::MiniGame>();
@@ -84,7 +80,7 @@ void BuildApplePieScene(Scene&) {
   }
   for (int i = 0; i < 2; ++i)
     manager->_tracingGames.emplace_back(
-        TracingGame(i ? "AppleCutTwo" : "AppleCutOne", s3, "PieCut", {-5.0f, -1.3f}, 0, 0.45f, "utensil.knife"));
+        TracingGame(i ? "AppleCutTwo" : "AppleCutOne", s3, "PieCut", {-5.0f, -1.3f}, 0, 0.45f, "utensil.knife", "pie.filling_circle"));
   auto* s3Animator = AnimatorOn(three, "Animators/ApplePie/StepThree");
   manager->_stepThreeAnimator = s3Animator;
   manager->_stepThree = three;
@@ -140,9 +136,17 @@ void BuildApplePieScene(Scene&) {
   manager->_stepFour = four;
   manager->_stepFourDraggingGame = DragStep(game->transform(), "Mixture", s4Animator, mixture->transform(), target->transform(), "Pan",
                                             "2ApplePie_mixture_drop_Heart", {{-1.4f, 0.3f, 0}, {0, 0, 45}, {0.85f, 0.85f, 1}});
+}
+}  // namespace
 
-  BlueberryPieGame::BuildStepFour(seq, true);
-  BlueberryPieGame::BuildStepFive(seq, true);
+void BuildApplePieScene(Scene&) {
+  BuildSequence("ApplePieSequence", [](Transform* seq) {
+    BlueberryPieGame::BuildStepOne(seq);
+    BlueberryPieGame::BuildStepTwo(seq);
+    BuildApplePieGame(seq);
+    BlueberryPieGame::BuildStepFour(seq, true);
+    BlueberryPieGame::BuildStepFive(seq, true);
+  });
 }
 
 }  // namespace game

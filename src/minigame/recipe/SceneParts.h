@@ -1,7 +1,7 @@
 #pragma once
-// Building blocks of the pie games' scenes: pictures from the art catalogue, drag items with
-// their placement pose, drop targets, hold-to-act tools, tracing games over a packaged shape,
-// and the step objects (mini-game, step component, animator data, sounds).
+// Building blocks of a recipe game's step scenes: pictures from the art catalogue, drag items
+// with their placement pose, drop targets, hold-to-act tools, tappables, tracing games over a
+// packaged shape, the backdrop and the camera's touch set-up.
 #include <string>
 
 #include "minigame/touch/basic/Container.h"
@@ -9,11 +9,7 @@
 #include "engine/core/core.h"
 #include "engine/render/sprite_renderer.h"
 
-namespace game::BlueberryPieGame {
-
-class BlueberryPieGameBase;
-
-namespace Parts {
+namespace game::RecipeKit {
 
 // Sorting orders of the layers of a step scene (all on the "Default" layer).
 enum Order { Back = 0, Table = 2, Item = 10, Front = 30, Trace = 50 };
@@ -50,19 +46,17 @@ engine::GameObject* HoldTool(const std::string& name, engine::Transform* parent,
 void MakeTappable(engine::GameObject* object, engine::Vector2 size);
 
 // A tracing game over the packaged shape `shape`, placed at `at` with `degrees` of turn and
-// `scale`: a dotted guide, a brush (`brushKey`) that leaves a trail, the trace input and its
-// tracing manager. Built inactive.
+// `scale`: a dotted guide, a brush (`brushKey`) that leaves a trail, the picture the painter
+// reveals (`revealKey`, drawn clear: the trail shows it), the trace input and its tracing
+// manager. Built inactive.
 engine::GameObject* TracingGame(const std::string& name, engine::Transform* parent, const std::string& shape,
-                                engine::Vector2 at, float degrees, float scale, const std::string& brushKey);
+                                engine::Vector2 at, float degrees, float scale, const std::string& brushKey,
+                                const std::string& revealKey);
 
-// Fills the step's sound keys: the four the code plays and those of the animation events.
-void AddSounds(BlueberryPieGameBase* step);
-
-// The kitchen behind every step: wall, counter.
-void Kitchen(engine::Transform* parent);
+// The picture `key` fitted into `size` behind every step (the "Background" sorting layer).
+void Backdrop(engine::Transform* parent, const std::string& key, engine::Vector2 size);
 
 // Makes sure the main camera hits the touch kit's colliders.
 void PrepareCamera();
 
-}  // namespace Parts
-}  // namespace game::BlueberryPieGame
+}  // namespace game::RecipeKit

@@ -1,4 +1,4 @@
-#include "games/pies/PieSceneParts.h"
+#include "minigame/recipe/SceneParts.h"
 
 #include <vector>
 
@@ -6,7 +6,6 @@
 #include "drawing/curve_tracing/TraceInput.h"
 #include "drawing/curve_tracing/TracePainter.h"
 #include "drawing/curve_tracing/TracingShape.h"
-#include "games/pies/BlueberryPieGameBase.h"
 #include "drawing/tracing/TracingGameManager.h"
 #include "minigame/touch/basic/Trigger.h"
 #include "minigame/touch/Draggable.h"
@@ -21,7 +20,7 @@
 #include "engine/render/texture.h"
 #include "minigame/cooking/MoveRotateAndScale.h"
 
-namespace game::BlueberryPieGame::Parts {
+namespace game::RecipeKit {
 
 using namespace engine;
 using MavoBase::Core::GameTemplates::Tracing::TracingGameManager;
@@ -126,7 +125,7 @@ std::vector<Vector3> PathOf(const Scriblane::TracingShape& shape) {
 }  // namespace
 
 GameObject* TracingGame(const std::string& name, Transform* parent, const std::string& shapeName, Vector2 at,
-                        float degrees, float scale, const std::string& brushKey) {
+                        float degrees, float scale, const std::string& brushKey, const std::string& revealKey) {
   auto* g = GameObject::Create(name, parent);
   g->SetActive(false);
   g->transform()->set_localPosition({at, 0});
@@ -148,7 +147,7 @@ GameObject* TracingGame(const std::string& name, Transform* parent, const std::s
   line->startColor = line->endColor = Color(1, 1, 1, 0.75f);
   line->textureMode = LineTextureMode::Tile;
   line->sortingOrder = Trace;
-  auto* picture = Picture("TraceObject", g->transform(), "pie.filling_circle", 4 * scale, {0, 0}, Trace,
+  auto* picture = Picture("TraceObject", g->transform(), revealKey, 4 * scale, {0, 0}, Trace,
                           Color(1, 1, 1, 0));
 
   auto* brush = Picture("Brush", g->transform(), brushKey, 0.9f, {0, 0}, Trace + 2);
@@ -178,23 +177,10 @@ GameObject* TracingGame(const std::string& name, Transform* parent, const std::s
   return g;
 }
 
-void AddSounds(BlueberryPieGameBase* step) {
-  auto& d = step->_audioClipDictionary;
-  d.Add("ButtonClick", AudioClip::Load("Audio/button_click"));
-  d.Add("CorrectFeedback", AudioClip::Load("Audio/right_feedback"));
-  d.Add("WrongFeedback", AudioClip::Load("Audio/wrong_feedback"));
-  d.Add("Pop", AudioClip::Load("Audio/Pie/pop"));
-  for (const char* key : {"pour", "crack", "ding", "whoosh"}) {
-    std::string name = key;
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    d.Add(name, AudioClip::Load(std::string("Audio/Pie/") + key));
-  }
-}
-
-void Kitchen(Transform* parent) {
+void Backdrop(Transform* parent, const std::string& key, Vector2 size) {
   auto* bg = GameObject::Create("Background", parent);
   auto* r = bg->AddComponent<SpriteRenderer>();
-  r->set_sprite(Art::GetFitted("background.kitchen", {18, 10.2f}));
+  r->set_sprite(Art::GetFitted(key, size));
   r->set_sortingLayerName("Background");
   r->sortingOrder = -10;
 }
@@ -204,4 +190,4 @@ void PrepareCamera() {
     if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
 }
 
-}  // namespace game::BlueberryPieGame::Parts
+}  // namespace game::RecipeKit
