@@ -17,6 +17,7 @@
 #include "services/shortcuts/ShortcutManager.h"
 #include "services/initializer/TheInitializer.h"
 #include "apps/cooking/game_start.h"
+#include "apps/cooking/monkey_run.h"
 #include "apps/cooking/options.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
@@ -109,6 +110,8 @@ int Run(const Options& o) {
     shots = s.HasShot();
     driver.emplace(std::move(s));
   }
+  std::optional<cooking::MonkeyRun> monkey;
+  if (o.monkeySet) monkey.emplace(o.monkeySeconds, o.seed, o.game);
 
   const bool screenshot = !o.screenshot.empty();
   const bool window = !o.headless && !screenshot;
@@ -120,7 +123,7 @@ int Run(const Options& o) {
     limit = o.seconds;
   else if (screenshot)
     limit = 0.1;
-  else if (o.headless && !driver)
+  else if (o.headless && !driver && !monkey)
     limit = 5.0;
 
   std::unique_ptr<engine::Platform> platform;
@@ -160,6 +163,7 @@ int Run(const Options& o) {
   ServicesWatch services;
   bool gamePending = !o.game.empty() || !o.scene.empty();
   bool shortcutPending = !o.shortcut.empty();
+  bool monkeyPlaying = false;
   int exitCode = 0;
   const double step = 1.0 / 60.0;
   double elapsed = 0;
@@ -196,6 +200,11 @@ int Run(const Options& o) {
     } else if (!gamePending && driver && driver->running()) {
       driver->AfterFrame();
       if (!driver->running() && (driver->exitCode() != script::kExitDone || !window)) break;
+    } else if (!gamePending && monkey && (monkeyPlaying || services.Up())) {
+      // Without --game it starts once the start-up queue is through, as a game would.
+      monkeyPlaying = true;
+      monkey->AfterFrame();
+      if (monkey->finished()) break;
     }
     if (limit && elapsed + 1e-9 >= *limit) {
       if (driver) driver->Stopped("the run stopped after --seconds " + SecondsText(o.seconds));
@@ -207,6 +216,11 @@ int Run(const Options& o) {
     driver->Stopped("the app quit before the script ended");
     if (!driver->failure().empty()) engine::log::Error(driver->failure());
     if (exitCode == 0) exitCode = driver->exitCode();
+  }
+  if (monkey) {
+    monkey->Stopped("the app quit while the monkey played");
+    const int found = monkey->Finish();
+    if (exitCode == 0) exitCode = found;
   }
   if (screenshot && exitCode == 0) {
     std::string error;

@@ -15,6 +15,13 @@ bool ParseSeconds(std::string_view text, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
+// A whole number from 0 to 2^64 - 1, nothing after it.
+bool ParseSeed(std::string_view text, uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -26,6 +33,10 @@ std::string UsageText() {
          "  --screenshot FILE  draw the first frames offscreen (1280x720) and write them as a PNG\n"
          "  --script FILE      play the actions of FILE (JSON lines) while the app runs; exit 0 when\n"
          "                     all ran, 3 when a wait timed out or a target was missing, 2 for a bad file\n"
+         "  --monkey N         tap, drag, hold and press back at random for N seconds (0 to 86400;\n"
+         "                     simulated with --headless), then check that the game started with\n"
+         "                     --game can still be skipped and left with back; exit 1 on an error line\n"
+         "  --seed N           the monkey's seed (default 1): the same seed plays the same run\n"
          "  --game NAME        start the catalogue game NAME once the start-up services are up\n"
          "  --scene NAME       load the registered scene NAME then instead (one outside the catalogue)\n"
          "  --shortcut ID      open as from the app-icon shortcut ID (CustomerSupport)\n"
@@ -38,7 +49,8 @@ std::string UsageText() {
          "environment:\n"
          "  COOKING_LOG=debug|info|warning|error   the log level (the options above win)\n"
          "  COOKING_AUDIO_DEVICE=null|openal|auto  null: no sound device at all (silent)\n"
-         "exit status: 0 done, 1 the app could not run, 2 usage error or bad script, 3 a script's\n"
+         "exit status: 0 done, 1 the app could not run or the monkey found a fault, 2 usage error or\n"
+         "bad script, 3 a script's "
          "wait timed out or its target was missing\n";
 }
 
@@ -72,6 +84,22 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
         return false;
       }
       o.secondsSet = true;
+    } else if (a == "--monkey") {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseSeconds(v, o.monkeySeconds)) {
+        error = "--monkey takes a number of seconds from 0 to 86400, not \"" + v + "\"";
+        return false;
+      }
+      o.monkeySet = true;
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return false;
+      if (!ParseSeed(v, o.seed)) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615, not \"" + v + "\"";
+        return false;
+      }
+      o.seedSet = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
     } else if (a == "--data-dir") {
@@ -105,6 +133,18 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& o, std::st
   }
   if (!o.game.empty() && !o.scene.empty()) {
     error = "--game and --scene do not go together";
+    return false;
+  }
+  if (o.monkeySet && (!o.script.empty() || !o.screenshot.empty())) {
+    error = std::string("--monkey and ") + (o.script.empty() ? "--screenshot" : "--script") + " do not go together";
+    return false;
+  }
+  if (o.monkeySet && o.secondsSet) {
+    error = "--monkey and --seconds do not go together (the monkey's seconds are the run's)";
+    return false;
+  }
+  if (o.seedSet && !o.monkeySet) {
+    error = "--seed needs --monkey";
     return false;
   }
   if (!o.script.empty() && !o.screenshot.empty()) {

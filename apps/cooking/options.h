@@ -1,5 +1,6 @@
 #pragma once
 // The desktop app's command line.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string script;
+  // --monkey SECONDS: random child-like input for that long (simulated with --headless), then
+  // checks that the game can still be skipped and left with back.
+  bool monkeySet = false;
+  double monkeySeconds = 0;
+  uint64_t seed = 1;
+  bool seedSet = false;
   std::string game;
   // A registered scene to load instead of a catalogue game (scenes that show one kit).
   std::string scene;

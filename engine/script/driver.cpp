@@ -35,10 +35,22 @@ Vector2 Along(const std::vector<Vector2>& pts, double f) {
   return pts.back();
 }
 
-bool EventSent(const std::string& name) {
+// Whether `name` was sent at or after event `from` of the run; a match moves `from` past it, so
+// each expectation takes an event of its own.
+bool EventSent(const std::string& name, const void*& log, size_t& from) {
   try {
-    for (const auto& e : sdk::Local<sdk::LocalAnalytics>().events())
-      if (e.name == name) return true;
+    const auto& analytics = sdk::Local<sdk::LocalAnalytics>();
+    const auto& events = analytics.events();
+    if (log != &analytics || from > events.size()) {
+      // A new record (the analytics were installed again): it starts from its first event.
+      log = &analytics;
+      from = 0;
+    }
+    for (size_t i = from; i < events.size(); ++i)
+      if (events[i].name == name) {
+        from = i + 1;
+        return true;
+      }
   } catch (const std::logic_error&) {
     // Another analytics implementation is installed: it keeps no record to look at.
   }
@@ -131,7 +143,7 @@ bool Driver::Run(const Action& a) {
       return false;
 
     case ActionKind::ExpectEvent:
-      if (EventSent(a.text)) return true;
+      if (EventSent(a.text, eventLog_, eventsSeen_)) return true;
       if (elapsed >= a.timeout - 1e-9)
         Fail(kExitMissing, a, "expect_event \"" + a.text + "\": not sent within " + Seconds(a.timeout));
       return false;

@@ -2,6 +2,7 @@
 // Plays a script against the running engine. The main loop calls AfterFrame once per frame,
 // after the frame was drawn: it checks what the current action waits for, and feeds the input
 // that the next frame sees (one press change per frame, as a finger would).
+#include <cstddef>
 #include <string>
 
 #include "engine/core/math.h"
@@ -51,6 +52,9 @@ class Driver {
   int exitCode_ = kExitDone;
   std::string failure_;
   bool quit_ = false;
+  // The analytics events the expectations so far have consumed.
+  const void* eventLog_ = nullptr;
+  size_t eventsSeen_ = 0;
 
   // The current action's progress.
   bool started_ = false;

@@ -1,6 +1,8 @@
 #include "engine/script/screenshot.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,13 @@ bool SaveScreenPng(const std::string& file, std::string& error) {
   auto png = image::EncodePng(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, 4);
   if (png.empty()) {
     error = "the PNG could not be made";
+    return false;
+  }
+  // Written into a folder that is there, never one made on the way.
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    error = "the folder " + folder.string() + " does not exist";
     return false;
   }
   if (!files::WriteAtomic(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {

@@ -3,6 +3,7 @@
 
 namespace engine {
 // Writes the frame the render system drew last as a PNG (temp file, then rename). False with a
-// reason when there are no pixels to read (no GL backend) or the file cannot be written.
+// reason when there are no pixels to read (no GL backend), its folder does not exist or the file
+// cannot be written.
 bool SaveScreenPng(const std::string& file, std::string& error);
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/script/script.h"
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 
@@ -42,6 +43,8 @@ double Number(const json& v, const char* what, bool positive) {
   double d = v.get<double>();
   if (!std::isfinite(d) || d < 0 || (positive && d == 0))
     throw Bad{std::string(what) + (positive ? " must be a number above 0" : " must be a number of 0 or more")};
+  // A typo of a few zeros would otherwise hold a CI run for days.
+  if (d > kMaxScriptSeconds) throw Bad{std::string(what) + " must be at most 86400 (a day, as --seconds)"};
   return d;
 }
 
@@ -136,6 +139,9 @@ Action ParseLine(const json& obj) {
       break;
     case ActionKind::Shot:
       a.text = Text(v, "shot");
+      if (a.text.find('\0') != std::string::npos) throw Bad{"shot must not hold a NUL character"};
+      if (const auto leaf = std::filesystem::path(a.text).filename(); leaf.empty() || leaf == "." || leaf == "..")
+        throw Bad{"shot " + Quoted(a.text) + " names a folder, not a file"};
       break;
     case ActionKind::Quit:
       if (v != json(true)) throw Bad{"quit must be true"};
@@ -200,17 +206,37 @@ bool ParseScript(std::string_view text, Script& out, ParseError& error) {
       return false;
     }
   }
+  // Nothing to play is a mistake (a wrong file, a script cut to its comments), not a pass.
+  if (out.actions.empty()) {
+    error = {0, "the script has no actions"};
+    return false;
+  }
   return true;
 }
 
 bool LoadScript(const std::string& file, Script& out, ParseError& error) {
   out.file = file;
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = {0, "a folder, not a script"};
+    return false;
+  }
   std::optional<std::string> text = files::ReadText(file);
   if (!text) {
     error = {0, "cannot read the script"};
     return false;
   }
-  return ParseScript(*text, out, error);
+  if (!ParseScript(*text, out, error)) return false;
+  // Shots go where --screenshot may write: into a folder that is there, none made on the way.
+  for (const Action& a : out.actions) {
+    if (a.kind != ActionKind::Shot) continue;
+    const std::filesystem::path folder = std::filesystem::path(a.text).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      error = {a.line, "shot " + Quoted(a.text) + ": the folder " + folder.string() + " does not exist"};
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string Located(const std::string& file, int line, std::string_view reason) {

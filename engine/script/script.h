@@ -11,8 +11,11 @@
 //   {"hold": "Mixer", "path": [[600,400],[700,420]], "seconds": 3}
 //   {"key": "back"}                                  the device back key
 //   {"expect_event": "game_sequence_completed", "timeout": 60}
-//   {"shot": "home.png"}                             this frame as a PNG
+//                                                   an event sent after the one the previous
+//                                                   expect_event matched (two need two)
+//   {"shot": "home.png"}                             this frame as a PNG (its folder must exist)
 //   {"quit": true}                                   quit as a user would
+// Times are seconds from 0 to 86400. A script without actions is a bad script.
 // Points are pixels of the 1280x720 frame, origin top left. Names may be hierarchy paths
 // "A/B/C" (a leading "/" anchors A at a scene root).
 #include <string>
@@ -22,6 +25,9 @@
 #include "engine/core/math.h"
 
 namespace engine::script {
+
+// The longest wait, timeout, drag or hold a script may ask for: a day, as --seconds.
+inline constexpr double kMaxScriptSeconds = 24.0 * 60 * 60;
 
 // The frame points are given in.
 inline constexpr float kFrameWidth = 1280.0f;
@@ -68,7 +74,8 @@ struct ParseError {
 
 // False with the first problem in `error`.
 bool ParseScript(std::string_view text, Script& out, ParseError& error);
-// Reads and parses `file`; an unreadable file is an error at line 0.
+// Reads and parses `file`; an unreadable file or a folder is an error at line 0, a shot into a
+// folder that does not exist an error of its line.
 bool LoadScript(const std::string& file, Script& out, ParseError& error);
 // "<file>:<line>: <reason>" (no line part for line 0).
 std::string Located(const std::string& file, int line, std::string_view reason);

@@ -86,6 +86,9 @@ TEST_F(App, AScriptRunEndsWithItsStatusAndOneLineNamingTheScriptLine) {
       {"missing", "{\"wait\": 0.2}\n{\"wait_for\": \"PlayButton\", \"timeout\": 0.5}\n", 3,
        "missing.jsonl:2: wait_for \"PlayButton\": no active, visible object of that name within 0.5 s\n"},
       {"malformed", "# a comment\n{\"tap\": [640, 360]\n{\"quit\": true}\n", 2, "malformed.jsonl:2: malformed JSON"},
+      {"empty", "", 2, "empty.jsonl: the script has no actions\n"},
+      {"comments", "# only a comment\n\n", 2, "comments.jsonl: the script has no actions\n"},
+      {"shotNowhere", "{\"shot\": \"no/such/a.png\"}\n", 2, "shotNowhere.jsonl:1: shot \"no/such/a.png\": the folder"},
   };
   for (const Case& c : cases) {
     std::string file = (dir / (std::string(c.name) + ".jsonl")).string();
@@ -98,4 +101,8 @@ TEST_F(App, AScriptRunEndsWithItsStatusAndOneLineNamingTheScriptLine) {
   auto run = RunApp({"--script", (dir / "none.jsonl").string(), "--headless", "--data-dir", (dir / "data").string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("none.jsonl: cannot read the script"), std::string::npos) << run.err;
+  // Nor with a folder.
+  run = RunApp({"--script", dir.string(), "--headless", "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find(": a folder, not a script"), std::string::npos) << run.err;
 }

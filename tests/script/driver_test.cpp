@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/script/driver.h"
 #include "engine/script/finder.h"
+#include "engine/script/monkey.h"
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/registry.h"
 #include "engine/testing/harness.h"
@@ -282,6 +283,28 @@ TEST_F(ScriptDriver, ExpectsAnalyticsEventsOfThisRun) {
   EXPECT_EQ(failure, "test.jsonl:1: expect_event \"game_sequence_completed\": not sent within 0.5 s");
 }
 
+// Each expectation takes the next event of its name: two expectations need two events, and
+// an event sent before the previous expectation's match does not count again.
+TEST_F(ScriptDriver, EachExpectationTakesAnEventOfItsOwn) {
+  const char* twice =
+      "{\"tap\": \"PlayButton\"}\n"
+      "{\"expect_event\": \"play_pressed\", \"timeout\": 1}\n"
+      "{\"expect_event\": \"play_pressed\", \"timeout\": 1}\n";
+  EXPECT_EQ(Play(twice), kExitMissing);
+  EXPECT_EQ(failure, "test.jsonl:3: expect_event \"play_pressed\": not sent within 1 s");
+
+  sdk::Analytics().LogEvent("step_done");
+  sdk::Analytics().LogEvent("other");
+  sdk::Analytics().LogEvent("step_done");
+  EXPECT_EQ(Play("{\"expect_event\": \"step_done\"}\n{\"expect_event\": \"other\"}\n{\"expect_event\": \"step_done\"}\n"),
+            kExitDone);
+  // Order matters: "other" came before the second "step_done", which the second line took.
+  EXPECT_EQ(Play("{\"expect_event\": \"step_done\"}\n{\"expect_event\": \"step_done\"}\n"
+                 "{\"expect_event\": \"other\", \"timeout\": 0.5}\n"),
+            kExitMissing);
+  EXPECT_EQ(failure, "test.jsonl:3: expect_event \"other\": not sent within 0.5 s");
+}
+
 TEST_F(ScriptDriver, QuitsAsAUserWouldAndAShotWithoutPixelsFails) {
   EXPECT_EQ(Play("{\"shot\": \"frame.png\"}\n"), kExitFailed);
   EXPECT_NE(failure.find("test.jsonl:1: shot \"frame.png\": nothing is drawn"), std::string::npos) << failure;
@@ -291,6 +314,83 @@ TEST_F(ScriptDriver, QuitsAsAUserWouldAndAShotWithoutPixelsFails) {
   EXPECT_TRUE(back->paused);
   EXPECT_TRUE(Application::quitRequested());
   EXPECT_EQ(playRecorder->downs, 0);  // nothing after the quit runs
+}
+
+// What the monkey's input looked like from inside the app, frame by frame.
+struct Seen {
+  std::vector<std::string> lines;
+  int downs = 0, ups = 0, backs = 0, moves = 0;
+  bool offScreen = false;
+};
+struct InputLog : Behaviour, Seen {
+  Vector3 last{0.0f};
+  int64_t first = -1;
+  void Update() override {
+    if (first < 0) first = Time::frameCount();
+    const Vector3 p = Input::mousePosition();
+    offScreen = offScreen || p.x < 0 || p.y < 0 || p.x >= Screen::width() || p.y >= Screen::height();
+    auto at = [&] {
+      return std::to_string(Time::frameCount() - first) + " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    };
+    if (Input::GetMouseButtonDown(0)) ++downs, lines.push_back("down " + at());
+    if (Input::GetMouseButtonUp(0)) ++ups, lines.push_back("up " + at());
+    if (Input::GetMouseButton(0) && p != last) ++moves;
+    if (Input::BackKeyReleased()) ++backs, lines.push_back("back " + at());
+    last = p;
+  }
+};
+
+class MonkeyInput : public ScriptDriver {
+ protected:
+  // A fresh monkey of `seed` for `seconds`, then stopped: the presses, releases and back keys
+  // the app saw, one line each with its frame and point.
+  std::vector<std::string> Play(uint64_t seed, double seconds) {
+    auto* g = GameObject::Create("InputLog");
+    auto* log = g->AddComponent<InputLog>();
+    Monkey m(seed);
+    const double until = Time::unscaledTime() + seconds;
+    while (Time::unscaledTime() < until) {
+      h.Step();
+      m.AfterFrame();
+    }
+    m.Stop();
+    for (int i = 0; i < 3; ++i) {
+      h.Step();
+      m.AfterFrame();
+    }
+    EXPECT_TRUE(m.stopped());
+    summary = m.Summary();
+    seen = static_cast<const Seen&>(*log);
+    std::vector<std::string> out = log->lines;
+    DestroyImmediate(g);
+    h.Step();
+    return out;
+  }
+  std::string summary;
+  Seen seen;
+};
+
+TEST_F(MonkeyInput, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+  const auto first = Play(42, 30);
+  const std::string firstSummary = summary;
+  EXPECT_EQ(Play(42, 30), first);
+  EXPECT_EQ(summary, firstSummary);
+  EXPECT_NE(Play(43, 30), first);
+}
+
+TEST_F(MonkeyInput, EveryKindOfGestureOnScreenAndEveryPressLetGo) {
+  Play(7, 120);
+  for (const char* kind : {"taps ", "drags ", "holds ", "bursts ", "idle stretches ", "back keys "})
+    EXPECT_EQ(summary.find(std::string(kind) + "0,"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("back keys 0"), std::string::npos) << summary;
+  EXPECT_EQ(seen.downs, seen.ups) << "stopped with a finger down";
+  EXPECT_GT(seen.moves, 0);
+  EXPECT_FALSE(seen.offScreen);
+  EXPECT_GT(seen.backs, 0);
+  EXPECT_GT(playRecorder->clicks + lowCard->clicks + highCard->clicks + flourRecorder->clicks + bowlRecorder->clicks, 0)
+      << "what is on screen was tapped";
+  EXPECT_GT(flourRecorder->drags.size() + bowlRecorder->drags.size() + playRecorder->drags.size(), 0u)
+      << "what is on screen was dragged";
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/script/script.h"
 
 using namespace engine::script;
@@ -45,7 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"EmptyShot", "{\"shot\": \"\"}", 1, "shot must be a non-empty text"},
                       Bad{"QuitFalse", "{\"quit\": false}", 1, "quit must be true"},
                       Bad{"OptionalNotAFlag", "{\"tap\": \"A\", \"optional\": 1}", 1, "optional must be true or false"},
-                      Bad{"OptionalDrag", "{\"drag\": \"A\", \"to\": \"B\", \"optional\": true}", 1, "unknown key \"optional\" for drag"}),
+                      Bad{"OptionalDrag", "{\"drag\": \"A\", \"to\": \"B\", \"optional\": true}", 1, "unknown key \"optional\" for drag"},
+                      Bad{"Empty", "", 0, "no actions"},
+                      Bad{"OnlyComments", "# one\n\n   # two\n\r\n", 0, "no actions"},
+                      Bad{"WaitOverADay", "{\"wait\": 86400.5}", 1, "wait must be at most 86400"},
+                      Bad{"TimeoutOverADay", "{\"wait\": 1}\n{\"expect_event\": \"x\", \"timeout\": 1e9}", 2, "timeout must be at most 86400"},
+                      Bad{"HoldOverADay", "{\"hold\": \"A\", \"seconds\": 90000}", 1, "seconds must be at most 86400"},
+                      Bad{"ShotWithNul", "{\"shot\": \"a\\u0000.png\"}", 1, "shot must not hold a NUL"},
+                      Bad{"ShotOfAFolder", "{\"shot\": \"shots/\"}", 1, "names a folder"},
+                      Bad{"ShotOfParent", "{\"shot\": \"shots/..\"}", 1, "names a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, ReadsEveryActionWithItsLineAndDefaults) {
@@ -87,6 +101,33 @@ TEST(ScriptParse, ReadsEveryActionWithItsLineAndDefaults) {
   EXPECT_EQ(a[8].kind, ActionKind::Quit);
   EXPECT_EQ(a[8].line, 11);
   EXPECT_TRUE(s.HasShot());
+}
+
+TEST(ScriptParse, AFolderOrAShotIntoAMissingFolderIsABadScript) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("script-load-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "shots");
+  auto write = [&](const char* name, const char* text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  Script s;
+  ParseError e;
+  EXPECT_FALSE(LoadScript(dir.string(), s, e));
+  EXPECT_EQ(e.line, 0);
+  EXPECT_NE(e.reason.find("a folder"), std::string::npos) << e.reason;
+
+  const std::string missing = (dir / "nowhere" / "a.png").string();
+  const std::string bad = write("bad.jsonl", ("{\"wait\": 1}\n{\"shot\": \"" + missing + "\"}\n").c_str());
+  EXPECT_FALSE(LoadScript(bad, s, e));
+  EXPECT_EQ(e.line, 2);
+  EXPECT_NE(e.reason.find("does not exist"), std::string::npos) << e.reason;
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+  const std::string good = write("good.jsonl", ("{\"shot\": \"" + (dir / "shots" / "a.png").string() + "\"}\n").c_str());
+  EXPECT_TRUE(LoadScript(good, s, e)) << e.reason;
+  fs::remove_all(dir);
 }
 
 TEST(ScriptParse, AnUnreadableFileIsAnErrorOfTheFile) {

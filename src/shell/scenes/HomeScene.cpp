@@ -39,10 +39,8 @@ void BuildHomeScene(Scene&) {
   Breathe(play->transform(), 1.06f, 0.7f);
 
   manager->_settingsButton = ArtButton("SettingsButton", canvas, {1, 1}, {-90, -90}, {120, 120}, "button.settings");
-  auto* more = ArtButton("MoreCookingAppsButton", canvas, {1, 1}, {-90, -230}, {120, 120}, "app.icon");
-  manager->_moreCookingAppsButton = more;
-  manager->_moreCookingAppsButtonRect = more->GetComponent<RectTransform>();
-  more->gameObject()->SetActive(false);
+  // The more-cooking-apps button comes with its pop-up, which the cross-promotion screens bring:
+  // until then a tap on it would open nothing, so there is no button to tap.
 
   // The rate button slides in from the left edge into its slot.
   auto* slot = Rect("RateUsSlot", canvas, {0, 0}, {110, 110}, {130, 130});

@@ -1,5 +1,6 @@
 // The catalogue screen: categories first, then the grid of the chosen category's games.
 #include <algorithm>
+#include <iterator>
 
 #include "shell/scenes/CategorySelectionHandler.h"
 #include "shell/scenes/GameDataManager.h"
@@ -23,11 +24,15 @@ struct CategoryLook {
   GameType type;
   const char* label;
 };
-// The categories the screen offers, in reading order.
+// The categories the screen offers, in reading order: every type a packaged game has, or its
+// game could not be reached.
 constexpr CategoryLook kCategories[] = {
-    {GameType::PizzaGames, "Pizza"},   {GameType::FastFood, "Fast Food"}, {GameType::Desserts, "Desserts"},
-    {GameType::IceCream, "Ice Cream"}, {GameType::JuicesAndSmoothies, "Drinks"}, {GameType::Asian, "Asian"},
-    {GameType::Western, "Western"},    {GameType::Recipe, "Recipes"},
+    {GameType::PizzaGames, "Pizza"},       {GameType::FastFood, "Fast Food"},
+    {GameType::Desserts, "Desserts"},      {GameType::IceCream, "Ice Cream"},
+    {GameType::JuicesAndSmoothies, "Drinks"}, {GameType::Asian, "Asian"},
+    {GameType::Western, "Western"},        {GameType::Recipe, "Recipes"},
+    {GameType::SpecialGames, "Special"},   {GameType::ToddlersGames, "Toddlers"},
+    {GameType::LearningGames, "Learning"},
 };
 
 // One tile of the grid for a catalogue record, named after it.
@@ -134,15 +139,24 @@ void BuildSelectionScene(Scene&) {
   auto* title = Rect("Title", panel->transform(), {0.5f, 1}, {0, -135}, {900, 110});
   Label(title->transform(), "What shall we cook?", 64, kBrown, true);
   categories->_titleTags.emplace_back(title->gameObject());
+  // Two rows, the upper one taking the odd tile, each centred; tiles shrink to fit the width.
+  constexpr int kCount = static_cast<int>(std::size(kCategories));
+  constexpr int kPerRow = (kCount + 1) / 2;
+  const float pitch = std::min(270.0f, 1200.0f / kPerRow), side = pitch - 40;
+  const float scale = side / 230;
   int i = 0;
   for (const auto& look : kCategories) {
     const std::string name = ToString(look.type);
-    float x = static_cast<float>(i % 4) * 270 - 405, y = i < 4 ? 75 : -185;
-    auto* plate = ArtImage(name.c_str(), panel->transform(), {0.5f, 0.5f}, {x, y}, {230, 230}, "ui.panel");
+    const bool upper = i < kPerRow;
+    const int inRow = upper ? kPerRow : kCount - kPerRow, col = upper ? i : i - kPerRow;
+    float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2) * pitch, y = upper ? 60 : -160;
+    auto* plate = ArtImage(name.c_str(), panel->transform(), {0.5f, 0.5f}, {x, y}, {side, side}, "ui.panel");
     auto* button = plate->gameObject()->AddComponent<Button>();
-    ArtImage("Icon", plate->transform(), {0.5f, 0.5f}, {0, 22}, {150, 150}, ("category." + name).c_str())->raycastTarget =
-        false;
-    Label(Rect("Label", plate->transform(), {0.5f, 0}, {0, 34}, {220, 52})->transform(), look.label, 32, kBrown, true);
+    ArtImage("Icon", plate->transform(), {0.5f, 0.5f}, {0, 22 * scale}, {150 * scale, 150 * scale},
+             ("category." + name).c_str())
+        ->raycastTarget = false;
+    Label(Rect("Label", plate->transform(), {0.5f, 0}, {0, 34 * scale}, {side - 10, 52})->transform(), look.label,
+          std::max(24, static_cast<int>(32 * scale)), kBrown, true);
     CategorySelectionHandler::Category c;
     c.GameType = look.type;
     c.ButtonRect = plate->GetComponent<RectTransform>();

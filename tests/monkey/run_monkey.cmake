@@ -1,0 +1,21 @@
+# One monkey stretch on a fresh data folder (a first launch):
+#   cmake -DAPP=cooking -DGAME=name -DSECONDS=s -DSEED=n -DDATA=folder -P run_monkey.cmake
+foreach(v APP GAME SECONDS SEED DATA)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "run_monkey.cmake needs -D${v}=...")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${DATA}")
+set(cmd "${APP}" --headless --game "${GAME}" --monkey "${SECONDS}" --seed "${SEED}" --data-dir "${DATA}")
+execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE ";" " " replay "${cmd}")
+# The sanitizers may report and go on (recoverable checks): their words fail the run too.
+if(err MATCHES "runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|ThreadSanitizer")
+  set(why "a sanitizer report")
+elseif(NOT rc STREQUAL "0")
+  set(why "exit status ${rc}")
+endif()
+if(DEFINED why)
+  message("${out}${err}")
+  message(FATAL_ERROR "the monkey in ${GAME} failed (${why}); replay with:\n  ${replay}")
+endif()
