@@ -139,6 +139,8 @@ class Component : public Object {
   bool enableCalled_ = false;
   bool wakeDeferred_ = false;
   bool startPending_ = false;
+  bool destroyCalled_ = false;  // OnDestroy runs once, however the destroys nest
+  bool isBehaviour_ = false;
   struct Handler {
     std::string name;
     std::function<void(const MessageArgs&)> fn;
@@ -180,6 +182,7 @@ void Component::RegisterMessage(std::string name, void (T::*m)(Object*)) {
 // A component with an enabled flag, routines and named delayed calls: the base of game code.
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   bool enabled() const { return enabled_; }
   void set_enabled(bool e);
   bool enabledSelf() const override { return enabled_; }
@@ -228,6 +231,7 @@ class Behaviour : public Component {
   // Cancels the tasks this behaviour owns (it is being destroyed).
   void CancelOwnedTasks();
   friend void detail::RegisterTaskFrame(std::shared_ptr<detail::Frame>, Behaviour*, bool);
+  friend void detail::BindOwner(detail::Frame*, const Ref<Object>&);
   friend std::shared_ptr<detail::Frame> detail::StartRoutineFrame(std::coroutine_handle<>, detail::PromiseBase&,
                                                                   Behaviour*);
   friend bool detail::StartNestedFrame(std::coroutine_handle<>, detail::PromiseBase&, detail::Frame*);

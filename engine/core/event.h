@@ -1,7 +1,10 @@
 #pragma once
 // Delegates with identity, scene events (persistent listeners first, then code listeners) and
 // static multicast signals. Dispatch always runs over a snapshot: listeners added or removed
-// during a dispatch take effect on the next one.
+// during a dispatch take effect on the next one. The snapshot is shared, not copied: the list is
+// copied only when it changes while a dispatch runs over it. A listener without an owner runs
+// as part of whoever raised the event (a task it starts belongs to the raiser). A dispatch
+// whose event is destroyed by one of its listeners stops there.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +34,43 @@ struct SourcePlace {
 
 namespace detail {
 uint64_t NextListenerId();
+
+// Lets a dispatch notice that its event was destroyed by one of the listeners it called.
+class DispatchGuard {
+ public:
+  DispatchGuard() = default;
+  DispatchGuard(const DispatchGuard&) {}  // a copy has no dispatch of its own running
+  DispatchGuard& operator=(const DispatchGuard&) { return *this; }
+  ~DispatchGuard() {
+    for (Running* r = top_; r; r = r->previous) r->gone = true;
+  }
+  // One dispatch in progress; dispatches nest.
+  struct Running {
+    explicit Running(DispatchGuard& g) : guard(&g), previous(g.top_) { g.top_ = this; }
+    ~Running() {
+      if (!gone) guard->top_ = previous;
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    DispatchGuard* guard;
+    Running* previous;
+    bool gone = false;
+  };
+
+ private:
+  Running* top_ = nullptr;
+};
+
+// A listener with an owner runs as that owner; one without keeps the raiser's calling object.
+class ListenerScope {
+ public:
+  explicit ListenerScope(const Object* owner) {
+    if (owner) scope_.emplace(owner);
+  }
+
+ private:
+  std::optional<CallScope> scope_;
+};
 // Logs the exception being handled as thrown by the listener added at `where`.
 void LogListenerException(const SourcePlace& where);
 }
@@ -149,13 +189,15 @@ class ListenerList<R(A...)> {
   ListenerToken Add(Delegate<R(A...)> d) {
     if (!d) return {};
     uint64_t id = NextListenerId();
-    entries_.push_back(std::make_shared<Entry>(Entry{id, std::move(d)}));
+    Mutable().push_back(std::make_shared<Entry>(Entry{id, std::move(d)}));
     return {id};
   }
   bool Remove(ListenerToken t) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if ((*it)->id == t.id) {
-        entries_.erase(it);
+    const List& l = Items();
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (l[i]->id == t.id) {
+        auto& m = Mutable();
+        m.erase(m.begin() + static_cast<std::ptrdiff_t>(i));
         return true;
       }
     }
@@ -163,54 +205,78 @@ class ListenerList<R(A...)> {
   }
   // Removes the most recently added listener equal to `d`, like a C# "-=".
   bool Remove(const Delegate<R(A...)>& d) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if ((*it)->fn == d) {
-        entries_.erase(std::next(it).base());
+    const List& l = Items();
+    for (size_t i = l.size(); i-- > 0;) {
+      if (l[i]->fn == d) {
+        auto& m = Mutable();
+        m.erase(m.begin() + static_cast<std::ptrdiff_t>(i));
         return true;
       }
     }
     return false;
   }
   bool Contains(const Delegate<R(A...)>& d) const {
-    for (auto& e : entries_)
+    for (auto& e : Items())
       if (e->fn == d) return true;
     return false;
   }
-  void Clear() { entries_.clear(); }
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  void Clear() { entries_.reset(); }
+  size_t size() const { return Items().size(); }
+  bool empty() const { return Items().empty(); }
 
   // Calls every live listener of a snapshot in the order added; dead ones are dropped. A
   // listener that throws is logged and the others still run. Returns the last result of a
   // listener that returned (non-void signatures).
   std::conditional_t<std::is_void_v<R>, void, std::optional<R>> Invoke(A... a) {
-    auto snapshot = entries_;
-    bool sawDead = false;
     [[maybe_unused]] std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> last{};
-    for (auto& e : snapshot) {
+    if (!entries_) {
+      if constexpr (!std::is_void_v<R>) return last;
+      else return;
+    }
+    DispatchGuard::Running run(guard_);
+    std::shared_ptr<const List> snapshot = entries_;
+    bool sawDead = false;
+    for (auto& e : *snapshot) {
       if (!e->fn.alive()) {
         sawDead = true;
         continue;
       }
-      CallScope scope(e->fn.owner());
-      try {
-        if constexpr (std::is_void_v<R>)
-          e->fn(a...);
-        else
-          last = e->fn(a...);
-      } catch (...) {
-        LogListenerException(e->fn.where());
+      {
+        ListenerScope scope(e->fn.owner());
+        try {
+          if constexpr (std::is_void_v<R>)
+            e->fn(a...);
+          else
+            last = e->fn(a...);
+        } catch (...) {
+          LogListenerException(e->fn.where());
+        }
       }
+      if (run.gone) break;  // the listener destroyed what owns this list
     }
-    if (sawDead) Prune();
+    if (sawDead && !run.gone) Prune();
     if constexpr (!std::is_void_v<R>) return last;
   }
 
  private:
-  void Prune() {
-    std::erase_if(entries_, [](auto& e) { return !e->fn.alive(); });
+  using List = std::vector<std::shared_ptr<Entry>>;
+  const List& Items() const {
+    static const List kEmpty;
+    return entries_ ? *entries_ : kEmpty;
   }
-  std::vector<std::shared_ptr<Entry>> entries_;
+  // The list, copied first when a dispatch is running over it.
+  List& Mutable() {
+    if (!entries_)
+      entries_ = std::make_shared<List>();
+    else if (entries_.use_count() > 1)
+      entries_ = std::make_shared<List>(*entries_);
+    return *entries_;
+  }
+  void Prune() {
+    std::erase_if(Mutable(), [](auto& e) { return !e->fn.alive(); });
+  }
+  std::shared_ptr<List> entries_;
+  DispatchGuard guard_;
 };
 }  // namespace detail
 
@@ -227,7 +293,7 @@ class Event {
   void AddPersistentListener(T* target, std::function<void(T&, A...)> fn,
                              SourcePlace where = SourcePlace::current()) {
     Ref<T> ref(target);
-    persistent_.push_back({ref.rawBlock(),
+    MutablePersistent().push_back({ref.rawBlock(),
                            [ref, fn = std::move(fn)](A... a) {
                              if (T* t = ref.get()) fn(*t, a...);
                            },
@@ -241,9 +307,10 @@ class Event {
   }
   // Scene wiring without a target object.
   void AddPersistentListener(Fn fn, SourcePlace where = SourcePlace::current()) {
-    persistent_.push_back({nullptr, std::move(fn), where});
+    MutablePersistent().push_back({nullptr, std::move(fn), where});
   }
-  int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
+  // Wiring whose target was destroyed is dropped at the next Invoke.
+  int GetPersistentEventCount() const { return persistent_ ? static_cast<int>(persistent_->size()) : 0; }
 
   ListenerToken AddListener(Delegate<void(A...)> d) { return code_.Add(std::move(d)); }
   // A listener that belongs to `owner` (a lambda capturing `this`): once the owner is destroyed
@@ -259,15 +326,27 @@ class Event {
 
   // A listener that throws is logged and the others still run: nothing reaches the raiser.
   void Invoke(A... a) {
-    auto persistent = persistent_;
-    for (auto& p : persistent) {
-      if (p.target && !p.target->obj) continue;
-      detail::CallScope scope(p.target ? p.target->obj : nullptr);
-      try {
-        p.fn(a...);
-      } catch (...) {
-        detail::LogListenerException(p.where);
+    if (persistent_) {
+      detail::DispatchGuard::Running run(guard_);
+      std::shared_ptr<const std::vector<Persistent>> snapshot = persistent_;
+      bool sawDead = false;
+      for (auto& p : *snapshot) {
+        if (p.target && !p.target->obj) {
+          sawDead = true;
+          continue;
+        }
+        {
+          detail::ListenerScope scope(p.target ? p.target->obj : nullptr);
+          try {
+            p.fn(a...);
+          } catch (...) {
+            detail::LogListenerException(p.where);
+          }
+        }
+        if (run.gone) return;  // the listener destroyed the event's owner
       }
+      if (sawDead)
+        std::erase_if(MutablePersistent(), [](const Persistent& p) { return p.target && !p.target->obj; });
     }
     code_.Invoke(a...);
   }
@@ -278,8 +357,16 @@ class Event {
     Fn fn;
     SourcePlace where;
   };
-  std::vector<Persistent> persistent_;
+  std::vector<Persistent>& MutablePersistent() {
+    if (!persistent_)
+      persistent_ = std::make_shared<std::vector<Persistent>>();
+    else if (persistent_.use_count() > 1)
+      persistent_ = std::make_shared<std::vector<Persistent>>(*persistent_);
+    return *persistent_;
+  }
+  std::shared_ptr<std::vector<Persistent>> persistent_;
   detail::ListenerList<void(A...)> code_;
+  detail::DispatchGuard guard_;
 };
 
 // A static multicast event (C# "event"): add and remove by identity or by token; invoking with

@@ -19,6 +19,91 @@ void HierarchyChanged() { ++g_hierarchyVersion; }
 
 uint64_t HierarchyVersion() { return detail::g_hierarchyVersion; }
 
+namespace detail {
+SiblingList::SiblingList() = default;
+SiblingList::~SiblingList() = default;
+
+void SiblingList::Add(Slot g) {
+  CompactIfSparse();
+  g->slot_ = items_.size();
+  items_.push_back(std::move(g));
+}
+
+SiblingList::Slot SiblingList::Take(GameObject* g) {
+  size_t i = g->slot_;
+  if (i >= items_.size() || items_[i].get() != g) return nullptr;
+  Slot out = std::move(items_[i]);
+  if (i == start_)
+    ++start_;
+  else
+    ++holes_;
+  Trim();
+  CompactIfSparse();
+  return out;
+}
+
+void SiblingList::Trim() {
+  // Holes at the end go at once; [0, start_) are holes, holes_ counts those after it.
+  while (!items_.empty() && !items_.back()) {
+    if (items_.size() - 1 >= start_) --holes_;
+    items_.pop_back();
+  }
+  start_ = std::min(start_, items_.size());
+  while (start_ < items_.size() && !items_[start_]) {
+    ++start_;
+    --holes_;
+  }
+  if (start_ == items_.size()) {
+    items_.clear();
+    start_ = holes_ = 0;
+  }
+}
+
+void SiblingList::CompactIfSparse() {
+  size_t dead = start_ + holes_;
+  if (dead > 32 && dead > size()) Compact();
+}
+
+void SiblingList::Compact() const {
+  if (start_ == 0 && holes_ == 0) return;
+  size_t out = 0;
+  for (size_t i = start_; i < items_.size(); ++i) {
+    if (!items_[i]) continue;
+    items_[i]->slot_ = out;
+    if (out != i) items_[out] = std::move(items_[i]);
+    ++out;
+  }
+  items_.resize(out);
+  start_ = holes_ = 0;
+}
+
+void SiblingList::Move(GameObject* g, size_t index) {
+  Compact();
+  size_t cur = g->slot_;
+  index = std::min(index, items_.size() - 1);
+  if (cur == index) return;
+  Slot self = std::move(items_[cur]);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(cur));
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  for (size_t i = std::min(cur, index); i <= std::max(cur, index); ++i) items_[i]->slot_ = i;
+}
+
+size_t SiblingList::IndexOf(const GameObject* g) const {
+  Compact();
+  return g->slot_;
+}
+
+SiblingList::Slot SiblingList::PopBack() {
+  GameObject* last = back();
+  return last ? Take(last) : nullptr;
+}
+
+void SiblingList::Clear() {
+  items_.clear();
+  start_ = holes_ = 0;
+}
+}  // namespace detail
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   Runtime& rt = Runtime::Get();
   std::unique_ptr<GameObject> go(new GameObject());
@@ -32,16 +117,17 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   tr->awoken_ = true;
   tr->started_ = true;
   raw->transform_ = tr.get();
+  raw->components_.reserve(2);  // the Transform and, mostly, one more
   raw->components_.push_back(std::move(tr));
   if (parent && parent->gameObject()) {
     GameObject* p = parent->gameObject();
     raw->scene_ = p->scene_;
     raw->parent_ = p;
-    p->children_.push_back(std::move(go));
+    p->children_.Add(std::move(go));
   } else {
     Scene* sc = rt.CreationScene();
     raw->scene_ = sc;
-    sc->roots_.push_back(std::move(go));
+    sc->roots_.Add(std::move(go));
   }
   raw->activeInHierarchy_ = raw->activeSelf_ && (!raw->parent_ || raw->parent_->activeInHierarchy_);
   detail::HierarchyChanged();
@@ -49,7 +135,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 GameObject::~GameObject() {
-  children_.clear();
+  children_.Clear();
   // Components go last-first, the Transform last, while this object is still whole.
   while (!components_.empty()) components_.pop_back();
 }

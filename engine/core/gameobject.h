@@ -11,6 +11,53 @@
 namespace engine {
 
 class Scene;
+class GameObject;
+
+namespace detail {
+// The ordered children of an object (or roots of a scene). Each object knows its slot, so taking
+// one out is constant time: it leaves a hole, closed on the next ordered read (holes at either
+// end go at once; inner ones all together, at most once per as many removals as live objects).
+class SiblingList {
+ public:
+  using Slot = std::unique_ptr<GameObject>;
+  SiblingList();
+  ~SiblingList();
+  SiblingList(const SiblingList&) = delete;
+  SiblingList& operator=(const SiblingList&) = delete;
+
+  size_t size() const { return items_.size() - start_ - holes_; }
+  bool empty() const { return size() == 0; }
+  GameObject* operator[](size_t i) const {
+    Compact();
+    return items_[start_ + i].get();
+  }
+  GameObject* back() const { return empty() ? nullptr : (*this)[size() - 1]; }
+  auto begin() const {
+    Compact();
+    return items_.begin() + static_cast<std::ptrdiff_t>(start_);
+  }
+  auto end() const { return items_.end(); }
+
+  // At the end.
+  void Add(Slot g);
+  // Out of the list, at once (the others keep their order).
+  Slot Take(GameObject* g);
+  // To position `index` of the live objects (clamped).
+  void Move(GameObject* g, size_t index);
+  size_t IndexOf(const GameObject* g) const;
+  // The last one, out of the list.
+  Slot PopBack();
+  void Clear();
+
+ private:
+  void Compact() const;
+  void Trim();
+  void CompactIfSparse();
+  mutable std::vector<Slot> items_;
+  mutable size_t start_ = 0;  // holes before the first live object
+  mutable size_t holes_ = 0;  // holes after it
+};
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -124,6 +171,7 @@ class GameObject final : public Object {
   friend class Runtime;
   friend class Transform;
   friend class Scene;
+  friend class detail::SiblingList;
   friend void DontDestroyOnLoad(GameObject* obj);
   GameObject() = default;
   void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, uint32_t typeId);
@@ -141,7 +189,8 @@ class GameObject final : public Object {
 
   std::string name_;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
-  std::vector<std::unique_ptr<GameObject>> children_;
+  detail::SiblingList children_;
+  size_t slot_ = 0;  // where it sits in its parent's children or its scene's roots
   GameObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;

@@ -9,12 +9,24 @@ namespace engine {
 namespace {
 std::atomic<int> g_nextInstanceId{1};
 thread_local const Object* g_calling = nullptr;
+int g_deferredDestroys = 0;
 }  // namespace
 
 namespace detail {
 const Object* CallingObject() { return g_calling; }
-CallScope::CallScope(const Object* who) : previous_(g_calling) { g_calling = who; }
-CallScope::~CallScope() { g_calling = previous_; }
+CallScope::CallScope(const Object* who) : previous_(g_calling), who_(who) {
+  g_calling = who;
+  if (who) ++who->callDepth_;
+}
+CallScope::~CallScope() {
+  g_calling = previous_;
+  // The object's code has returned: a destroy that waited for it happens now.
+  if (who_ && --who_->callDepth_ == 0 && g_deferredDestroys > 0)
+    if (Runtime* rt = Runtime::Current()) rt->RunDeferredDestroys();
+}
+bool IsRunning(const Object* o) { return o && o->callDepth_ > 0; }
+void AddDeferredDestroy() { ++g_deferredDestroys; }
+void RemoveDeferredDestroy() { --g_deferredDestroys; }
 }  // namespace detail
 
 Object::Object() : block_(std::make_shared<detail::ObjectBlock>()), instanceId_(g_nextInstanceId++) {

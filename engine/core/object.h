@@ -20,7 +20,8 @@ struct ObjectBlock {
 // The object the engine is calling into (a hook, a routine step, an owned listener): work
 // started from there, such as a task, belongs to it.
 const Object* CallingObject();
-// Makes `who` the calling object while it lives.
+// Makes `who` the calling object while it lives. While any scope of an object is open its code
+// is running: DestroyImmediate of it waits until the last such scope closes.
 class CallScope {
  public:
   explicit CallScope(const Object* who);
@@ -30,7 +31,13 @@ class CallScope {
 
  private:
   const Object* previous_;
+  const Object* who_;
 };
+// True while the engine is calling into `o` (a hook, a routine step, an owned listener).
+bool IsRunning(const Object* o);
+// Counts destroys waiting for their object's code to return (see Runtime::DestroyNow).
+void AddDeferredDestroy();
+void RemoveDeferredDestroy();
 }  // namespace detail
 
 // Anything the engine can destroy: named, with an instance id.
@@ -63,7 +70,10 @@ class Object {
   friend void DestroyImmediate(Object*);
   friend class GameObject;
   friend class Component;
+  friend class detail::CallScope;
+  friend bool detail::IsRunning(const Object*);
   std::shared_ptr<detail::ObjectBlock> block_;
+  mutable int callDepth_ = 0;  // open CallScopes of this object
   int instanceId_;
   bool destroyPending_ = false;
   std::string name_;
@@ -126,7 +136,9 @@ Ref(T*) -> Ref<T>;
 // Destroys at the end of the frame (or after `delay` seconds of game time). Repeat calls are
 // harmless. A component or a whole object (with its children) may be destroyed.
 void Destroy(Object* obj, float delay = 0.0f);
-// Detaches and destroys at once, with the usual OnDisable/OnDestroy calls.
+// Detaches and destroys at once, with the usual OnDisable/OnDestroy calls. When the engine is
+// running code of the object (or, for a game object, of anything under it), the destroy waits
+// until that call returns: the code that asked finds its object whole until then.
 void DestroyImmediate(Object* obj);
 
 }  // namespace engine

@@ -41,6 +41,12 @@ void RegisterTaskFrame(std::shared_ptr<Frame> f, Behaviour* member, bool free) {
   }
   Sched().Register(std::move(f));
 }
+void BindOwner(Frame* f, const Ref<Object>& owner) {
+  f->hasOwner = true;
+  f->owner = owner;
+  if (auto* b = dynamic_cast<Behaviour*>(owner.get()))
+    if (auto sp = Sched().Shared(f)) b->TrackTask(sp);
+}
 void ResumeFrame(Frame* f) { Sched().Resume(f); }
 void StopFrame(Frame* f) {
   if (Runtime* rt = Runtime::Current()) rt->state().scheduler.Stop(f);

@@ -96,6 +96,9 @@ bool WaitChild(Frame* f, const std::shared_ptr<Frame>& child, bool owns);
 // Registers a new task frame and binds it to its owner: `member` when the task is a member
 // coroutine of a behaviour, else the behaviour being called into; none when `free`.
 void RegisterTaskFrame(std::shared_ptr<Frame> f, Behaviour* member, bool free);
+// Gives a running frame a new owner (OwnedBy): a behaviour releases it with its other tasks
+// when it is destroyed, before it is freed; other owners end it at its next wait.
+void BindOwner(Frame* f, const Ref<Object>& owner);
 // Creates the frame of a routine on `owner` and runs it to its first wait.
 std::shared_ptr<Frame> StartRoutineFrame(std::coroutine_handle<> h, PromiseBase& p, Behaviour* owner);
 // Runs a routine nested in `parent` (same owner); true when the parent must wait for it.
@@ -211,8 +214,7 @@ struct OwnedBy {
   bool await_ready() const noexcept { return false; }
   template <class P>
   bool await_suspend(std::coroutine_handle<P> h) {
-    h.promise().frame->hasOwner = true;
-    h.promise().frame->owner = owner;
+    detail::BindOwner(h.promise().frame, owner);
     return false;
   }
   void await_resume() const noexcept {}

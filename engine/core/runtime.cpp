@@ -131,6 +131,13 @@ Runtime* Runtime::Current() { return g_current; }
 
 int64_t Runtime::tick() const { return s_->time.tick; }
 
+std::shared_ptr<void> Runtime::FindLocal(const void* key) const {
+  auto it = s_->locals.find(key);
+  return it == s_->locals.end() ? nullptr : it->second;
+}
+
+void Runtime::StoreLocal(const void* key, std::shared_ptr<void> value) { s_->locals[key] = std::move(value); }
+
 System* Runtime::FindSystem(std::type_index t) const {
   for (auto& e : s_->systems)
     if (e.type == t) return e.sys.get();
@@ -154,6 +161,8 @@ void Runtime::ForSystems(F&& f) {
 
 void Runtime::TearDown() {
   s_->tearingDown = true;
+  for (size_t i = 0; i < s_->deferredDestroys.size(); ++i) detail::RemoveDeferredDestroy();
+  s_->deferredDestroys.clear();
   s_->scheduler.StopAll();
   if (PlayerPrefs::dirty()) PlayerPrefs::Save();
   std::vector<Scene*> all;
@@ -166,6 +175,9 @@ void Runtime::TearDown() {
   s_->update.Clear();
   s_->lateUpdate.Clear();
   s_->fixedUpdate.Clear();
+  // Their destructors may still reach a system (a texture its renderer).
+  auto locals = std::move(s_->locals);
+  locals.clear();
   while (!s_->systems.empty()) s_->systems.pop_back();
   s_->dataAssets.clear();
   detail::ClearMainThreadQueue();
@@ -182,7 +194,7 @@ void Runtime::EmptyScenes(const std::vector<Scene*>& scenes) {
       if (round == kMaxRounds) {
         log::Error("Objects kept being made while the scene '" + sc->name() + "' was unloaded; " +
                    std::to_string(sc->roots_.size()) + " root objects are destroyed without their OnDestroy");
-        while (!sc->roots_.empty()) sc->roots_.pop_back();
+        while (!sc->roots_.empty()) sc->roots_.PopBack();
         continue;
       }
       any = true;
@@ -385,7 +397,34 @@ void Runtime::RequestDestroy(Object* o, float delay) {
   s_->destroyQueue.emplace_back(o);
 }
 
+namespace {
+// True when the engine is calling into the object or, for a game object, anything under it.
+bool RunsCode(const GameObject* g) {
+  if (detail::IsRunning(g)) return true;
+  for (auto& c : g->components())
+    if (detail::IsRunning(c.get())) return true;
+  Transform* t = g->transform();
+  for (int i = 0, n = t->childCount(); i < n; ++i)
+    if (RunsCode(t->GetChild(i)->gameObject())) return true;
+  return false;
+}
+}  // namespace
+
 void Runtime::DestroyNow(Object* o) {
+  // Its code is running (it destroys itself from a hook, a routine or a listener): the destroy
+  // waits until that call returns, so the code and the frames of the call never see it freed.
+  bool busy = false;
+  if (auto* go = dynamic_cast<GameObject*>(o))
+    busy = !go->dying_ && RunsCode(go);
+  else
+    busy = detail::IsRunning(o);
+  if (busy) {
+    for (auto& r : s_->deferredDestroys)
+      if (r.get() == o) return;
+    s_->deferredDestroys.emplace_back(o);
+    detail::AddDeferredDestroy();
+    return;
+  }
   if (auto* go = dynamic_cast<GameObject*>(o)) {
     DestroyGameObjectNow(go);
   } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -400,78 +439,93 @@ void Runtime::DestroyNow(Object* o) {
   }
 }
 
+void Runtime::RunDeferredDestroys() {
+  if (s_->deferredDestroys.empty()) return;
+  auto list = std::move(s_->deferredDestroys);
+  s_->deferredDestroys.clear();
+  for (auto& r : list) {
+    detail::RemoveDeferredDestroy();
+    // Still running (another call into it is open): it waits again.
+    if (Object* o = r.get()) DestroyNow(o);
+  }
+}
+
+void Runtime::CollectDying(GameObject* g, std::vector<Ref<GameObject>>& out) {
+  g->dying_ = true;
+  out.emplace_back(g);
+  for (auto& ch : g->children_) CollectDying(ch.get(), out);
+}
+
 void Runtime::DestroyGameObjectNow(GameObject* go) {
   if (go->dying_) return;
   detail::HierarchyChanged();
   Ref<GameObject> root(go);
-  std::vector<Ref<GameObject>> sub;
-  std::function<void(GameObject*)> collect = [&](GameObject* g) {
-    g->dying_ = true;
-    sub.emplace_back(g);
-    for (auto& ch : g->children_) collect(ch.get());
-  };
-  collect(go);
-  for (auto& r : sub) {
-    GameObject* g = r.get();
+  // Lists of this destroy, one set per nesting level (an OnDestroy may destroy more), kept for
+  // their capacity: a frame that destroys many objects allocates only for the objects.
+  if (s_->destroyDepth == s_->destroyScratch.size()) s_->destroyScratch.push_back(std::make_unique<State::DestroyScratch>());
+  State::DestroyScratch& sc = *s_->destroyScratch[s_->destroyDepth++];
+  struct Done {
+    State& s;
+    State::DestroyScratch& sc;
+    ~Done() {
+      sc.Clear();
+      --s.destroyDepth;
+    }
+  } done{*s_, sc};
+
+  CollectDying(go, sc.objects);
+  for (auto& r : sc.objects) {
+    for (auto& c : r->components_) sc.comps.emplace_back(c.get());
+    sc.ends.push_back(sc.comps.size());
+  }
+  for (size_t i = 0, from = 0; i < sc.objects.size(); from = sc.ends[i++]) {
+    GameObject* g = sc.objects[i].get();
     if (!g) continue;
     bool wasActive = g->activeInHierarchy_;
     g->activeInHierarchy_ = false;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : g->components_) comps.emplace_back(c.get());
     if (wasActive) {
-      for (auto& cr : comps) {
-        Component* c = cr.get();
+      for (size_t k = from; k < sc.ends[i]; ++k) {
+        Component* c = sc.comps[k].get();
         if (!c || !c->enableCalled_) continue;
         c->enableCalled_ = false;
         Guard("OnDisable", c, [c] { c->OnDisable(); });
       }
     }
-    for (auto& cr : comps)
-      if (auto* b = dynamic_cast<Behaviour*>(cr.get())) b->StopAllCoroutines();
+    for (size_t k = from; k < sc.ends[i]; ++k) {
+      Component* c = sc.comps[k].get();
+      if (c && c->isBehaviour_) static_cast<Behaviour*>(c)->StopAllCoroutines();
+    }
   }
-  for (auto& r : sub) {
-    GameObject* g = r.get();
-    if (!g) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : g->components_) comps.emplace_back(c.get());
-    for (auto& cr : comps) {
-      Component* c = cr.get();
-      if (c && c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+  for (auto& cr : sc.comps) {
+    Component* c = cr.get();
+    if (c && c->awoken_ && !c->destroyCalled_) {
+      c->destroyCalled_ = true;
+      Guard("OnDestroy", c, [c] { c->OnDestroy(); });
     }
   }
   if (!root) return;
   // The frames of their routines and tasks (every local in them) go before the objects do: a
-  // local's destructor may still touch its owner.
-  for (auto& r : sub)
-    if (GameObject* g = r.get()) ReleaseOwnedWork(g->components_);
+  // local's destructor may still touch its owner. Behaviours added meanwhile count too.
+  const size_t mark = sc.comps.size();
+  for (auto& r : sc.objects)
+    if (GameObject* g = r.get())
+      for (auto& c : g->components_)
+        if (c->isBehaviour_) sc.comps.emplace_back(c.get());
+  for (size_t k = mark; k < sc.comps.size(); ++k) {
+    if (auto* b = static_cast<Behaviour*>(sc.comps[k].get())) {
+      b->StopAllCoroutines();
+      b->CancelOwnedTasks();
+    }
+  }
   s_->scheduler.Collect();
   if (!root) return;
   auto& from = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
-  std::unique_ptr<GameObject> holder;
-  for (auto it = from.begin(); it != from.end(); ++it) {
-    if (it->get() == go) {
-      holder = std::move(*it);
-      from.erase(it);
-      break;
-    }
-  }
+  std::unique_ptr<GameObject> holder = from.Take(go);
   GameObject* oldParent = go->parent_;
   holder.reset();
   if (oldParent && !oldParent->dying_) {
     for (auto& c : oldParent->components_)
       if (c->awoken_) Guard("OnTransformChildrenChanged", c.get(), [&] { c->OnTransformChildrenChanged(); });
-  }
-}
-
-void Runtime::ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& components) {
-  std::vector<Ref<Behaviour>> owners;
-  for (auto& c : components)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) owners.emplace_back(b);
-  for (auto& r : owners) {
-    if (Behaviour* b = r.get()) {
-      b->StopAllCoroutines();
-      b->CancelOwnedTasks();
-    }
   }
 }
 
@@ -484,8 +538,11 @@ void Runtime::DestroyComponentNow(Component* c) {
     Guard("OnDisable", c, [c] { c->OnDisable(); });
   }
   if (!ref) return;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllCoroutines();
-  if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+  if (c->isBehaviour_) static_cast<Behaviour*>(c)->StopAllCoroutines();
+  if (c->awoken_ && !c->destroyCalled_) {
+    c->destroyCalled_ = true;
+    Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+  }
   if (!ref) return;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     b->StopAllCoroutines();

@@ -83,6 +83,19 @@ class Runtime {
   // Counts frames from their start: work asked for between two frames belongs to the earlier.
   int64_t tick() const;
 
+  // A value kept for this run only: made by `make` on first use under `key` (the address of a
+  // static of the caller) and dropped when the runtime ends, before its systems. For shared
+  // engine objects (a controller, a texture) that a static would keep beyond the run:
+  //   static const char key = 0;
+  //   return Runtime::Get().Local<AnimatorController>(&key, MakeController);
+  template <class T, class F>
+  std::shared_ptr<T> Local(const void* key, F&& make) {
+    if (auto found = FindLocal(key)) return std::static_pointer_cast<T>(found);
+    std::shared_ptr<T> made = make();
+    StoreLocal(key, made);
+    return made;
+  }
+
   struct State;  // private to engine/core (detail/runtime_state.h)
   State& state() { return *s_; }
 
@@ -93,6 +106,8 @@ class Runtime {
   void EnableChanged(Behaviour* b);
   void RequestDestroy(Object* o, float delay);
   void DestroyNow(Object* o);
+  // Runs the immediate destroys that waited for their object's code to return.
+  void RunDeferredDestroys();
   void ParentChanged(GameObject* go);
   Scene* CreationScene();
   void OpenBuildScope();
@@ -101,6 +116,8 @@ class Runtime {
 
  private:
   System* FindSystem(std::type_index t) const;
+  std::shared_ptr<void> FindLocal(const void* key) const;
+  void StoreLocal(const void* key, std::shared_ptr<void> value);
   void AddSystem(std::type_index t, std::unique_ptr<System> s, int order);
   void RunStarts();
   void RunFixedSteps();
@@ -110,7 +127,8 @@ class Runtime {
   void DestroyComponentNow(Component* c);
   // Destroys every object of these scenes, also those made by OnDestroy meanwhile.
   void EmptyScenes(const std::vector<Scene*>& scenes);
-  void ReleaseOwnedWork(const std::vector<std::unique_ptr<Component>>& components);
+  // The object and everything under it, depth first, marked dying.
+  static void CollectDying(GameObject* g, std::vector<Ref<GameObject>>& out);
   void TearDown();
   template <class F>
   void ForSystems(F&& f);

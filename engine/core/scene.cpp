@@ -214,14 +214,7 @@ void DontDestroyOnLoad(GameObject* obj) {
   Scene* from = obj->scene();
   if (from == s.persistent.get()) return;
   detail::HierarchyChanged();
-  auto& roots = from->roots_;
-  for (auto it = roots.begin(); it != roots.end(); ++it) {
-    if (it->get() == obj) {
-      s.persistent->roots_.push_back(std::move(*it));
-      roots.erase(it);
-      break;
-    }
-  }
+  if (auto slot = from->roots_.Take(obj)) s.persistent->roots_.Add(std::move(slot));
   std::function<void(GameObject*)> mark = [&](GameObject* g) {
     g->scene_ = s.persistent.get();
     for (int i = 0; i < g->transform()->childCount(); ++i) mark(g->transform()->GetChild(i)->gameObject());
@@ -394,7 +387,14 @@ void Runtime::RunSceneOps() {
       Guard("scene operation listener", nullptr, [&] { done->completed.Invoke(done.get()); });
     }
   }
-  // Unloaded scenes go once their listeners have seen them.
+  // Unloaded scenes go once their listeners have seen them. What a sceneUnloaded listener made
+  // meanwhile landed in a scene that is going (it was still the active one): those objects go
+  // the way of the ones made by an OnDestroy during the unload, with their own OnDestroy.
+  if (!s.retiredScenes.empty()) {
+    std::vector<Scene*> gone;
+    for (auto& sc : s.retiredScenes) gone.push_back(sc.get());
+    EmptyScenes(gone);
+  }
   s.retiredScenes.clear();
 }
 

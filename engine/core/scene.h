@@ -39,7 +39,7 @@ class Scene {
   int buildIndex_ = -1;
   int handle_ = 0;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  detail::SiblingList roots_;
 };
 
 enum class LoadSceneMode { Single, Additive };

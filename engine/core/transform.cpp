@@ -249,9 +249,7 @@ Transform* Transform::Find(std::string_view path) const {
 int Transform::GetSiblingIndex() const {
   GameObject* go = gameObject();
   auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == go) return static_cast<int>(i);
-  return 0;
+  return static_cast<int>(list.IndexOf(go));
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -261,9 +259,7 @@ void Transform::SetSiblingIndex(int index) {
   int n = static_cast<int>(list.size());
   index = std::clamp(index, 0, n - 1);
   if (index == cur) return;
-  auto self = std::move(list[cur]);
-  list.erase(list.begin() + cur);
-  list.insert(list.begin() + index, std::move(self));
+  list.Move(go, static_cast<size_t>(index));
   detail::HierarchyChanged();
   if (go->parent_) {
     for (auto& c : go->parent_->components_)
@@ -303,20 +299,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
 
   auto& from = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
-  std::unique_ptr<GameObject> self;
-  for (auto it = from.begin(); it != from.end(); ++it) {
-    if (it->get() == go) {
-      self = std::move(*it);
-      from.erase(it);
-      break;
-    }
-  }
+  std::unique_ptr<GameObject> self = from.Take(go);
   if (!self) return;
   GameObject* oldParent = go->parent_;
   if (np) {
-    np->children_.push_back(std::move(self));
+    np->children_.Add(std::move(self));
   } else {
-    go->scene_->roots_.push_back(std::move(self));
+    go->scene_->roots_.Add(std::move(self));
   }
   go->parent_ = np;
 

@@ -18,8 +18,8 @@ HelperState& S() {
 const bool kReset = engine::RegisterProgramLoad([] { S() = HelperState{}; });
 
 // Fills the helper's map label by label; ownerless on purpose: it belongs to the helper, which
-// lives for the run.
-engine::Task<> FetchLocations(LabelAssetsHelper* helper, LabelAssetsHelper::LabelTable table,
+// lives for the run, not to whatever first asked for the helper.
+engine::Task<> FetchLocations(engine::Ownerless, LabelAssetsHelper* helper, LabelAssetsHelper::LabelTable table,
                               std::shared_ptr<WaitForLabelAssetsHelper> wait) {
   for (auto& [label, kind] : table) {
     auto request = engine::AssetCatalogue::LoadResourceLocations(label, kind);
@@ -56,7 +56,7 @@ LabelAssetsHelper* LabelAssetsHelper::Init(const LabelTable& labelAndTypes) {
   auto& s = S();
   s.waitForInit = std::make_shared<WaitForLabelAssetsHelper>();
   s.instance = std::make_unique<LabelAssetsHelper>();
-  FetchLocations(s.instance.get(), labelAndTypes, s.waitForInit);
+  FetchLocations(engine::ownerless, s.instance.get(), labelAndTypes, s.waitForInit);
   s.handles.clear();
   if (!s.listening) {
     s.unloadToken = engine::SceneManager::sceneUnloaded().Add(&LabelAssetsHelper::OnSceneUnloaded);

@@ -6,6 +6,7 @@
 
 #include "minigame/GameSequenceHandler.h"
 #include "engine/anim/animator.h"
+#include "engine/core/runtime.h"
 #include "engine/kits/asset_catalogue.h"
 #include "engine/render/art.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,9 +21,7 @@ constexpr float kSeconds = 1.6f;
 
 std::string StarPath(int i) { return "Star" + std::to_string(i + 1); }
 
-std::shared_ptr<AnimatorController> VictoryController() {
-  static std::shared_ptr<AnimatorController> shared;
-  if (shared) return shared;
+std::shared_ptr<AnimatorController> MakeVictoryController() {
   auto idle = std::make_shared<AnimationClip>("Idle");
   auto burst = std::make_shared<AnimationClip>("Victory");
   auto setAll = [](AnimationClip& c, const std::string& path, AnimationCurve scale) {
@@ -50,8 +49,13 @@ std::shared_ptr<AnimatorController> VictoryController() {
   auto& sBurst = ctl->AddState("Victory", burst);
   ctl->layer(0).AddAnyStateTransition(sBurst).AddCondition(AnimatorConditionMode::If, 0, "victory");
   sBurst.AddTransition(sIdle).SetExitTime(1.0f);
-  shared = ctl;
   return ctl;
+}
+
+// One controller for every effect of a run (never beyond it).
+std::shared_ptr<AnimatorController> VictoryController() {
+  static const char key = 0;
+  return Runtime::Get().Local<AnimatorController>(&key, MakeVictoryController);
 }
 
 GameObject* Star(Transform* parent, const std::string& name, float size, Color tint, int order) {

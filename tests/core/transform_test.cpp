@@ -183,3 +183,117 @@ TEST_F(Transforms, ASubtreeMadeDirtyTwiceStillFollowsBothChanges) {
   ExpectNear(c->transform()->position(), {2, 1, 0});
   ExpectNear(b->transform()->position(), {2, 1, 0});
 }
+
+// Sibling order under every way an object leaves or moves in a list, against a plain model:
+// removals in the middle, at either end and many in a row, re-parenting away and back, moves
+// by index and new objects at the end, for the children of an object and the roots of a scene.
+TEST_F(Transforms, SiblingOrderAndIndicesFollowEveryRemovalAndMove) {
+  for (bool roots : {false, true}) {
+    GameObject* parent = roots ? nullptr : GameObject::Create("parent");
+    // Among the roots too, it stays first: the checked objects sit after it.
+    GameObject* away = GameObject::Create("away");
+    const int offset = roots ? 1 : 0;
+    if (roots) away->transform()->SetAsFirstSibling();
+    Transform* under = parent ? parent->transform() : nullptr;
+    std::vector<GameObject*> model;
+    if (roots) {
+      for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (g != away) model.push_back(g);
+    }
+    int made = 0;
+    auto make = [&] {
+      model.push_back(GameObject::Create("o" + std::to_string(made++), under));
+    };
+    for (int i = 0; i < 80; ++i) make();
+    auto check = [&](int step) {
+      std::vector<GameObject*> now;
+      if (roots) {
+        for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects())
+          if (g != away) now.push_back(g);
+        ASSERT_EQ(SceneManager::GetActiveScene()->rootCount(), static_cast<int>(model.size()) + 1) << step;
+      } else {
+        ASSERT_EQ(parent->transform()->childCount(), static_cast<int>(model.size())) << step;
+        for (int i = 0; i < parent->transform()->childCount(); ++i)
+          now.push_back(parent->transform()->GetChild(i)->gameObject());
+      }
+      ASSERT_EQ(now, model) << "roots " << roots << " step " << step;
+      for (size_t i = 0; i < model.size(); ++i)
+        ASSERT_EQ(model[i]->transform()->GetSiblingIndex(), static_cast<int>(i) + offset) << step;
+    };
+    uint32_t seed = 7;
+    auto next = [&](size_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<size_t>((seed >> 8) % n);
+    };
+    for (int step = 0; step < 400; ++step) {
+      size_t n = model.size();
+      switch (step % 8) {
+        case 0:  // several removals before any read
+          for (int k = 0; k < 5 && !model.empty(); ++k) {
+            size_t i = next(model.size());
+            DestroyImmediate(model[i]);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+          break;
+        case 1:  // the first one, then the last one
+          if (n >= 2) {
+            DestroyImmediate(model.front());
+            DestroyImmediate(model.back());
+            model.erase(model.begin());
+            model.pop_back();
+          }
+          break;
+        case 2: {  // away to another parent, then back at the end
+          if (n == 0) break;
+          size_t i = next(n);
+          GameObject* g = model[i];
+          g->transform()->SetParent(away->transform());
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+          if (step % 3 == 0) {
+            g->transform()->SetParent(under);
+            model.push_back(g);
+          }
+          break;
+        }
+        case 3:  // moved by index after a removal left a hole
+          if (n >= 3) {
+            DestroyImmediate(model[n / 2]);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(n / 2));
+            size_t from = next(model.size()), to = next(model.size());
+            GameObject* g = model[from];
+            g->transform()->SetSiblingIndex(static_cast<int>(to) + offset);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(from));
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), g);
+          }
+          break;
+        case 4:  // destroyed at the end of the frame, with new ones made meanwhile
+          for (int k = 0; k < 3 && !model.empty(); ++k) {
+            size_t i = next(model.size());
+            Destroy(model[i]);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+          make();
+          h.Step();
+          break;
+        case 6:  // most of them, every other one, before any read; then many new ones
+          for (size_t i = model.size(); i-- > 1;) {
+            if (i % 2 == 0) continue;
+            DestroyImmediate(model[i]);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+          for (int k = 0; k < 40; ++k) make();
+          break;
+        default:
+          make();
+          make();
+          break;
+      }
+      check(step);
+      if (HasFatalFailure()) return;
+    }
+    DestroyImmediate(away);
+    if (parent) DestroyImmediate(parent);
+    for (GameObject* g : model)
+      if (roots) DestroyImmediate(g);
+  }
+}

@@ -142,6 +142,8 @@ struct Runtime::State {
   std::vector<Ref<Component>> pendingStart;
   std::vector<std::vector<Ref<Component>>> scopes;  // components waiting for their build to end
   std::vector<Ref<Object>> destroyQueue;
+  // Immediate destroys of objects whose code was running; done as that code returns.
+  std::vector<Ref<Object>> deferredDestroys;
   struct TimedDestroy {
     Ref<Object> obj;
     double due;
@@ -149,6 +151,26 @@ struct Runtime::State {
   std::vector<TimedDestroy> timedDestroys;
 
   detail::Scheduler scheduler;
+
+  // The lists of a game object's destroy, one set per nesting level, kept for their capacity.
+  struct DestroyScratch {
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> comps;
+    std::vector<size_t> ends;  // where each object's components end in `comps`
+    void Clear() {
+      objects.clear();
+      comps.clear();
+      ends.clear();
+      // One huge destroy does not pin its memory for the rest of the run.
+      if (comps.capacity() > (1u << 16)) {
+        objects.shrink_to_fit();
+        comps.shrink_to_fit();
+        ends.shrink_to_fit();
+      }
+    }
+  };
+  std::vector<std::unique_ptr<DestroyScratch>> destroyScratch;
+  size_t destroyDepth = 0;
 
   struct SystemEntry {
     std::type_index type;
@@ -159,6 +181,7 @@ struct Runtime::State {
 
   std::set<std::string> loggedNoReceiver;
   std::unordered_map<std::string, std::unique_ptr<Object>> dataAssets;
+  std::unordered_map<const void*, std::shared_ptr<void>> locals;  // Runtime::Local
   bool tearingDown = false;
 };
 

@@ -10,6 +10,7 @@
 #include "templates/matching/MatchingMiniGame.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "engine/anim/anim.h"
+#include "engine/core/runtime.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
@@ -30,9 +31,7 @@ namespace {
 constexpr float kColumnX = 4.0f;
 
 // The box states: each a short scale motion on the box.
-std::shared_ptr<AnimatorController> BoxController() {
-  static std::shared_ptr<AnimatorController> shared;
-  if (shared) return shared;
+std::shared_ptr<AnimatorController> MakeBoxController() {
   auto clip = [](const char* name, AnimationCurve curve, float seconds) {
     auto c = std::make_shared<AnimationClip>(name);
     for (const char* axis : {"localScale.x", "localScale.y"}) c->SetCurve<Transform>("", axis, curve);
@@ -51,8 +50,13 @@ std::shared_ptr<AnimatorController> BoxController() {
                 clip("Correct", AnimationCurve::Piecewise({{0, 1}, {0.15f, 1.25f}, {0.3f, 0.95f}, {0.45f, 1}}), 0.45f));
   ctl->AddState(M::MatchingGameBox::WrongAnimationName,
                 clip("Wrong", AnimationCurve::Piecewise({{0, 1}, {0.08f, 0.85f}, {0.16f, 1.05f}, {0.24f, 0.9f}, {0.32f, 1}}), 0.32f));
-  shared = ctl;
   return ctl;
+}
+
+// Shared by the boxes of a run (never beyond it).
+std::shared_ptr<AnimatorController> BoxController() {
+  static const char key = 0;
+  return Runtime::Get().Local<AnimatorController>(&key, MakeBoxController);
 }
 
 GameObject* Connector() {

@@ -43,14 +43,20 @@ std::string Trimmed(std::string_view s) {
 }  // namespace
 
 engine::Routine SubSelectionSceneHandler::SetUp() {
-  engine::Ref<engine::GameObject> screen;
-  bool loaded = false;
+  // The load may answer once this routine is gone (its object destroyed first): it writes into
+  // state of its own, never into the routine's locals.
+  struct Load {
+    bool done = false;
+    engine::Ref<engine::GameObject> screen;
+  };
+  auto load = std::make_shared<Load>();
   engine::Ref<SubSelectionSceneHandler> self(this);
-  LabelAssetsHelper::Instance()->LoadAsset<engine::Prefab>("SelectionScreen", [&loaded, &screen, self](engine::Prefab* p) {
-    loaded = true;
-    if (p && self) screen = engine::Instantiate(*p);
+  LabelAssetsHelper::Instance()->LoadAsset<engine::Prefab>("SelectionScreen", [load, self](engine::Prefab* p) {
+    load->done = true;
+    if (p && self) load->screen = engine::Instantiate(*p);
   });
-  co_await engine::WaitUntil([&loaded] { return loaded; });
+  co_await engine::WaitUntil([load] { return load->done; });
+  engine::Ref<engine::GameObject> screen = load->screen;
   if (!screen) {
     engine::log::Error("Sub-selection screen: the \"SelectionScreen\" asset could not be loaded");
     co_return;

@@ -80,3 +80,15 @@ TEST_F(SubSelection, ANameWithoutANumberAfterTheMarkStopsTheBindingThere) {
 }
 
 }  // namespace
+
+TEST_F(SubSelection, AScreenLeftBeforeItsLoadAnswersIsNotBuiltAndNothingOfItIsTouched) {
+  // The handler's set-up has asked for the screen; the handler goes before the asset answers,
+  // and its set-up routine with it.
+  h.Step();
+  ASSERT_TRUE(FindObjectsOfType<SubSelectionButton>().empty()) << "the asset has not answered yet";
+  auto handlers = FindObjectsOfType<game::MavoBase::MainApp::SubSelectionSceneHandler>();
+  ASSERT_EQ(handlers.size(), 1u);
+  DestroyImmediate(handlers.front()->gameObject());
+  h.Advance(1.0);  // the load answers now
+  EXPECT_TRUE(FindObjectsOfType<SubSelectionButton>().empty());
+}
