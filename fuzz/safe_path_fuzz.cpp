@@ -1,5 +1,6 @@
-// SafePath: whatever name comes in, a joined path never leaves the root, even through links.
-// The input is "<name>" or "<name>\n<link target>": the link is planted at "root/link" first.
+// SafePath: whatever name comes in, a joined path never leaves the root, even through links;
+// and nothing written beneath the root under that name lands outside it. The input is "<name>"
+// or "<name>\n<link target>": the link is planted at "root/link" first.
 #include <filesystem>
 
 #include "engine/core/files.h"
@@ -32,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     if (!target.empty() && target.find('\0') == std::string::npos) fs::create_symlink(target, root / "link", ec);
   }
+  // Written, appended to and deleted beneath the root under the same name: whatever the link,
+  // nothing appears outside.
+  std::string error;
+  engine::files::WriteAtomicBeneath(root.string(), name, "x", &error);
+  engine::files::AppendLineBeneath(root.string(), name, "y", &error);
+  engine::files::DeleteBeneath(root.string(), name, &error);
+  std::error_code ec;
+  if (!fs::is_empty(base / "outside", ec)) std::abort();
+
   std::string joined = engine::files::SafePath(root.string(), name);
   if (joined.empty()) return 0;
   if (joined.rfind(root.string() + "/", 0) != 0) std::abort();

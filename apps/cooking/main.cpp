@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cerrno>
 #include <cstdlib>
@@ -273,8 +274,25 @@ int main(int argc, char** argv) {
   engine::log::Debug("Packaged data: " + engine::Application::assetsPath());
   engine::log::Debug("Data folder: " + engine::Application::persistentDataPath());
 
+  // A file-size limit then makes a write fail (and the file stays whole) instead of killing us.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  // A data folder given as a link is the user's choice: followed once, here, and from then on
+  // the folder it led to is used, so swapping the link later changes nothing. Links inside it
+  // are refused by every read and write (engine::files, "Beneath").
+  std::string dataDir = engine::Application::persistentDataPath();
+  {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    fs::path real = fs::canonical(dataDir, ec);
+    if (!ec && real.string() != dataDir) {
+      engine::log::Debug("Data folder " + dataDir + " leads to " + real.string() + "; using that");
+      dataDir = real.string();
+      engine::Application::SetPersistentDataPath(dataDir);
+    }
+  }
+
   // Two instances writing one data folder tear each other's files: the second one stops here.
-  const std::string dataDir = engine::Application::persistentDataPath();
   engine::files::FolderLock dataLock;
   std::string lockError;
   bool held = false;
@@ -292,6 +310,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cooking: cannot write in the data folder %s: %s\n", dataDir.c_str(), why.c_str());
     return 1;
   }
+  // Only this instance uses the folder now: what a killed run left half-written goes.
+  engine::files::RemoveStaleTemporaries(dataDir);
 
   scenes::RegisterAll();
   return Run(o);

@@ -9,7 +9,8 @@
 #include <vector>
 
 namespace engine::files {
-// UTF-8 text; a leading byte-order mark is dropped.
+// UTF-8 text; a leading byte-order mark is dropped. Only regular files are read: a FIFO or a
+// device is refused with a log line instead of blocking for ever.
 std::optional<std::string> ReadText(const std::string& path);
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
 // Writes to a new temporary file with a unique name in the same folder (created exclusively,
@@ -34,6 +35,8 @@ class AtomicFile {
   // Creates the folder of `path` when missing.
   bool Open(const std::string& path);
   bool OpenIn(int folderFd, const std::string& name);
+  // `relative` beneath `root` (see ReadTextBeneath); missing folders are created.
+  bool OpenBeneath(const std::string& root, std::string_view relative);
   bool Write(const void* data, size_t size);
   // Replaces whatever is at the name (a link there is replaced, not followed).
   bool Commit();
@@ -54,11 +57,51 @@ class AtomicFile {
   bool synced_ = false, exists_ = false, failed_ = false;
 };
 
-// Opens `relative` (a "/"-separated path without "..") under the folder `root`, one component
-// at a time with O_NOFOLLOW, creating the missing ones when `create`: a link anywhere below the
-// root is refused, even one planted after a path check. The root itself may be a link. -1 with
-// `error` set on failure; the caller closes the descriptor.
+// Opens `relative` (a "/"-separated path without "..") under the folder `root` without following
+// a link anywhere below the root, even one planted after a path check: openat2 with
+// RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has it, else one component at a time
+// with O_NOFOLLOW; missing folders are created when `create`. The root itself may be a link (the
+// user's choice). -1 with `error` set on failure; the caller closes the descriptor.
 int OpenFolderBeneath(const std::string& root, std::string_view relative, bool create, std::string* error);
+
+// --- Files beneath a folder ----------------------------------------------------------------------
+// The one way to touch what the app keeps under its data folder. Anyone who can write there can
+// plant links, swap folders mid-save or leave a FIFO where a file should be, so every folder of
+// `relative` is opened through OpenFolderBeneath and the file is read, written, renamed or
+// removed relative to that descriptor: nothing is checked by name and opened by path later.
+// `relative` is "/"-separated and refused when empty, absolute, with "..", NUL or a backslash.
+// Only regular files are read or appended to (opened without blocking, then checked). Failures
+// return false or nothing, with `error` set when given, else one log line; a file that is simply
+// not there is no error (nothing logged, `error` left empty).
+
+std::optional<std::string> ReadTextBeneath(const std::string& root, std::string_view relative,
+                                           std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> ReadBytesBeneath(const std::string& root, std::string_view relative,
+                                                     std::string* error = nullptr);
+// As WriteAtomic; missing folders of the route are created.
+bool WriteAtomicBeneath(const std::string& root, std::string_view relative, std::string_view data,
+                        std::string* error = nullptr);
+// Appends `line` and a "\n" whole or not at all: a write that fails part-way (full disk, file-size
+// limit) is cut back off. A torn last line left by an earlier run is cut off first. Refuses a
+// file with other hard links (appending would write into the other name's file).
+bool AppendLineBeneath(const std::string& root, std::string_view relative, std::string_view line,
+                       std::string* error = nullptr);
+// True when a file (or a link, which is removed, never followed) was deleted.
+bool DeleteBeneath(const std::string& root, std::string_view relative, std::string* error = nullptr);
+// Deletes a folder and everything in it; links inside are removed, never followed. True when a
+// folder was deleted.
+bool DeleteTreeBeneath(const std::string& root, std::string_view relative, std::string* error = nullptr);
+// Renames within the root; unless `replace`, false (and nothing changes) when `to` is taken.
+bool RenameBeneath(const std::string& root, std::string_view from, std::string_view to, bool replace,
+                   std::string* error = nullptr);
+// What is at `relative` without following a link there or on the way.
+enum class EntryKind { None, File, Folder, Other };
+EntryKind KindBeneath(const std::string& root, std::string_view relative);
+// Removes the temporary files a killed run left behind (AtomicFile's names) anywhere below
+// `root`, without entering links; call while holding the folder's FolderLock. How many went.
+int RemoveStaleTemporaries(const std::string& root);
+// True for AtomicFile's temporary names (".<name>.tmp-<16 hex digits>").
+bool IsTemporaryName(std::string_view name);
 
 // An exclusive lock (flock) on a lock file inside a folder, held until destroyed or released: one
 // app instance per data folder. Acquire fails at once, without waiting, while another holds it.

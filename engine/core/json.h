@@ -122,7 +122,15 @@ class Reader {
     } else if constexpr (std::is_floating_point_v<T>) {
       expected = "a number";
       if (!j.is_number()) return false;
-      out = j.get<T>();
+      const double d = j.get<double>();
+      if constexpr (sizeof(T) < sizeof(double)) {
+        // 1e308 into a float is undefined behaviour, not infinity.
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+          expected = "a number within float range";
+          return false;
+        }
+      }
+      out = static_cast<T>(d);
       return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
       expected = "a string";

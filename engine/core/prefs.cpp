@@ -25,7 +25,11 @@ struct State {
   std::recursive_mutex mu;
   std::map<std::string, Value, std::less<>> values;
   bool loaded = false;
-  std::string loadedPath;
+  std::string loadedPath, loadedRoot;
+  // keys whose values came from the file (a read of another type is then a damaged file), and
+  // whether this file was already copied aside for such a read
+  std::set<std::string, std::less<>> fromFile;
+  bool mismatchCopied = false;
   bool dirty = false;
   // failed saves in a row, and when the end-of-frame save tries again
   int failures = 0;
@@ -37,33 +41,35 @@ State& S() {
   return s;
 }
 
-std::string PathNow() { return Application::persistentDataPath() + "/prefs.json"; }
+constexpr const char* kFileName = "prefs.json";
 
-// "<path>.corrupt-<seconds>", then "-2", "-3"...: an earlier backup is never replaced.
-std::string BackupName(const std::string& path, int n) {
+// "prefs.json.corrupt-<seconds>", then "-2", "-3"...: an earlier backup is never replaced.
+std::string BackupName(int n) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  return path + ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+  return std::string(kFileName) + ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
 }
 
-// Moves the file aside (`keep` false) or copies it aside; the backup's name, or empty.
-std::string Backup(const std::string& path, const std::string& text, bool keep) {
+// Moves the file aside (`keep` false) or copies it aside, inside the data folder; the backup's
+// full path, or empty.
+std::string Backup(const std::string& root, const std::string& text, bool keep) {
   for (int n = 1; n < 1000; ++n) {
-    std::string aside = BackupName(path, n);
+    std::string aside = BackupName(n);
     if (!keep) {
-      if (files::RenameNoReplace(path, aside)) return aside;
-      if (errno != EEXIST) return "";
+      std::string error;
+      if (files::RenameBeneath(root, kFileName, aside, false, &error)) return root + "/" + aside;
+      if (errno != EEXIST || !error.empty()) return "";
       continue;
     }
     files::AtomicFile f;
-    if (!f.Open(aside) || !f.Write(text.data(), text.size())) return "";
-    if (f.CommitAs(std::filesystem::path(aside).filename().string(), false)) return aside;
+    if (!f.OpenBeneath(root, aside) || !f.Write(text.data(), text.size())) return "";
+    if (f.CommitAs(aside, false)) return root + "/" + aside;
     if (!f.exists()) return "";
   }
   return "";
 }
 
-void SetAside(const std::string& path, const std::string& why) {
-  std::string aside = Backup(path, "", false);
+void SetAside(const std::string& root, const std::string& path, const std::string& why) {
+  std::string aside = Backup(root, "", false);
   log::Error("Saved preferences in " + path + " are unreadable (" + why + "); " +
              (aside.empty() ? "could not move them aside" : "moved them to " + aside) + " and starting with empty preferences");
 }
@@ -80,6 +86,7 @@ std::string ReadEntry(State& s, const std::string& key, const nlohmann::json& v)
                                        : x.get<int64_t>() >= INT32_MIN && x.get<int64_t>() <= INT32_MAX;
     if (!fits) return "the whole number " + x.dump() + " is beyond 32 bits";
     s.values[key] = static_cast<int>(x.get<int64_t>());
+    s.fromFile.insert(key);
     return "";
   }
   if (kind == "f") {
@@ -87,24 +94,35 @@ std::string ReadEntry(State& s, const std::string& key, const nlohmann::json& v)
     double d = x.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "the number " + x.dump() + " is beyond a float";
     s.values[key] = static_cast<float>(d);
+    s.fromFile.insert(key);
     return "";
   }
   if (kind == "s") {
     if (!x.is_string()) return "\"s\" is not text";
     s.values[key] = x.get<std::string>();
+    s.fromFile.insert(key);
     return "";
   }
   return "unknown kind \"" + kind + "\"";
 }
 
-void LoadFrom(const std::string& path) {
+void LoadFrom(const std::string& root) {
   auto& s = S();
+  const std::string path = root + "/" + kFileName;
   s.values.clear();
+  s.fromFile.clear();
+  s.mismatchCopied = false;
   s.loaded = true;
   s.loadedPath = path;
+  s.loadedRoot = root;
   s.dirty = false;
-  auto text = files::ReadText(path);
-  if (!text) return;
+  std::string readError;
+  auto text = files::ReadTextBeneath(root, kFileName, &readError);
+  if (!text) {
+    // A link, a FIFO or a device where the file should be: never read through, never waited on.
+    if (!readError.empty()) SetAside(root, path, readError);
+    return;
+  }
   std::vector<std::string> dropped;
   try {
     auto j = nlohmann::json::parse(*text);
@@ -115,12 +133,13 @@ void LoadFrom(const std::string& path) {
       if (std::string why = ReadEntry(s, key, v); !why.empty()) dropped.push_back("\"" + key + "\": " + why);
   } catch (const std::exception& e) {
     s.values.clear();
-    SetAside(path, e.what());
+    s.fromFile.clear();
+    SetAside(root, path, e.what());
     return;
   }
   if (dropped.empty()) return;
   // The good entries stay; the file as it was is kept beside so nothing is lost for good.
-  std::string aside = Backup(path, *text, true);
+  std::string aside = Backup(root, *text, true);
   for (auto& d : dropped) log::Error("Saved preferences in " + path + ": dropped " + d);
   log::Error("Saved preferences in " + path + " had " + std::to_string(dropped.size()) + " unusable entries; " +
              (aside.empty() ? "could not copy the file aside" : "copied the file to " + aside));
@@ -129,8 +148,8 @@ void LoadFrom(const std::string& path) {
 
 State& Loaded() {
   auto& s = S();
-  std::string path = PathNow();
-  if (!s.loaded || s.loadedPath != path) LoadFrom(path);
+  std::string root = Application::persistentDataPath();
+  if (!s.loaded || s.loadedRoot != root) LoadFrom(root);
   return s;
 }
 
@@ -138,7 +157,28 @@ template <class T>
 void Set(std::string_view key, T v) {
   auto& s = Loaded();
   s.values[std::string(key)] = std::move(v);
+  if (auto it = s.fromFile.find(key); it != s.fromFile.end()) s.fromFile.erase(it);
   s.dirty = true;
+}
+
+const char* TypeName(const Value& v) {
+  return std::holds_alternative<int>(v) ? "a whole number" : std::holds_alternative<float>(v) ? "a float" : "text";
+}
+
+// A value from the file read as another type: the file says something the app never wrote
+// (hand-edited, or damaged). The reader gets its default; the file is copied aside once.
+void Mismatch(State& s, std::string_view key, const Value& found, const char* wanted) {
+  auto it = s.fromFile.find(key);
+  if (it == s.fromFile.end()) return;
+  s.fromFile.erase(it);  // one line per key
+  std::string aside;
+  if (!s.mismatchCopied) {
+    s.mismatchCopied = true;
+    if (auto text = files::ReadTextBeneath(s.loadedRoot, kFileName)) aside = Backup(s.loadedRoot, *text, true);
+  }
+  log::Error("Saved preferences in " + s.loadedPath + ": \"" + std::string(key) + "\" holds " + TypeName(found) +
+             " where " + wanted + " is read; using the default" +
+             (aside.empty() ? std::string() : " and copied the file to " + aside));
 }
 }  // namespace
 
@@ -152,6 +192,7 @@ int GetInt(std::string_view key, int defaultValue) {
   auto it = s.values.find(key);
   if (it == s.values.end()) return defaultValue;
   if (auto* p = std::get_if<int>(&it->second)) return *p;
+  Mismatch(s, key, it->second, "a whole number");
   return defaultValue;
 }
 void SetFloat(std::string_view key, float value) {
@@ -170,6 +211,7 @@ float GetFloat(std::string_view key, float defaultValue) {
   auto it = s.values.find(key);
   if (it == s.values.end()) return defaultValue;
   if (auto* p = std::get_if<float>(&it->second)) return *p;
+  Mismatch(s, key, it->second, "a float");
   return defaultValue;
 }
 void SetString(std::string_view key, std::string_view value) {
@@ -182,6 +224,7 @@ std::string GetString(std::string_view key, std::string_view defaultValue) {
   auto it = s.values.find(key);
   if (it == s.values.end()) return std::string(defaultValue);
   if (auto* p = std::get_if<std::string>(&it->second)) return *p;
+  Mismatch(s, key, it->second, "text");
   return std::string(defaultValue);
 }
 bool HasKey(std::string_view key) {
@@ -195,6 +238,7 @@ void DeleteKey(std::string_view key) {
   auto it = s.values.find(key);
   if (it != s.values.end()) {
     s.values.erase(it);
+    s.fromFile.erase(std::string(key));
     s.dirty = true;
   }
 }
@@ -202,6 +246,7 @@ void DeleteAll() {
   std::lock_guard l(S().mu);
   auto& s = Loaded();
   s.values.clear();
+  s.fromFile.clear();
   s.dirty = true;
 }
 
@@ -218,7 +263,7 @@ bool SaveLocked(State& s) {
   }
   nlohmann::json doc = {{"version", 1}, {"values", values}};
   std::string error;
-  if (files::WriteAtomic(s.loadedPath, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
+  if (files::WriteAtomicBeneath(s.loadedRoot, kFileName, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
     if (s.failures > 0) log::Info("PlayerPrefs: saved " + s.loadedPath + " again after " + std::to_string(s.failures) + " failed attempts");
     s.dirty = false;
     s.failures = 0;
@@ -254,6 +299,7 @@ void Reload() {
   std::lock_guard l(S().mu);
   S().loaded = false;
   S().values.clear();
+  S().fromFile.clear();
   S().dirty = false;
   S().failures = 0;
   S().retryDelay = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // Saved preferences: a JSON file under the persistent data path. Writes go to a temporary file
 // that is then renamed, so a crash never leaves a half-written file; a corrupt file is set
-// aside with a log line and the app starts with empty preferences.
+// aside with a log line and the app starts with empty preferences. A value read as another type
+// than the file holds ({"f": 41.0} read as an int) gives the default, with a log line and a copy
+// of the file kept aside. The file lives in the data folder and is reached as
+// files::ReadTextBeneath says: a link, FIFO or device at its name is set aside, never followed.
 #include <string>
 #include <string_view>
 

@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +42,8 @@ struct NetJob {
   std::string url;
   bool head = false;
   long timeoutMs = 0;
-  std::string path;  // download target; empty = keep the body in memory
+  std::string path;  // download target as shown; empty = keep the body in memory
+  std::string root, relative;  // when set, the target is opened beneath root (see files.h)
   size_t maxBytes = 0;
   std::string userAgent;
   std::string noProxy;
@@ -60,9 +64,40 @@ struct NetJob {
   bool tooLarge = false;
   bool writeFailed = false;
   std::string writeError;
+  std::string origin;  // scheme://host:port of the first address; redirects must keep it
+  int redirects = 0;
 };
 
 namespace {
+// The download file is opened when the reply arrives, not when the request was made: beneath
+// its root, a folder swapped for a link in between is refused rather than followed.
+bool OpenTarget(NetJob& job, files::AtomicFile& file) {
+  return job.root.empty() ? file.Open(job.path) : file.OpenBeneath(job.root, job.relative);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "scheme://host:port" of an address (the port filled in when implied), or empty.
+std::string OriginOf(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string out;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+      out = Lower(scheme) + "://" + Lower(host) + ":" + port;
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
 size_t OnHeader(char* data, size_t size, size_t n, void* user) {
   auto* job = static_cast<NetJob*>(user);
   std::string_view line(data, size * n);
@@ -84,13 +119,14 @@ size_t OnBody(char* data, size_t size, size_t n, void* user) {
   }
   long status = 0;
   curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
-  if (job->path.empty() || status >= 400) {
+  // Error pages and the bodies of redirects never reach the download file.
+  if (job->path.empty() || status >= 300) {
     job->body.insert(job->body.end(), data, data + bytes);
     return bytes;
   }
   if (!job->file) {
     job->file = std::make_unique<files::AtomicFile>();
-    if (!job->file->Open(job->path)) {
+    if (!OpenTarget(*job, *job->file)) {
       job->writeFailed = true;
       job->writeError = job->file->error();
       return 0;
@@ -111,7 +147,7 @@ bool FinishFile(NetJob& job, bool keep) {
   if (!keep) return true;
   if (!file) {  // an empty body still makes a file
     file = std::make_unique<files::AtomicFile>();
-    if (!file->Open(job.path)) {
+    if (!OpenTarget(job, *file)) {
       job.writeError = file->error();
       return false;
     }
@@ -210,8 +246,9 @@ class NetThread {
     curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, one at a time, only within the first address's origin: a
+    // reply must not send the app to another host, or from https to http.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, job->userAgent.c_str());
@@ -224,8 +261,55 @@ class NetThread {
     curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
     if (job->head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     if (job->timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job->timeoutMs);
+    job->origin = OriginOf(job->url);
     curl_multi_add_handle(multi_, e);
     running_.emplace(e, job);
+  }
+
+  // A finished transfer that redirects: true when it went on to the new address (same origin),
+  // false when the job is finished (refused redirects are marked in it).
+  bool FollowRedirect(NetJob& job, CURLcode rc) {
+    if (rc != CURLE_OK) return false;
+    long status = 0;
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    if (status < 300 || status >= 400 || curl_easy_getinfo(job.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        !location || !*location)
+      return false;
+    std::string next = location;
+    std::string origin = OriginOf(next);
+    auto refuse = [&](std::string why) {
+      job.result = WebRequestResult::DataProcessingError;
+      job.error = std::move(why);
+      job.status = status;
+      job.body.clear();
+      FinishFile(job, false);
+      return false;
+    };
+    if (origin.empty() || origin != job.origin)
+      return refuse("Refused a redirect from " + job.origin + " to another origin (" + (origin.empty() ? next : origin) + ")");
+    if (++job.redirects > 10) return refuse("Refused more than 10 redirects");
+    long leftMs = 0;
+    if (job.timeoutMs > 0) {
+      auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - job.start).count();
+      leftMs = job.timeoutMs - static_cast<long>(spent);
+      if (leftMs <= 0) {
+        job.result = WebRequestResult::ConnectionError;
+        job.error = "Request timeout";
+        FinishFile(job, false);
+        return false;
+      }
+    }
+    curl_multi_remove_handle(multi_, job.easy);
+    FinishFile(job, false);
+    job.body.clear();
+    job.statusLine.clear();
+    job.received = 0;
+    job.errbuf[0] = 0;
+    curl_easy_setopt(job.easy, CURLOPT_URL, next.c_str());
+    if (leftMs > 0) curl_easy_setopt(job.easy, CURLOPT_TIMEOUT_MS, leftMs);
+    curl_multi_add_handle(multi_, job.easy);
+    return true;
   }
 
   void Drop(CURL* e) {
@@ -259,7 +343,9 @@ class NetThread {
         auto it = running_.find(e);
         if (it == running_.end()) continue;
         auto job = it->second;
-        Classify(*job, msg->data.result);
+        CURLcode rc = msg->data.result;
+        if (FollowRedirect(*job, rc)) continue;
+        if (job->result == WebRequestResult::InProgress) Classify(*job, rc);
         job->elapsed = std::chrono::duration<double>(Clock::now() - job->start).count();
         Drop(e);
         job->easy = nullptr;
@@ -359,6 +445,15 @@ class NetSystem : public System {
 
 // --- WebRequest ------------------------------------------------------------------------------
 
+namespace {
+double g_defaultTimeout = WebRequest::kDefaultTimeoutSeconds;
+}
+
+void WebRequest::set_defaultTimeout(double seconds) {
+  g_defaultTimeout = seconds > 0 && std::isfinite(seconds) ? seconds : kDefaultTimeoutSeconds;
+}
+double WebRequest::defaultTimeout() { return g_defaultTimeout; }
+
 WebRequest::WebRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
 WebRequest::~WebRequest() = default;
 
@@ -380,7 +475,12 @@ std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string pa
 
 std::shared_ptr<WebRequest> WebRequest::Download(std::string url, std::string_view root, std::string_view name,
                                                  size_t maxBytes) {
-  return Download(std::move(url), files::SafePath(root, name), maxBytes);
+  auto r = Download(std::move(url), files::SafePath(root, name), maxBytes);
+  if (!r->refusedPath_) {
+    r->root_ = std::string(root);
+    r->relative_ = std::string(name);
+  }
+  return r;
 }
 
 void WebRequest::set_owner(Ref<Object> owner) {
@@ -396,9 +496,13 @@ std::shared_ptr<WebRequest> WebRequest::Send(std::function<void(WebRequest&)> on
   auto job = std::make_shared<detail::NetJob>();
   job->url = url_;
   job->head = method_ == Method::Head;
-  job->timeoutMs = timeout_ > 0 ? static_cast<long>(timeout_ * 1000.0 + 0.5) : 0;
-  if (timeout_ > 0 && job->timeoutMs < 1) job->timeoutMs = 1;
+  // 0 (or nonsense) is the default, never "wait for ever": a stalled server must not hold a
+  // request, and its download file, open for the rest of the run.
+  double seconds = timeout_ > 0 && std::isfinite(timeout_) ? std::min(timeout_, 24.0 * 3600) : defaultTimeout();
+  job->timeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0 + 0.5));
   job->path = path_;
+  job->root = root_;
+  job->relative = relative_;
   job->maxBytes = maxBytes_;
   job->userAgent = Application::productName() + "/" + Application::version();
   // Loopback addresses never go through a proxy; the user's own exceptions still count.

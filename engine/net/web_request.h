@@ -17,7 +17,9 @@
 //  - DataProcessingError: the server answered but the reply could not be used (not HTTP, a bad
 //    content encoding, larger than maxBytes()) or a download could not be written (or its file
 //    name was refused).
-// Only http and https are used, redirects included.
+// Only http and https are used. Redirects are followed (up to 10) only within the first address's
+// origin (scheme, host and port): one to another host, or from https to http, fails the request
+// as DataProcessingError "Refused a redirect ...".
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,8 +55,10 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
   // over `path` only on success (an old file stays as it was on failure); folders are created.
   // Error replies are kept in memory. A reply above `maxBytes` fails.
   static std::shared_ptr<WebRequest> Download(std::string url, std::string path, size_t maxBytes);
-  // The same with a file name from outside data, joined to `root` through files::SafePath; a
-  // refused name fails the request as DataProcessingError without trying.
+  // The same with a file name from outside data, checked with files::SafePath; a refused name
+  // fails the request as DataProcessingError without trying. The file is opened when the reply
+  // comes, beneath `root` (files::AtomicFile::OpenBeneath): a folder swapped for a link after the
+  // check is refused, not followed.
   static std::shared_ptr<WebRequest> Download(std::string url, std::string_view root, std::string_view name,
                                               size_t maxBytes);
 
@@ -63,7 +67,14 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
-  // Whole-request time-out in seconds; 0 (the default) = none. Set before Send.
+  // What a request waits in all unless set_timeout says otherwise (see set_defaultTimeout).
+  static constexpr double kDefaultTimeoutSeconds = 30;
+  // The time-out of requests that set none, for those sent from now on; 0 or less restores
+  // kDefaultTimeoutSeconds. Main thread.
+  static void set_defaultTimeout(double seconds);
+  static double defaultTimeout();
+  // Whole-request time-out in seconds; 0 (the default) or less means defaultTimeout(), never
+  // "no time-out". Set before Send.
   void set_timeout(double seconds) { timeout_ = seconds; }
   double timeout() const { return timeout_; }
   // The most body bytes (after decoding a compressed reply) the request takes; past it, the
@@ -104,6 +115,7 @@ class WebRequest : public CustomWait, public std::enable_shared_from_this<WebReq
   Method method_;
   std::string url_;
   std::string path_;
+  std::string root_, relative_;
   bool refusedPath_ = false;
   double timeout_ = 0;
   size_t maxBytes_ = kDefaultMaxBytes;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -55,6 +57,33 @@ std::string TakeError(GError* err, const char* fallback) {
   return m;
 }
 
+// Entities declared in a DOCTYPE expand a few bytes into gigabytes inside the XML parser;
+// drawings never need them. Refused: "<!ENTITY" anywhere, and a DOCTYPE with an internal subset
+// ("[...]", where declarations live). A DOCTYPE naming only the SVG DTD, as drawing programs
+// write it, is harmless: nothing external is ever loaded.
+bool DeclaresEntities(const std::vector<uint8_t>& bytes) {
+  auto lower = [](uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  auto find = [&](std::string_view tag, std::vector<uint8_t>::const_iterator from) {
+    return std::search(from, bytes.end(), tag.begin(), tag.end(), [&](uint8_t a, char b) { return lower(a) == b; });
+  };
+  if (find("<!entity", bytes.begin()) != bytes.end()) return true;
+  for (auto it = find("<!doctype", bytes.begin()); it != bytes.end(); it = find("<!doctype", it + 1)) {
+    char quote = 0;
+    for (auto c = it + 9; c != bytes.end(); ++c) {
+      if (quote) {
+        if (*c == quote) quote = 0;
+      } else if (*c == '"' || *c == '\'') {
+        quote = static_cast<char>(*c);
+      } else if (*c == '[') {
+        return true;
+      } else if (*c == '>') {
+        break;
+      }
+    }
+  }
+  return false;
+}
+
 Doc& Open(const std::string& file) {
   auto& docs = S().docs;
   if (auto it = docs.find(file); it != docs.end()) return *it->second;
@@ -71,6 +100,8 @@ Doc& Open(const std::string& file) {
     doc->error = !files::Exists(file) ? "no such file" : !files::FileExists(file) ? "is not a file" : "cannot be read";
   } else if (bytes->empty()) {
     doc->error = "the file is empty";
+  } else if (DeclaresEntities(*bytes)) {
+    doc->error = "declares entities in a DOCTYPE (refused)";
   } else {
     // From memory and without a base file: librsvg then resolves no reference to other files.
     GError* err = nullptr;

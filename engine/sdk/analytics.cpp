@@ -2,13 +2,12 @@
 
 #include <array>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -58,15 +57,12 @@ void LocalAnalytics::LogEvent(std::string_view name, const std::vector<Parameter
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   events_.push_back({std::string(name), params});
 
-  std::string path = FilePath();
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  out << text << '\n';
-  out.flush();
-  if (!out && !warnedWrite_) {
+  // Each line goes in whole or not at all (a full disk or a size limit leaves no torn line), and
+  // never through a link planted at the name.
+  std::string error;
+  if (!files::AppendLineBeneath(Application::persistentDataPath(), "analytics.jsonl", text, &error) && !warnedWrite_) {
     warnedWrite_ = true;
-    log::Warning("Could not append analytics events to " + path);
+    log::Warning("Could not append analytics events: " + error);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Analytics and crash reporting. The local stand-in appends every event as one JSON line
-// {"time", "name", "params"} to <persistentDataPath>/analytics.jsonl (flushed per line), so a
-// parent or a developer can read what the app reports.
+// {"time", "name", "params"} to <persistentDataPath>/analytics.jsonl (flushed per line, each line
+// whole or not at all), so a parent or a developer can read what the app reports.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -110,6 +110,11 @@ void LocalRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(
 
 void LocalRemoteConfig::Reply(const FetchReply& r) {
   using Kind = FetchReply::Kind;
+  if (r.kind == Kind::Refused) {
+    log::Warning("Remote configuration reply from " + s_.url + " refused: " + r.error);
+    Finish(TaskStatus::Faulted, FetchFailureReason::Error, "reply refused: " + r.error, std::nullopt);
+    return;
+  }
   if (r.kind == Kind::ConnectionError) {
     Finish(TaskStatus::Faulted, FetchFailureReason::Error, "connection failed: " + r.error, std::nullopt);
     return;

@@ -72,7 +72,9 @@ class IRemoteConfig {
 
 // What a transport reports for one GET.
 struct FetchReply {
-  enum class Kind { Ok, HttpError, ConnectionError };
+  // Refused: the server answered but the reply was not taken (larger than allowed, a redirect
+  // to another origin, a broken encoding); `error` says why.
+  enum class Kind { Ok, HttpError, ConnectionError, Refused };
   Kind kind = Kind::ConnectionError;
   long status = 0;
   std::string body;

@@ -21,6 +21,7 @@ RemoteFetcher WebRequestFetcher() {
           reply.body = r.text();
           break;
         case WebRequestResult::ProtocolError: reply.kind = FetchReply::Kind::HttpError; break;
+        case WebRequestResult::DataProcessingError: reply.kind = FetchReply::Kind::Refused; break;
         default: reply.kind = FetchReply::Kind::ConnectionError; break;
       }
       if (done) done(reply);

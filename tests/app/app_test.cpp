@@ -1,7 +1,9 @@
 // The built app, run as a person or CI would run it, offscreen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,36 @@ TEST_F(App, ASecondInstanceOnTheSameDataFolderIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json")) << "it wrote nothing";
   first.Release();
   EXPECT_EQ(RunApp({"--headless", "--seconds", "0.2", "--data-dir", dir.string()}).exitCode, 0);
+}
+
+// A data folder someone else could write to: given as a link (followed once), with what a
+// killed run left half-written, FIFOs where the start reads its files, and the analytics file
+// already past the file-size limit the app runs under. The start neither hangs nor dies, the
+// leftovers go, and the analytics file keeps its whole lines.
+TEST_F(App, AHostileDataFolderNeitherHangsNorKillsTheStart) {
+  namespace fs = std::filesystem;
+  const fs::path real = dir / "real", link = dir / "link";
+  fs::create_directories(real / "SaveFiles" / "rooms");
+  fs::create_directory_symlink(real, link);
+  const std::vector<fs::path> leftovers = {real / ".prefs.json.tmp-0123456789abcdef",
+                                           real / "SaveFiles" / "rooms" / ".Test.png.tmp-fedcba9876543210"};
+  for (auto& p : leftovers) std::ofstream(p) << "half";
+  for (const char* name : {"prefs.json", "sdk_settings.json", "app_settings.json"})
+    ASSERT_EQ(::mkfifo((real / name).c_str(), 0666), 0) << name;
+  std::string lines;
+  while (lines.size() < 40000) lines += "{\"name\":\"earlier\"}\n";
+  std::ofstream(real / "analytics.jsonl", std::ios::binary) << lines;
+  // 64 blocks: 32 or 64 KiB by the shell's count, below the analytics file, above the others.
+  auto run = engine::test::RunProcess(
+      {"/bin/sh", "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", COOKING_APP, "--headless", "--seconds", "0.5",
+       "--data-dir", link.string()},
+      {.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "COOKING_LOG"}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (auto& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_EQ(engine::files::ReadText((real / "analytics.jsonl").string()).value_or(""), lines);
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is a FIFO"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real / "prefs.json"))) << "saved again as a file";
 }
 
 TEST_F(App, ScreenshotShowsTheFirstScene) {

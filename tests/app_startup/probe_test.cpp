@@ -66,6 +66,16 @@ TEST(ConnectivityProbe, NoAnswerOrNoAddressCountsAsOffline) {
   }
 }
 
+// No address is the offline setting, not a probe that fails every 30 s for the whole run.
+TEST(ConnectivityProbe, AnEmptyAddressIsSaidOnceAndNeverTriedAgain) {
+  test::Harness h;
+  EXPECT_FALSE(Probe(h, ""));
+  h.Advance(300.0);
+  EXPECT_EQ(h.LogCount("Web request to"), 1);
+  EXPECT_EQ(h.LogCount("No connectivity probe address"), 1);
+  EXPECT_FALSE(InternetConnectivityInitializer::HasInternet);
+}
+
 #include <fstream>
 
 #include "services/core/AppSettings.h"

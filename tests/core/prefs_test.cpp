@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <variant>
 
@@ -217,4 +219,66 @@ TEST(Prefs, AFailingSaveBacksOffAndLogsOncePerKindOfFailure) {
   EXPECT_TRUE(h.LogContains("again after 4 failed attempts"));
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+}
+
+// A value the file holds as one type and the app reads as another: the reader gets its default,
+// one line names the key, and the file is kept aside once, as it was.
+TEST(Prefs, AValueOfAnotherTypeIsLoggedAndTheFileKeptAside) {
+  test::Harness h;
+  const std::string original = R"({"version":1,"values":{"level":{"f":41.0},"volume":{"i":3},"name":{"i":5},"ok":{"i":1}}})";
+  WriteFile(h.dataDir() / "prefs.json", original);
+  PlayerPrefs::Reload();
+  struct Case {
+    const char* key;
+    std::function<bool()> readsDefault;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"level", [] { return PlayerPrefs::GetInt("level", 7) == 7; }, "\"level\" holds a float where a whole number is read"},
+      {"volume", [] { return PlayerPrefs::GetFloat("volume", 0.5f) == 0.5f; }, "\"volume\" holds a whole number where a float is read"},
+      {"name", [] { return PlayerPrefs::GetString("name", "d") == "d"; }, "\"name\" holds a whole number where text is read"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.readsDefault()) << c.key;
+    EXPECT_TRUE(c.readsDefault()) << c.key << " again";
+    EXPECT_EQ(h.LogCount(c.logged), 1) << c.key;
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("ok"), 1);
+  std::vector<std::string> backups;
+  for (auto& n : Names(h.dataDir()))
+    if (n.rfind("prefs.json.corrupt-", 0) == 0) backups.push_back(n);
+  ASSERT_EQ(backups.size(), 1u) << "one copy for the file, not one per key";
+  EXPECT_EQ(files::ReadText((h.dataDir() / backups[0]).string()).value(), original);
+  EXPECT_EQ(files::ReadText((h.dataDir() / "prefs.json").string()).value(), original) << "the file itself stays";
+
+  // A value the app set itself is no damaged file.
+  h.ClearLog();
+  PlayerPrefs::SetFloat("mine", 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("mine", 2), 2);
+  EXPECT_FALSE(h.LogContains("holds"));
+}
+
+// A FIFO at the file's name would hang the start for ever; a link would be read or written
+// through. Both are set aside and the app starts with empty preferences.
+TEST(Prefs, AFifoOrALinkAtTheFileIsSetAsideNotFollowed) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    test::Harness h;
+    fs::path outside = h.dataDir().parent_path() / (h.dataDir().filename().string() + "-outside.json");
+    WriteFile(outside, R"({"version":1,"values":{"score":{"i":5}}})");
+    if (fifo)
+      ASSERT_EQ(::mkfifo((h.dataDir() / "prefs.json").c_str(), 0666), 0);
+    else
+      fs::create_symlink(outside, h.dataDir() / "prefs.json");
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("score", -1), -1);
+    EXPECT_TRUE(h.LogContains("unreadable"));
+    PlayerPrefs::SetInt("score", 9);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(h.dataDir() / "prefs.json")));
+    EXPECT_EQ(files::ReadText(outside.string()).value(), R"({"version":1,"values":{"score":{"i":5}}})");
+    fs::remove(outside);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 9);
+  }
 }

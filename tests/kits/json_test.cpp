@@ -92,6 +92,8 @@ TEST(Json, ATypeMismatchKeepsTheDefaultAndLogsOncePerField) {
       {R"({"enabled": 1})", "enabled"},
       {R"({"version": 12})", "version"},
       {R"({"scale": "big"})", "scale"},
+      {R"({"scale": 1e308})", "scale"},  // beyond a float: the cast would be undefined
+      {R"({"scale": -3.5e38})", "scale"},
       {R"({"tags": "a"})", "tags"},
       {R"({"tags": ["a", 2]})", "tags"},
       {R"({"main": [1]})", "main"},
@@ -108,6 +110,7 @@ TEST(Json, ATypeMismatchKeepsTheDefaultAndLogsOncePerField) {
     EXPECT_EQ(r.version, d.version) << c.doc;
     EXPECT_EQ(r.tags, d.tags) << c.doc;
     EXPECT_EQ(r.main.width, 0) << c.doc;
+    EXPECT_EQ(r.scale, d.scale) << c.doc;
     EXPECT_EQ(h.LogCount("JSON field '" + std::string(c.field) + "'"), 1) << c.doc;
     EXPECT_EQ(h.logLines().size(), 1u) << c.doc;
   }

@@ -58,6 +58,11 @@ class Server {
     });
     svr_.Get("/500", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     svr_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    svr_.Get("/goto", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("u"));
+      res.set_content("moved", "text/plain");
+    });
+    svr_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     svr_.Get("/bad-encoding", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("Content-Encoding", "gzip");
       res.set_content("this is not gzip at all", "text/plain");
@@ -479,4 +484,85 @@ TEST_F(WebRequests, ADownloadNeverWritesThroughALinkPlantedAtItsTemporaryName) {
   EXPECT_EQ(r->result(), WebRequestResult::Success) << r->error();
   EXPECT_EQ(files::ReadText((dir / "a.txt").string()).value_or(""), "hello");
   EXPECT_EQ(files::ReadText(outside.string()).value_or(""), "theirs");
+}
+
+// A reply may move a request within its origin only: to another host or port, or from http to
+// https and back, whoever answers could send the app, and a download, anywhere.
+TEST_F(WebRequests, RedirectsStayWithinTheFirstOrigin) {
+  Server other;
+  const std::string port = std::to_string(server.port);
+  struct Case {
+    const char* name;
+    std::string url;
+    WebRequestResult result;
+    std::string body, error;
+  };
+  const Case cases[] = {
+      {"same origin", server.Url("/goto?u=/text"), WebRequestResult::Success, "hello", ""},
+      {"same origin, whole address", server.Url("/goto?u=" + server.Url("/text")), WebRequestResult::Success, "hello", ""},
+      {"another port", server.Url("/goto?u=" + other.Url("/text")), WebRequestResult::DataProcessingError, "",
+       "to another origin (http://127.0.0.1:" + std::to_string(other.port) + ")"},
+      {"another host name", server.Url("/goto?u=http://localhost:" + port + "/text"),
+       WebRequestResult::DataProcessingError, "", "another origin"},
+      {"another scheme", server.Url("/goto?u=https://127.0.0.1:" + port + "/text"),
+       WebRequestResult::DataProcessingError, "", "another origin"},
+      {"a loop", server.Url("/loop"), WebRequestResult::DataProcessingError, "", "more than 10 redirects"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = WebRequest::Get(c.url)->Send();
+    ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
+    EXPECT_EQ(ToString(r->result()), ToString(c.result)) << r->error();
+    EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+    if (c.result == WebRequestResult::Success) EXPECT_EQ(r->text(), c.body);
+    else EXPECT_TRUE(r->data().empty()) << "the redirect's own body is not the reply";
+  }
+  EXPECT_EQ(other.hits, 0);
+
+  // A download sent elsewhere writes nothing, and neither does the redirect's body.
+  const std::string file = (h.dataDir() / "dl" / "a.txt").string();
+  auto away = WebRequest::Download(server.Url("/goto?u=" + other.Url("/text")), file, kCap)->Send();
+  auto near = WebRequest::Download(server.Url("/goto?u=/text"), (h.dataDir() / "dl" / "b.txt").string(), kCap)->Send();
+  ASSERT_TRUE(h.StepUntilReal([&] { return away->isDone() && near->isDone(); }));
+  EXPECT_EQ(away->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(files::ReadText((h.dataDir() / "dl" / "b.txt").string()).value_or(""), "hello");
+  EXPECT_EQ(Names(h.dataDir() / "dl"), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(other.hits, 0);
+}
+
+TEST_F(WebRequests, ATimeOutOfZeroMeansTheDefaultNotNone) {
+  RawServer silent("", false);
+  WebRequest::set_defaultTimeout(0.3);
+  auto r = WebRequest::Get(silent.Url());
+  r->set_timeout(0);
+  r->Send();
+  auto negative = WebRequest::Get(silent.Url());
+  negative->set_timeout(-1);
+  negative->Send();
+  WebRequest::set_defaultTimeout(0);
+  EXPECT_EQ(WebRequest::defaultTimeout(), WebRequest::kDefaultTimeoutSeconds);
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone() && negative->isDone(); }, 20));
+  for (auto* req : {r.get(), negative.get()}) {
+    EXPECT_EQ(req->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(req->error(), "Request timeout");
+    EXPECT_GE(req->elapsedSeconds(), 0.28);
+  }
+}
+
+// The download's folder is checked when the request is made; swapped for a link before the
+// reply lands, it is refused when the file is opened, and nothing goes outside.
+TEST_F(WebRequests, AFolderSwappedForALinkBeforeTheReplyLandsSendsNothingOutside) {
+  const fs::path root = h.dataDir() / "data", outside = h.dataDir() / "outside";
+  fs::create_directories(root / "PombleStore" / "3");
+  fs::create_directories(outside / "3");
+  auto r = WebRequest::Download(server.Url("/slow"), root.string(), "PombleStore/3/icon.png", kCap)->Send();
+  ASSERT_TRUE(h.StepUntilReal([&] { return server.slowStarted > 0; }));
+  fs::rename(root / "PombleStore", root / "aside");
+  fs::create_directory_symlink(outside, root / "PombleStore");
+  server.Open();
+  ASSERT_TRUE(h.StepUntilReal([&] { return r->isDone(); }));
+  EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError);
+  EXPECT_NE(r->error().find("PombleStore is not a folder"), std::string::npos) << r->error();
+  EXPECT_TRUE(fs::is_empty(outside / "3"));
+  EXPECT_TRUE(fs::is_empty(root / "aside" / "3"));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/render/art.h"
 #include "engine/render/base64.h"
+#include "engine/render/svg.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -337,3 +338,39 @@ TEST_F(SvgArt, ReferencesToOtherFilesAndUrlsLoadNothing) {
 }
 
 }  // namespace
+
+// Entities declared in a DOCTYPE expand a few bytes into gigabytes inside the XML parser (and
+// leak there); drawings never need them, so such a file is refused before it is parsed. A
+// DOCTYPE that only names the SVG DTD, as drawing programs write it, still draws.
+TEST_F(SvgArt, EntityDeclarationsAreRefusedBeforeParsing) {
+  std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "lol">)";
+  for (int i = 1; i < 10; ++i)
+    laughs += "<!ENTITY " + std::string(1, char('a' + i)) + " \"" + std::string(10, '&') + "\">";
+  const std::string body = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><text>&j;</text></svg>)";
+  const std::string plain = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {"laughs.svg", laughs + "]>" + body, true},
+      {"lower case.svg", R"(<!doctype svg [<!entity x "y">]>)" + body, true},
+      {"subset only.svg", "<!DOCTYPE svg [ ]>" + plain, true},
+      {"entity only.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><!ENTITY x "y"></svg>)", true},
+      {"public DTD.svg",
+       "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.0//EN\"\n\"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">" +
+           plain,
+       false},
+      {"bracket in a quoted name.svg", "<!DOCTYPE svg SYSTEM \"svg[1].dtd\">" + plain, false},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto t = Svg::Rasterize(Write(c.name, c.text), 10, 10, Svg::Fit::Page, &why);
+    if (c.refused) {
+      EXPECT_EQ(t, nullptr) << c.name;
+      EXPECT_NE(why.find("declares entities"), std::string::npos) << c.name << ": " << why;
+    } else {
+      EXPECT_NE(t, nullptr) << c.name << ": " << why;
+    }
+  }
+}

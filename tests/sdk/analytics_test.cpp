@@ -1,5 +1,6 @@
 // Analytics events as JSON lines in the data folder, the dependency check, crash reports.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <exception>
 #include <filesystem>
@@ -7,15 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/files.h"
 #include "sdk_fixture.h"
 
 using namespace engine;
 using json = nlohmann::json;
+namespace fs = std::filesystem;
 using sdktest::SdkTest;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& path) {
+std::vector<std::string> Lines(const fs::path& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -63,6 +66,34 @@ TEST_F(SdkTest, OddTextsStillMakeOneValidLine) {
   json line = json::parse(lines[0]);
   EXPECT_EQ(line["params"]["app_installer_name"], "b");
   EXPECT_THAT(line["params"]["note"].get<std::string>(), ::testing::HasSubstr("next line"));
+}
+
+// Someone who can write into the data folder leaves a link, a FIFO or a torn line at the file:
+// no event goes elsewhere, nothing hangs, and the file keeps whole lines only.
+TEST_F(SdkTest, EventsNeverLeaveTheDataFolderOrTearTheFile) {
+  const fs::path file = h.dataDir() / "analytics.jsonl";
+  const fs::path outside = h.dataDir().parent_path() / (h.dataDir().filename().string() + "-outside.txt");
+  std::ofstream(outside) << "theirs\n";
+  fs::create_symlink(outside, file);
+  sdk::Analytics().LogEvent("app_open");
+  sdk::Analytics().LogEvent("app_open");
+  EXPECT_EQ(files::ReadText(outside.string()).value(), "theirs\n");
+  EXPECT_EQ(h.LogCount("Could not append analytics events"), 1) << "one line, not one per event";
+  fs::remove(outside);
+
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  sdk::Reset();
+  sdk::Analytics().LogEvent("app_open");  // returns at once instead of waiting for a reader
+  EXPECT_EQ(h.LogCount("Could not append analytics events"), 2);
+
+  fs::remove(file);
+  std::ofstream(file, std::ios::binary) << "{\"name\":\"first\"}\n{\"nam";
+  sdk::Analytics().LogEvent("second");
+  auto lines = Lines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0])["name"], "first");
+  EXPECT_EQ(json::parse(lines[1])["name"], "second");
 }
 
 TEST_F(SdkTest, CollectionSwitchedOffWritesNothing) {

@@ -2,6 +2,8 @@
 // transport injected (the loopback server test is remote_config_http_test.cpp).
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "sdk_fixture.h"
 
 using namespace engine;
@@ -23,11 +25,12 @@ struct FakeTransport {
       pending = std::move(done);
     };
   }
-  void Answer(sdk::FetchReply::Kind kind, long status, std::string body) {
+  void Answer(sdk::FetchReply::Kind kind, long status, std::string body, std::string error = {}) {
     sdk::FetchReply r;
     r.kind = kind;
     r.status = status;
     r.body = std::move(body);
+    r.error = std::move(error);
     auto done = std::move(pending);
     pending = {};
     done(r);
@@ -116,8 +119,13 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheEarlierValuesAndSayWhy) {
     const char* body;
     sdk::FetchFailureReason reason;
     const char* text;
+    const char* error = "";
   } cases[] = {
       {"refused", sdk::FetchReply::Kind::ConnectionError, 0, "", sdk::FetchFailureReason::Error, "connection failed"},
+      {"too large", sdk::FetchReply::Kind::Refused, 200, "", sdk::FetchFailureReason::Error,
+       "reply refused: The reply is larger than 1048576 bytes", "The reply is larger than 1048576 bytes"},
+      {"sent elsewhere", sdk::FetchReply::Kind::Refused, 302, "", sdk::FetchFailureReason::Error,
+       "reply refused: Refused a redirect", "Refused a redirect from http://127.0.0.1:1 to another origin (http://x:80)"},
       {"server error", sdk::FetchReply::Kind::HttpError, 500, "", sdk::FetchFailureReason::Error, "HTTP 500"},
       {"too many requests", sdk::FetchReply::Kind::HttpError, 429, "", sdk::FetchFailureReason::Throttled, "throttled"},
       {"html page", sdk::FetchReply::Kind::Ok, 200, "<html>hi</html>", sdk::FetchFailureReason::Error, "not a JSON object"},
@@ -126,9 +134,15 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheEarlierValuesAndSayWhy) {
   for (auto& c : cases) {
     std::optional<sdk::TaskStatus> status;
     rc.Fetch(0, [&](sdk::TaskStatus s) { status = s; });
-    transport.Answer(c.kind, c.status, c.body);
+    h.ClearLog();
+    transport.Answer(c.kind, c.status, c.body, c.error);
     h.Step(2);
     EXPECT_EQ(status, sdk::TaskStatus::Faulted) << c.name;
+    const auto lines = h.logLines();
+    if (c.kind == sdk::FetchReply::Kind::Refused)  // said with its reason, where a person reads it
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const log::Line& l) {
+        return l.level == log::Level::Warning && l.text.find(std::string("refused: ") + c.error) != std::string::npos;
+      })) << c.name;
     EXPECT_EQ(rc.Info().lastFetchStatus, sdk::LastFetchStatus::Failure) << c.name;
     EXPECT_EQ(rc.Info().lastFetchFailureReason, c.reason) << c.name;
     EXPECT_THAT(rc.Info().lastFailureText, ::testing::HasSubstr(c.text)) << c.name;

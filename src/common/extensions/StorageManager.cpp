@@ -35,12 +35,37 @@ std::string JoinRelative(const std::string& root, std::string_view name) {
   return Join(root, name);
 }
 
-// The full path a write goes to; a name that would leave the root is an error for the caller.
+constexpr std::string_view kStorageFolder = "Storage/";
+
+// A full path under ExternalLocation() as a place inside the data folder ("Storage/..."), which
+// is how every write and delete reaches it: beneath the data folder, refusing links on the way.
+std::string DataRelative(const std::string& full) {
+  const std::string root = ExternalLocation();
+  if (full.size() <= root.size() || full.compare(0, root.size(), root) != 0) return "";
+  return std::string(kStorageFolder) + full.substr(root.size());
+}
+
+// Where a write goes inside the data folder; a name that would leave the root is an error for
+// the caller.
 std::string WritePath(std::string_view file) {
   std::string p = engine::files::SafePath(ExternalLocation(), file);
-  if (p.empty()) throw std::invalid_argument("StorageManager: refusing to write '" + std::string(file) + "'");
-  TouchPath(p);
-  return p;
+  std::string rel = p.empty() ? "" : DataRelative(p);
+  if (rel.empty()) throw std::invalid_argument("StorageManager: refusing to write '" + std::string(file) + "'");
+  return rel;
+}
+
+// `given` (a full path inside ExternalLocation(), or a name relative to it) as a place inside the
+// data folder, or empty.
+std::string GivenRelative(std::string_view given) {
+  std::string path(given);
+  if (Inside(path, ExternalLocation())) {
+    std::error_code ec;
+    fs::path rel = fs::weakly_canonical(fs::path(path), ec).lexically_relative(fs::weakly_canonical(ExternalLocation(), ec));
+    if (ec || rel.empty()) return "";
+    return std::string(kStorageFolder) + rel.string();
+  }
+  std::string p = JoinRelative(ExternalLocation(), given);
+  return p.empty() ? "" : DataRelative(p);
 }
 
 void Deleted(bool ok, const std::string& path) {
@@ -69,13 +94,21 @@ bool IsFileExist(std::string_view path) {
 }
 
 void Write(std::string_view file, std::string_view text) {
-  std::string p = WritePath(file);
-  if (!engine::files::WriteText(p, text)) throw std::runtime_error("StorageManager: could not write " + p);
+  std::string rel = WritePath(file);
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+      static_cast<unsigned char>(text[2]) == 0xBF)
+    text.remove_prefix(3);
+  std::string error;
+  if (!engine::files::WriteAtomicBeneath(engine::Application::persistentDataPath(), rel, text, &error))
+    throw std::runtime_error("StorageManager: could not write " + rel + ": " + error);
 }
 
 void Write(std::string_view file, const std::vector<uint8_t>& bytes) {
-  std::string p = WritePath(file);
-  if (!engine::files::WriteBytes(p, bytes)) throw std::runtime_error("StorageManager: could not write " + p);
+  std::string rel = WritePath(file);
+  std::string error;
+  if (!engine::files::WriteAtomicBeneath(engine::Application::persistentDataPath(), rel,
+                                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+    throw std::runtime_error("StorageManager: could not write " + rel + ": " + error);
 }
 
 std::string ReadNow(std::string_view file, std::string_view defaultData) {
@@ -104,31 +137,31 @@ std::optional<std::string> GetFullPath(std::string_view file) {
 }
 
 bool Delete(std::string_view filePath) {
-  std::string given(filePath);
-  std::string p = Inside(given, ExternalLocation()) && engine::files::FileExists(given)
-                      ? given
-                      : JoinRelative(ExternalLocation(), filePath);
-  if (p.empty() || !engine::files::FileExists(p)) return false;
-  Deleted(engine::files::DeleteFile(p), p);
+  const std::string data = engine::Application::persistentDataPath();
+  std::string rel = GivenRelative(filePath);
+  if (rel.empty() || engine::files::KindBeneath(data, rel) != engine::files::EntryKind::File) return false;
+  std::string error;
+  Deleted(engine::files::DeleteBeneath(data, rel, &error), data + "/" + rel + (error.empty() ? "" : ": " + error));
   return true;
 }
 
 bool DeleteDirectory(std::string_view folderPath) {
-  std::string given(folderPath);
-  std::string p = Inside(given, ExternalLocation()) && engine::files::DirectoryExists(given)
-                      ? given
-                      : JoinRelative(ExternalLocation(), folderPath);
-  if (p.empty() || !engine::files::DirectoryExists(p)) return false;
-  Deleted(engine::files::DeleteDirectory(p), p);
+  const std::string data = engine::Application::persistentDataPath();
+  std::string rel = GivenRelative(folderPath);
+  if (rel.empty() || engine::files::KindBeneath(data, rel) != engine::files::EntryKind::Folder) return false;
+  std::string error;
+  Deleted(engine::files::DeleteTreeBeneath(data, rel, &error), data + "/" + rel + (error.empty() ? "" : ": " + error));
   return true;
 }
 
 void EraseEverything() {
+  const std::string data = engine::Application::persistentDataPath();
+  if (engine::files::KindBeneath(data, kStorageFolder) != engine::files::EntryKind::Folder) return;
   std::error_code ec;
-  fs::path root(ExternalLocation());
-  if (!fs::is_directory(root, ec)) return;
-  for (auto& e : fs::directory_iterator(root, ec))
-    if (e.is_regular_file(ec) || e.is_symlink(ec)) fs::remove(e.path(), ec);
+  for (auto& e : fs::directory_iterator(ExternalLocation(), ec)) {
+    std::string rel = std::string(kStorageFolder) + e.path().filename().string();
+    if (engine::files::KindBeneath(data, rel) != engine::files::EntryKind::Folder) engine::files::DeleteBeneath(data, rel);
+  }
 }
 
 }  // namespace game::Library::Extensions::StorageManager

@@ -80,11 +80,25 @@ Vector2 ColoringMultipleSprites::TextureToLocal(Vector2Int texel, const SpriteRe
   return {(texel.x - w * 0.5f) / p, (texel.y - h * 0.5f) / p};
 }
 
+namespace {
+constexpr const char* kSaveFolder = "SaveFiles";
+
+// The picture's place inside the data folder, or empty when its name is refused. The sprite's
+// name and the id come from scene data: the name check turns away "..", absolute paths and the
+// like; the reads and writes go beneath the data folder, so a link planted on the way (even after
+// this check) is refused, not followed.
+std::string SaveRelative(const std::shared_ptr<Sprite>& sprite, const std::string& id) {
+  if (!sprite || id.empty()) return {};
+  const std::string name = sprite->name() + "/" + id + ".png";
+  const std::string checked = files::SafePath(Application::persistentDataPath() + "/" + kSaveFolder, name);
+  if (checked.empty()) return {};
+  return std::string(kSaveFolder) + "/" + name;
+}
+}  // namespace
+
 std::string ColoringMultipleSprites::SavePath() const {
-  if (!_sprite || UniqueId.empty()) return {};
-  // The sprite's name and the id come from scene data: both must stay inside the save folder.
-  const std::string root = Application::persistentDataPath() + "/SaveFiles";
-  return files::SafePath(root, _sprite->name() + "/" + UniqueId + ".png");
+  const std::string rel = SaveRelative(_sprite, UniqueId);
+  return rel.empty() ? std::string() : Application::persistentDataPath() + "/" + rel;
 }
 
 Routine ColoringMultipleSprites::SplitTextureRoutine(std::vector<std::vector<int>>& groups) {
@@ -115,13 +129,15 @@ Routine ColoringMultipleSprites::SplitTextureRoutine(std::vector<std::vector<int
 }
 
 std::vector<uint8_t> ColoringMultipleSprites::LoadTexture(int w, int h) {
-  const std::string path = SavePath();
-  if (path.empty() || !files::FileExists(path)) {
+  const std::string rel = SaveRelative(_sprite, UniqueId);
+  const std::string root = Application::persistentDataPath();
+  if (rel.empty() || files::KindBeneath(root, rel) != files::EntryKind::File) {
     log::Info("Save file not found");
     return {};
   }
+  const std::string path = root + "/" + rel;
   log::Info("Save file found at " + path);
-  auto bytes = files::ReadBytes(path);
+  auto bytes = files::ReadBytesBeneath(root, rel);
   _loadedTexture = Texture2D::Create(w, h);
   if (!bytes || !_loadedTexture->LoadImage(*bytes)) {
     log::Warning("ColoringMultipleSprites: the saved picture " + path + " cannot be read; starting blank");
@@ -357,8 +373,10 @@ Routine ColoringMultipleSprites::SaveTextureToFile() {
     co_return;
   }
   if (!_sprite) co_return;
-  const std::string path = SavePath();
-  if (path.empty()) co_return;
+  const std::string rel = SaveRelative(_sprite, UniqueId);
+  if (rel.empty()) co_return;
+  const std::string root = Application::persistentDataPath();
+  const std::string path = root + "/" + rel;
   const int W = _sprite->texture()->width(), H = _sprite->texture()->height();
   auto out = Texture2D::Create(W, H);
   auto px = out->GetRawTextureData();
@@ -395,7 +413,8 @@ Routine ColoringMultipleSprites::SaveTextureToFile() {
   Destroy(out.get());
   std::string error;
   if (png.empty() ||
-      !files::WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error)) {
+      !files::WriteAtomicBeneath(root, rel, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                                 &error)) {
     log::Error("ColoringMultipleSprites: the picture could not be saved at " + path + (error.empty() ? "" : ": " + error));
     co_return;
   }

@@ -32,6 +32,8 @@ Vector3 MathHelper::TransformPoint(Vector3 point, engine::Quaternion rotation, V
 int MathHelper::GetCurveSegmentsCount(const Curve& curve) {
   float sum = LengthSquared(curve.StartTangent - curve.Start) + LengthSquared(curve.Start - curve.End) +
               LengthSquared(curve.StartTangent - curve.End) + LengthSquared(curve.EndTangent - curve.StartTangent);
+  // NaN would make the cast undefined; shapes are checked at load, this keeps the maths total.
+  if (std::isnan(sum)) return 16;
   return static_cast<int>(std::clamp(0.5f * sum, 16.0f, 64.0f));
 }
 

@@ -26,11 +26,16 @@ struct TracingShape {
   std::vector<TracingShapeSegment> Segments;
   void JsonFields(auto& f) { f("Name", Name)("Segments", Segments); }
 
-  // The packaged shape "CurveTracing/Shapes/<name>"; false (and a log line) when it is missing
-  // or unreadable.
+  // No figure reaches this far from its centre; a larger or non-finite coordinate is damage.
+  static constexpr float kMaxCoordinate = 10000;
+  // Why the shape cannot be used (a non-finite or absurd coordinate), or empty.
+  std::string Invalid() const;
+  // The packaged shape "CurveTracing/Shapes/<name>"; false (and one log line) when it is missing,
+  // unreadable or refused by Invalid().
   static bool Load(std::string_view name, TracingShape& out);
   // Adds one child segment per usable entry to the container, in order; entries of an unknown
-  // type or without their points are skipped with a log line. Returns the segments added.
+  // type or without their points are skipped with a log line, and a shape Invalid() refuses adds
+  // nothing (one log line). Returns the segments added.
   int Build(GeometryContainer& container) const;
 };
 

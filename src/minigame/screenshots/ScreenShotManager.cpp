@@ -1,5 +1,7 @@
 #include "minigame/screenshots/ScreenShotManager.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -24,11 +26,16 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void ScreenShotManager::Awake() {
   SingletonBehaviour::Awake();
-  _folderPath = (fs::path(engine::Application::persistentDataPath()) / SCREEN_SHOT_DIRECTION_NAME).string();
-  _filePath = (fs::path(_folderPath) / (std::string(SCREEN_SHOT_FILE_NAME) + ".png")).string();
-  std::error_code ec;
-  fs::create_directories(_folderPath, ec);
-  if (ec) engine::log::Warning("ScreenShotManager: cannot make " + _folderPath + " (" + ec.message() + ")");
+  // Everything below goes through the data folder's descriptors: a ScreenShots link planted
+  // there is refused, never written or deleted through.
+  _root = engine::Application::persistentDataPath();
+  _relativePath = std::string(SCREEN_SHOT_DIRECTION_NAME) + "/" + SCREEN_SHOT_FILE_NAME + ".png";
+  _folderPath = (fs::path(_root) / SCREEN_SHOT_DIRECTION_NAME).string();
+  _filePath = (fs::path(_root) / _relativePath).string();
+  std::string error;
+  int fd = engine::files::OpenFolderBeneath(_root, SCREEN_SHOT_DIRECTION_NAME, true, &error);
+  if (fd < 0) engine::log::Warning("ScreenShotManager: cannot make " + _folderPath + " (" + error + ")");
+  else ::close(fd);
   if (_resizeTextureToAspectRatio) SetRenderTextureSize();
 }
 
@@ -59,8 +66,9 @@ engine::Routine ScreenShotManager::ScreenshotRoutine(bool saveToGallery) {
 }
 
 void ScreenShotManager::DeletePreviousScreenShot() {
-  std::error_code ec;
-  fs::remove(_filePath, ec);
+  std::string error;
+  if (!engine::files::DeleteBeneath(_root, _relativePath, &error) && !error.empty())
+    engine::log::Warning("ScreenShotManager: " + error);
 }
 
 std::shared_ptr<engine::Texture2D> ScreenShotManager::TakeScreenshot() {
@@ -84,15 +92,16 @@ bool ScreenShotManager::SaveTextureToFile(const engine::Texture2D& texture) {
   auto png = texture.EncodeToPNG();
   std::string error;
   bool ok = !png.empty() &&
-            engine::files::WriteAtomic(_filePath, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                                       &error);
+            engine::files::WriteAtomicBeneath(_root, _relativePath,
+                                              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error);
   engine::RenderTexture::set_active(nullptr);
   if (!ok) engine::log::Error("ScreenShotManager: could not write " + _filePath + " (" + (png.empty() ? "no PNG" : error) + ")");
   return ok;
 }
 
 std::shared_ptr<engine::Texture2D> ScreenShotManager::GetScreenshot() const {
-  auto bytes = engine::files::ReadBytes(_filePath);
+  if (_root.empty()) return nullptr;
+  auto bytes = engine::files::ReadBytesBeneath(_root, _relativePath);
   if (!bytes) return nullptr;
   int w = _ssTexture ? _ssTexture->width() : 2, h = _ssTexture ? _ssTexture->height() : 2;
   auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32, false);

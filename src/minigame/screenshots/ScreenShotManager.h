@@ -48,6 +48,7 @@ class ScreenShotManager : public Orbly::GameUtils::SingletonBehaviour<ScreenShot
  private:
   engine::Routine ScreenshotRoutine(bool saveToGallery);
   std::string _folderPath, _filePath;
+  std::string _root, _relativePath;  // the data folder, and the picture's place inside it
   float _aspectRatio = 1;
 };
 

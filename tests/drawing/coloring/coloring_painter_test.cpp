@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "drawing/coloring/BrushSetter.h"
 #include "drawing/coloring/ColoringGameManager.h"
@@ -149,6 +152,51 @@ TEST(ColoringPainter, ASavedPictureComesBackAndACorruptOneShowsTheBlank) {
     bad->UniqueId = "../../escape";
     EXPECT_TRUE(bad->SavePath().empty());
   }
+}
+
+// Someone who can write into the data folder plants a link for the save folder, or swaps the
+// picture's folder for one while pictures are saved: nothing is ever written outside.
+TEST(ColoringPainter, SavedPicturesNeverLeaveTheDataFolderThroughALink) {
+  PainterScene s;
+  const std::filesystem::path data = s.h.dataDir(), outside = data.parent_path() / (data.filename().string() + "-outside");
+  std::filesystem::create_directories(outside / "rooms");
+  struct Cleanup {
+    std::filesystem::path p;
+    ~Cleanup() { std::filesystem::remove_all(p); }
+  } cleanup{outside};
+  std::filesystem::create_directory_symlink(outside, data / "SaveFiles");
+  auto* painter = s.MakePainter();
+  EXPECT_TRUE(s.h.LogContains("Save file not found")) << "a picture outside is not read through the link either";
+  std::ofstream(outside / "rooms" / "Test.png") << "theirs";
+  painter->SaveTexture();
+  ASSERT_TRUE(s.h.StepUntil([&] { return !painter->Saving(); }));
+  EXPECT_TRUE(s.h.LogContains("the picture could not be saved"));
+  EXPECT_EQ(engine::files::ReadText((outside / "rooms" / "Test.png").string()).value_or(""), "theirs");
+  std::filesystem::remove(outside / "rooms" / "Test.png");
+
+  // A thread swaps SaveFiles/rooms for a link and back while the painter saves, a bounded
+  // number of times.
+  std::filesystem::remove(data / "SaveFiles");
+  std::filesystem::create_directories(data / "SaveFiles" / "rooms");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const auto real = data / "SaveFiles" / "rooms", aside = data / "SaveFiles" / "aside";
+    for (int i = 0; i < 20000 && !stop; ++i) {
+      std::error_code ec;
+      std::filesystem::rename(real, aside, ec);
+      std::filesystem::create_directory_symlink(outside / "rooms", real, ec);
+      std::this_thread::yield();
+      std::filesystem::remove(real, ec);
+      std::filesystem::rename(aside, real, ec);
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    painter->SaveTexture();
+    ASSERT_TRUE(s.h.StepUntil([&] { return !painter->Saving(); }));
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_TRUE(std::filesystem::is_empty(outside / "rooms"));
 }
 
 TEST(ColoringPainter, WorldToTextureRoundsHalvesToEven) {

@@ -128,6 +128,28 @@ INSTANTIATE_TEST_SUITE_P(Backends, ScreenshotPixels,
                          ::testing::Values(BackendCase{"NullRenderer", false}, BackendCase{"OpenGL", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ScreenShots planted as a link to a folder outside: the picture is neither deleted nor written
+// through it, and one line says why.
+TEST(ScreenShotManagerTest, APlantedScreenshotFolderLinkIsRefused) {
+  test::Harness h;
+  const fs::path outside = h.dataDir().parent_path() / (h.dataDir().filename().string() + "-outside");
+  fs::create_directories(outside);
+  struct Cleanup {
+    fs::path p;
+    ~Cleanup() { fs::remove_all(p); }
+  } cleanup{outside};
+  std::ofstream(outside / "TempScreenShot.png") << "theirs";
+  fs::create_directory_symlink(outside, h.dataDir() / "ScreenShots");
+  ShotScene scene;
+  EXPECT_TRUE(h.LogContains("cannot make"));
+  scene.manager->TakeScreenshotAndSave(false);
+  h.Step(2);
+  EXPECT_EQ(files::ReadText((outside / "TempScreenShot.png").string()).value_or(""), "theirs");
+  EXPECT_EQ(scene.manager->GetScreenshot(), nullptr) << "nor read through it";
+  EXPECT_TRUE(h.LogContains("ScreenShotManager: could not write"));
+  EXPECT_TRUE(fs::is_symlink(h.dataDir() / "ScreenShots"));
+}
+
 TEST(ScreenShotManagerTest, ResizingFitsTheTextureWidthToTheScreen) {
   test::Harness h;
   Screen::SetResolution(2400, 1080);

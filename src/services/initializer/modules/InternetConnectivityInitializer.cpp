@@ -56,6 +56,11 @@ engine::Routine InternetConnectivityInitializer::ProbeCycle() {
     std::string outcome =
         elapsed >= request->timeout() ? std::string("Timeout") : std::string(engine::ToString(request->result()));
     engine::log::Info("Web request to " + WEB_REQUEST_TARGET + " resulted in " + outcome + ".");
+    if (WEB_REQUEST_TARGET.empty()) {
+      // No address is the offline setting: said once, and nothing is tried every 30 s after.
+      engine::log::Info("No connectivity probe address: offline for this run");
+      co_return;
+    }
     co_await engine::WaitForSeconds(30);
   }
 }
