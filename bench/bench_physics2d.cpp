@@ -1,8 +1,14 @@
-// 1,000 bodies stepped through the engine (sync of moved transforms, step, pose write-back,
-// contact bookkeeping, dispatch) against the same world stepped with Box2D alone. Each pair
-// runs the same fixed number of steps from the same start, so both see the same states.
+// Bodies stepped through the engine (sync of moved transforms, step, pose write-back, contact
+// bookkeeping, dispatch) side by side with the same world stepped by Box2D alone. Each
+// iteration steps both once, timed apart, so the machine's noise falls on both alike; the
+// counters are the mean step of each and their ratio. Both start from the same state and run
+// the same steps, so both see the same states.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "engine/physics2d/physics2d.h"
 #include "engine/testing/harness.h"
@@ -10,13 +16,11 @@
 using namespace engine;
 
 namespace {
-constexpr int kBodies = 1000;
-constexpr int kColumns = 25;
-constexpr int kSteps = 500;  // 10 s: falling, piling up, settling
-
-// Where body i starts: a loose grid above a walled floor.
-b2Vec2 Start(int i) {
-  return {(i % kColumns) * 1.2f - kColumns * 0.6f, 2.0f + (i / kColumns) * 1.2f};
+// Where body i starts: a loose grid above a walled floor, or for a drift a wide one, far enough
+// apart that no two boxes' broad-phase boxes meet.
+b2Vec2 Start(int i, bool drift) {
+  if (drift) return {(i % 100) * 2.0f - 100.0f, 2.0f + (i / 100) * 2.0f};
+  return {(i % 25) * 1.2f - 15.0f, 2.0f + (i / 25) * 1.2f};
 }
 
 struct Wall {
@@ -30,70 +34,116 @@ test::HarnessOptions OneStepPerFrame() {
   return o;
 }
 
-// Pile: boxes fall into a walled pit. Drift: no gravity, every body moving and awake, no
-// contacts: what the engine adds per body with Box2D doing least.
+// Pile: boxes fall into a walled pit, pile up and settle. Drift: no gravity, every body moving
+// and awake, no contacts: what the engine adds per body with Box2D doing least.
 enum Scene { Pile = 0, Drift = 1 };
 
-void BM_EngineStep(benchmark::State& state) {
-  const bool drift = state.range(0) == Drift;
-  test::Harness h(OneStepPerFrame());
-  if (drift) Physics2D::set_gravity({0, 0});
-  for (const Wall& w : kWalls) {
-    auto* g = GameObject::Create("wall");
-    g->transform()->set_position({w.center.x, w.center.y, 0});
-    g->AddComponent<BoxCollider2D>()->set_size({w.half.x * 2, w.half.y * 2});
+struct EngineWorld {
+  explicit EngineWorld(bool drift, int n) : h(OneStepPerFrame()) {
+    if (drift) Physics2D::set_gravity({0, 0});
+    for (const Wall& w : kWalls) {
+      auto* g = GameObject::Create("wall");
+      g->transform()->set_position({w.center.x, w.center.y, 0});
+      g->AddComponent<BoxCollider2D>()->set_size({w.half.x * 2, w.half.y * 2});
+    }
+    for (int i = 0; i < n; ++i) {
+      b2Vec2 p = Start(i, drift);
+      auto* g = GameObject::Create("box");
+      g->transform()->set_position({p.x, p.y, 0});
+      g->AddComponent<BoxCollider2D>();
+      auto* rb = g->AddComponent<Rigidbody2D>();
+      if (drift) rb->set_velocity({0.5f, 0.1f});
+      bodies.push_back(rb);
+    }
   }
+  test::Harness h;
   std::vector<Rigidbody2D*> bodies;
-  for (int i = 0; i < kBodies; ++i) {
-    b2Vec2 p = Start(i);
-    auto* g = GameObject::Create("box");
-    g->transform()->set_position({p.x, p.y, 0});
-    g->AddComponent<BoxCollider2D>();
-    auto* rb = g->AddComponent<Rigidbody2D>();
-    if (drift) rb->set_velocity({0.5f, 0.1f});
-    bodies.push_back(rb);
-  }
-  for (auto _ : state) h.Step();
-  state.SetItemsProcessed(state.iterations() * kBodies);
-  benchmark::DoNotOptimize(bodies.front()->position());
-}
-BENCHMARK(BM_EngineStep)->Arg(Pile)->Arg(Drift)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+};
 
-void BM_Box2DStep(benchmark::State& state) {
-  const bool drift = state.range(0) == Drift;
-  b2World world(drift ? b2Vec2(0, 0) : b2Vec2(0, -9.81f));
-  for (const Wall& w : kWalls) {
-    b2BodyDef def;
-    def.position = w.center;
-    b2PolygonShape box;
-    box.SetAsBox(w.half.x, w.half.y);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.friction = 0.4f;
-    world.CreateBody(&def)->CreateFixture(&fd);
+// The same world made through Box2D alone, in the engine's order of calls: a collider added
+// before its body stands on a static body of its own until the body takes it over, and a wall
+// resized after it was added gets its shape again. The broad phase then hands out the same
+// proxies, so both worlds take the same steps.
+struct RawWorld {
+  RawWorld(bool drift, int n) : world(drift ? b2Vec2(0, 0) : b2Vec2(0, -9.81f)) {
+    auto boxFixture = [](b2Body* body, b2Vec2 half, float density) {
+      b2PolygonShape box;
+      box.SetAsBox(half.x, half.y);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.density = density;
+      fd.friction = 0.4f;
+      return body->CreateFixture(&fd);
+    };
+    for (const Wall& w : kWalls) {
+      b2BodyDef def;
+      def.position = w.center;
+      b2Body* wall = world.CreateBody(&def);
+      wall->DestroyFixture(boxFixture(wall, {0.5f, 0.5f}, 1.0f));
+      boxFixture(wall, w.half, 1.0f);
+    }
+    for (int i = 0; i < n; ++i) {
+      b2BodyDef own;
+      own.position = Start(i, drift);
+      b2Body* holder = world.CreateBody(&own);
+      b2Fixture* first = boxFixture(holder, {0.5f, 0.5f}, 1.0f);
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position = Start(i, drift);
+      def.angularDamping = 0.05f;
+      b2Body* b = world.CreateBody(&def);
+      holder->DestroyFixture(first);
+      world.DestroyBody(holder);
+      boxFixture(b, {0.5f, 0.5f}, 1.0f);  // a unit box: mass 1, as the engine's default
+      if (drift) b->SetLinearVelocity({0.5f, 0.1f});
+      bodies.push_back(b);
+    }
   }
+  b2World world;
   std::vector<b2Body*> bodies;
-  for (int i = 0; i < kBodies; ++i) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = Start(i);
-    def.angularDamping = 0.05f;
-    b2Body* b = world.CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    b2FixtureDef fd;
-    fd.shape = &box;
-    fd.density = 1.0f;  // a unit box: mass 1, as the engine's default
-    fd.friction = 0.4f;
-    b->CreateFixture(&fd);
-    if (drift) b->SetLinearVelocity({0.5f, 0.1f});
-    bodies.push_back(b);
+};
+
+// range(0): the scene, range(1): the bodies.
+void BM_BodiesSideBySide(benchmark::State& state) {
+  const bool drift = state.range(0) == Drift;
+  const int n = static_cast<int>(state.range(1));
+  EngineWorld engine(drift, n);
+  RawWorld raw(drift, n);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration inEngine{}, inBox2D{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    engine.h.Step();
+    auto t1 = Clock::now();
+    raw.world.Step(0.02f, 8, 3);
+    auto t2 = Clock::now();
+    inEngine += t1 - t0;
+    inBox2D += t2 - t1;
   }
-  for (auto _ : state) world.Step(0.02f, 8, 3);
-  state.SetItemsProcessed(state.iterations() * kBodies);
-  benchmark::DoNotOptimize(bodies.front()->GetPosition());
+  auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["engine_us"] = us(inEngine);
+  state.counters["box2d_us"] = us(inBox2D);
+  state.counters["ratio"] = us(inEngine) / us(inBox2D);
+  // How far apart the two worlds ended (0: the same states throughout).
+  float apart = 0;
+  for (int i = 0; i < n; ++i) {
+    b2Vec2 p = raw.bodies[static_cast<size_t>(i)]->GetPosition();
+    Vector2 q = engine.bodies[static_cast<size_t>(i)]->position();
+    apart = std::max(apart, std::hypot(p.x - q.x, p.y - q.y));
+  }
+  state.counters["apart"] = apart;
 }
-BENCHMARK(BM_Box2DStep)->Arg(Pile)->Arg(Drift)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+// The pile runs 10 s (falling, piling up, settling); the drifts as many steps as fit a run.
+BENCHMARK(BM_BodiesSideBySide)
+    ->ArgNames({"drift", "bodies"})
+    ->Args({Pile, 1000})
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodiesSideBySide)->ArgNames({"drift", "bodies"})->Args({Drift, 1000})->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodiesSideBySide)->ArgNames({"drift", "bodies"})->Args({Drift, 10000})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodiesSideBySide)->ArgNames({"drift", "bodies"})->Args({Drift, 100000})->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -186,7 +186,7 @@ void BM_MovingSprites(benchmark::State& state) {
   AddSprites(MakeSprite(16), n, n / 20);
   Frames(state, h, n);
 }
-BENCHMARK(BM_MovingSprites)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovingSprites)->Arg(1000)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // Still sprites: per_item is the time per sprite per frame.
 void BM_StillSprites(benchmark::State& state) {

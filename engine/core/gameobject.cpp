@@ -13,11 +13,14 @@ namespace detail {
 std::atomic<uint64_t> g_creationSeq{1};
 namespace {
 uint64_t g_hierarchyVersion = 1;
-}
+uint64_t g_layerVersion = 1;
+}  // namespace
 void HierarchyChanged() { ++g_hierarchyVersion; }
+void LayerChanged() { ++g_layerVersion; }
 }  // namespace detail
 
 uint64_t HierarchyVersion() { return detail::g_hierarchyVersion; }
+uint64_t LayerVersion() { return detail::g_layerVersion; }
 
 namespace detail {
 SiblingList::SiblingList() = default;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -79,7 +80,11 @@ class GameObject final : public Object {
   void set_tag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void set_layer(int l) { layer_ = l; }
+  void set_layer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    detail::LayerChanged();
+  }
 
   // Awake and OnEnable run before this returns when the object is active (outside a build).
   template <class T, class... Args>

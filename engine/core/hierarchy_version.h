@@ -7,9 +7,12 @@
 namespace engine {
 
 uint64_t HierarchyVersion();
+// Moves whenever an object's layer changes.
+uint64_t LayerVersion();
 
 namespace detail {
 void HierarchyChanged();
+void LayerChanged();
 }  // namespace detail
 
 }  // namespace engine

@@ -16,9 +16,25 @@ Vector3 SafeDivide(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
+namespace {
+detail::TransformHook g_transformHooks[detail::kWatchSlots] = {};
+}
+
+void detail::SetTransformHook(int slot, TransformHook hook) {
+  if (slot >= 0 && slot < kWatchSlots) g_transformHooks[slot] = hook;
+}
+
+void Transform::NotifyWatchers() {
+  for (unsigned bits = watchers_; bits; bits &= bits - 1) {
+    int i = __builtin_ctz(bits);
+    if (g_transformHooks[i]) g_transformHooks[i](this);
+  }
+}
+
 void Transform::Changed() {
   hasChanged = true;
   worldDirty_ = true;
+  if (watchers_) NotifyWatchers();
   GameObject* go = gameObject();
   if (!go) return;
   for (auto& ch : go->children_) {

@@ -92,8 +92,19 @@ class Transform : public Component {
   // Set whenever this transform or one above it moves; cleared by whoever reads it.
   bool hasChanged = true;
 
+  // Systems that mirror poses elsewhere (a physics world) watch the transforms they mirror
+  // instead of comparing every pose every step: a change to a watched transform, or to one above
+  // it, calls the hook of each system watching it (detail::SetTransformHook). A change below a
+  // transform already changed and not read since stops there, so a watcher reads the world pose
+  // of what it was told about (worldMatrix()) to hear of the next change.
+  void Watch(int slot) { watchers_ = static_cast<uint8_t>(watchers_ | (1u << slot)); }
+  void Unwatch(int slot) { watchers_ = static_cast<uint8_t>(watchers_ & ~(1u << slot)); }
+  bool watched(int slot) const { return (watchers_ >> slot) & 1u; }
+
  private:
   void Changed();
+  void NotifyWatchers();
+  uint8_t watchers_ = 0;
   // Brings the cached world values up to date (the parent's first).
   void UpdateWorld() const {
     if (worldDirty_) RecomputeWorld();
@@ -109,5 +120,14 @@ class Transform : public Component {
   mutable Vector3 lossyScale_{1.0f};
   mutable uint64_t worldVersion_ = 0;
 };
+
+namespace detail {
+// Watch slots, one per system that mirrors transforms.
+constexpr int kWatchPhysics2D = 0;
+constexpr int kWatchPhysics3D = 1;
+constexpr int kWatchSlots = 8;
+using TransformHook = void (*)(Transform*);
+void SetTransformHook(int slot, TransformHook hook);
+}  // namespace detail
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct ReceiverCache {
   std::vector<Ref<Behaviour>> list;
   int count = -1;
   uint64_t last = 0;
+  uint64_t version = 0;  // HierarchyVersion() when last looked
 };
 }  // namespace phys2d
 
@@ -151,7 +152,9 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> fixtures_;
   float shapeKey_[6] = {};
   int layer_ = 0;
-  std::vector<int> pairs_;  // live contacts, in the system's pair pool
+  int pairHead_ = -1;  // live contacts: a list through the system's pair pool
+  int pairCount_ = 0;
+  int dirty_ = -1;  // in the system's list of colliders to sync
   uint32_t queryMark_ = 0;
   Vector3 holderPos_{0.0f};
   Quaternion holderRot_{1, 0, 0, 0};

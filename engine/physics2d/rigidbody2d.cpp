@@ -109,15 +109,12 @@ void Rigidbody2D::OnDisable() {
   if (body_) body_->SetEnabled(false);
 }
 
-void Rigidbody2D::OnTransformParentChanged() {
-  if (sys_) sys_->HierarchyChanged();
-}
-
 void Rigidbody2D::set_bodyType(RigidbodyType2D t) {
   if (type_ == t) return;
   type_ = t;
   if (!body_) return;
   body_->SetType(ToB2(t));
+  if (sys_) sys_->TypeChanged(this);
   ApplyMass();
 }
 

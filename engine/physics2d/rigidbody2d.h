@@ -63,7 +63,6 @@ class Rigidbody2D final : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnTransformParentChanged() override;
 
  private:
   friend class Physics2DSystem;
@@ -90,7 +89,8 @@ class Rigidbody2D final : public Component {
   float lastAngle_ = 0;        // radians
   bool hasMove_ = false;
   Vector2 moveTarget_{0.0f};
-  int depth_ = -1;  // bodies above this one; -1 = to be found
+  int dirty_ = -1;  // in the system's list of bodies to sync
+  int depth_ = 0;   // bodies above this one, found when written back after them
   phys2d::ReceiverCache receivers_;
 };
 

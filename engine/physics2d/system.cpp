@@ -47,9 +47,23 @@ void QueryAABB(const b2World& w, const b2AABB& box, F&& f) {
 
 bool SortByCreation(const Collider2D* a, const Collider2D* b) { return a->creationOrder() < b->creationOrder(); }
 
+// A turn about z by the angle whose cosine and sine Box2D keeps: no trigonometry.
+Quaternion TurnAboutZ(const b2Rot& r) {
+  if (r.c > -0.5f) {
+    float w = std::sqrt(0.5f * (1.0f + r.c));
+    return {w, 0.0f, 0.0f, r.s / (2.0f * w)};
+  }
+  float z = std::copysign(std::sqrt(0.5f * (1.0f - r.c)), r.s);
+  return {r.s / (2.0f * z), 0.0f, 0.0f, z};
+}
+
 // Behaviours on `go` whose types have a 2D physics handler of their own (not the physics
 // components themselves, nor renderers and the like that would only be handed empty calls).
 void Refresh(phys2d::ReceiverCache& rc, GameObject* go) {
+  // Components come and go only with the hierarchy's version.
+  const uint64_t version = HierarchyVersion();
+  if (rc.version == version) return;
+  rc.version = version;
   const auto& comps = go->components();
   int n = static_cast<int>(comps.size());
   uint64_t last = comps.empty() ? 0 : comps.back()->creationOrder();
@@ -70,6 +84,8 @@ Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2(0.0
   world_->SetContactFilter(this);
   world_->SetDestructionListener(this);
   std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
+  detail::SetTransformHook(detail::kWatchPhysics2D, &Physics2DSystem::TransformMoved);
+  layerVersion_ = LayerVersion();
 }
 
 Physics2DSystem::~Physics2DSystem() {
@@ -80,11 +96,14 @@ Physics2DSystem::~Physics2DSystem() {
     c->fixtures_.clear();
     c->body_ = c->holder_ = nullptr;
     c->rb_ = nullptr;
-    c->pairs_.clear();
+    c->pairHead_ = -1;
+    c->pairCount_ = 0;
+    c->dirty_ = -1;
   }
   for (Rigidbody2D* rb : bodies_) {
     rb->sys_ = nullptr;
     rb->index_ = -1;
+    rb->dirty_ = -1;
     rb->body_ = nullptr;
     rb->colliders_.clear();
   }
@@ -160,6 +179,17 @@ void Physics2DSystem::Enable(Collider2D* c) {
   c->index_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   c->layer_ = c->gameObject()->layer();
+  // Room for two contacts per collider, so contacts starting in later frames find it ready.
+  if (pairs_.capacity() < 2 * colliders_.size()) {
+    size_t room = 3 * colliders_.size();
+    pairs_.reserve(room);
+    freePairs_.reserve(room);
+    memo_.reserve(room);
+    memoNext_.reserve(room);
+    begun_.reserve(room);
+  }
+  c->transform()->Watch(detail::kWatchPhysics2D);
+  Mark(c);
   Attach(c);
 }
 
@@ -200,16 +230,17 @@ void Physics2DSystem::Detach(Collider2D* c) {
 void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
   if (c->index_ < 0) return;
   std::vector<Event> exits;
-  while (!c->pairs_.empty()) {
-    int i = c->pairs_.back();
+  while (c->pairHead_ >= 0) {
+    int i = c->pairHead_;
     const Pair& p = pairs_[static_cast<size_t>(i)];
     if (deliver) {
-      exits.push_back({Phase::Exit, p.trigger, p.a, p.b, p.key, -1, p.ra->creationOrder(), p.rb->creationOrder(),
+      exits.push_back({Phase::Exit, p.trigger, Ref<Collider2D>(p.ra), Ref<Collider2D>(p.rb), p.key, -1, p.ra->creationOrder(), p.rb->creationOrder(),
                        RelativeVelocity(p.ra, p.rb), {}});
     }
     RemovePair(i);
   }
   Detach(c);
+  Unmark(c);
   Collider2D* last = colliders_.back();
   colliders_[static_cast<size_t>(c->index_)] = last;
   last->index_ = c->index_;
@@ -223,10 +254,11 @@ void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
 }
 
 int Physics2DSystem::FindPair(const Collider2D* a, const Collider2D* b) const {
-  const Collider2D* few = a->pairs_.size() <= b->pairs_.size() ? a : b;
-  for (int i : few->pairs_) {
+  const Collider2D* few = a->pairCount_ <= b->pairCount_ ? a : b;
+  for (int i = few->pairHead_; i >= 0;) {
     const Pair& p = pairs_[static_cast<size_t>(i)];
     if (p.ra == a && p.rb == b) return i;
+    i = p.next[Side(p, few)];
   }
   return -1;
 }
@@ -241,8 +273,6 @@ int Physics2DSystem::AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool tr
     pairs_.emplace_back();
   }
   Pair& p = pairs_[static_cast<size_t>(i)];
-  p.a = a;
-  p.b = b;
   p.ra = a;
   p.rb = b;
   p.key = key;
@@ -250,22 +280,38 @@ int Physics2DSystem::AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool tr
   p.live = true;
   p.trigger = trigger;
   p.event = -1;
-  a->pairs_.push_back(i);
-  b->pairs_.push_back(i);
+  // In front of both colliders' lists: no allocation as contacts come and go.
+  for (int side = 0; side < 2; ++side) {
+    Collider2D* c = side == 0 ? a : b;
+    p.prev[side] = -1;
+    p.next[side] = c->pairHead_;
+    if (c->pairHead_ >= 0) {
+      Pair& head = pairs_[static_cast<size_t>(c->pairHead_)];
+      head.prev[Side(head, c)] = i;
+    }
+    c->pairHead_ = i;
+    ++c->pairCount_;
+  }
   return i;
 }
 
 void Physics2DSystem::RemovePair(int i) {
   Pair& p = pairs_[static_cast<size_t>(i)];
-  auto drop = [i](std::vector<int>& v) {
-    auto it = std::find(v.begin(), v.end(), i);
-    if (it != v.end()) {
-      *it = v.back();
-      v.pop_back();
+  for (int side = 0; side < 2; ++side) {
+    Collider2D* c = side == 0 ? p.ra : p.rb;
+    if (!c) continue;
+    if (p.prev[side] >= 0) {
+      Pair& before = pairs_[static_cast<size_t>(p.prev[side])];
+      before.next[Side(before, c)] = p.next[side];
+    } else {
+      c->pairHead_ = p.next[side];
     }
-  };
-  drop(p.ra->pairs_);
-  drop(p.rb->pairs_);
+    if (p.next[side] >= 0) {
+      Pair& after = pairs_[static_cast<size_t>(p.next[side])];
+      after.prev[Side(after, c)] = p.prev[side];
+    }
+    --c->pairCount_;
+  }
   p = Pair{};
   freePairs_.push_back(i);
 }
@@ -296,6 +342,11 @@ void Physics2DSystem::Rebuild(Collider2D* c) {
 
 void Physics2DSystem::SetSensor(Collider2D* c) {
   for (b2Fixture* f : c->fixtures_) f->SetSensor(c->isTrigger_);
+  for (int i = c->pairHead_; i >= 0;) {
+    Pair& p = pairs_[static_cast<size_t>(i)];
+    p.recheck = true;
+    i = p.next[Side(p, c)];
+  }
 }
 
 Affine2 Physics2DSystem::ShapeMatrix(const Collider2D* c) const {
@@ -387,18 +438,81 @@ void Physics2DSystem::Register(Rigidbody2D* rb) {
   rb->sys_ = this;
   rb->index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(rb);
-  orderDirty_ = true;
+  if (rb->type_ == RigidbodyType2D::Kinematic) kinematic_.push_back(rb);
+  rb->transform()->Watch(detail::kWatchPhysics2D);
+  Mark(rb);
 }
 
 void Physics2DSystem::Unregister(Rigidbody2D* rb) {
   if (rb->index_ < 0) return;
+  Unmark(rb);
   Rigidbody2D* last = bodies_.back();
   bodies_[static_cast<size_t>(rb->index_)] = last;
   last->index_ = rb->index_;
   bodies_.pop_back();
   rb->index_ = -1;
-  orderDirty_ = true;
-  std::erase(writeOrder_, rb);
+  if (!kinematic_.empty()) std::erase(kinematic_, rb);
+}
+
+void Physics2DSystem::TypeChanged(Rigidbody2D* rb) {
+  if (rb->index_ < 0) return;
+  std::erase(kinematic_, rb);
+  if (rb->type_ == RigidbodyType2D::Kinematic) kinematic_.push_back(rb);
+}
+
+// --- what moved -------------------------------------------------------------------------------
+
+void Physics2DSystem::TransformMoved(Transform* t) {
+  GameObject* go = t->gameObject();
+  bool mirrored = false;
+  if (go) {
+    for (const auto& comp : go->components()) {
+      Component* x = comp.get();
+      if (auto* rb = ComponentCast<Rigidbody2D>(x)) {
+        if (rb->sys_ && rb->index_ >= 0) {
+          rb->sys_->Mark(rb);
+          mirrored = true;
+        }
+      } else if (auto* c = ComponentCast<Collider2D>(x)) {
+        if (c->sys_ && c->index_ >= 0) {
+          c->sys_->Mark(c);
+          mirrored = true;
+        }
+      }
+    }
+  }
+  // Nothing here is in a world any more: stop hearing about it.
+  if (!mirrored) t->Unwatch(detail::kWatchPhysics2D);
+}
+
+void Physics2DSystem::Mark(Rigidbody2D* rb) {
+  if (rb->dirty_ >= 0) return;
+  rb->dirty_ = static_cast<int>(dirtyBodies_.size());
+  dirtyBodies_.push_back(rb);
+}
+
+void Physics2DSystem::Mark(Collider2D* c) {
+  if (c->dirty_ >= 0) return;
+  c->dirty_ = static_cast<int>(dirtyColliders_.size());
+  dirtyColliders_.push_back(c);
+}
+
+void Physics2DSystem::Unmark(Rigidbody2D* rb) {
+  if (rb->dirty_ < 0) return;
+  Rigidbody2D* last = dirtyBodies_.back();
+  dirtyBodies_[static_cast<size_t>(rb->dirty_)] = last;
+  last->dirty_ = rb->dirty_;
+  dirtyBodies_.pop_back();
+  rb->dirty_ = -1;
+}
+
+void Physics2DSystem::Unmark(Collider2D* c) {
+  if (c->dirty_ < 0) return;
+  Collider2D* last = dirtyColliders_.back();
+  dirtyColliders_[static_cast<size_t>(c->dirty_)] = last;
+  last->dirty_ = c->dirty_;
+  dirtyColliders_.pop_back();
+  c->dirty_ = -1;
 }
 
 void Physics2DSystem::RequestMove(Rigidbody2D* rb) {
@@ -451,50 +565,102 @@ void Physics2DSystem::SyncCollider(Collider2D* c) {
   }
 }
 
+void Physics2DSystem::SyncLayers() {
+  layerVersion_ = LayerVersion();
+  for (Collider2D* c : colliders_) {
+    int layer = c->gameObject()->layer();
+    if (layer == c->layer_) continue;
+    c->layer_ = layer;
+    for (b2Fixture* f : c->fixtures_) f->Refilter();
+  }
+}
+
 void Physics2DSystem::Sync() {
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->body_->IsEnabled()) SyncBody(rb);
-  for (Collider2D* c : colliders_) SyncCollider(c);
+  if (layerVersion_ != LayerVersion()) SyncLayers();
+  // Each transform read here is clean again, so its next move calls the hook.
+  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+    Rigidbody2D* rb = dirtyBodies_[i];
+    rb->dirty_ = -1;
+    rb->transform()->worldMatrix();
+    if (rb->body_ && rb->body_->IsEnabled()) SyncBody(rb);
+  }
+  dirtyBodies_.clear();
+  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+    Collider2D* c = dirtyColliders_[i];
+    c->dirty_ = -1;
+    c->transform()->worldMatrix();
+    SyncCollider(c);
+  }
+  dirtyColliders_.clear();
 }
 
 void Physics2DSystem::WriteBack(Rigidbody2D* rb) {
+  Transform* t = rb->transform();
+  WriteBack(rb, t, !t->parent());
+}
+
+void Physics2DSystem::WriteBack(Rigidbody2D* rb, Transform* t, bool root) {
   b2Body* b = rb->body_;
   b2Vec2 p = b->GetPosition();
   float a = b->GetAngle();
   if (p.x == rb->lastBodyPos_.x && p.y == rb->lastBodyPos_.y && a == rb->lastAngle_) return;
-  Transform* t = rb->transform();
   Vector3 np(p.x, p.y, rb->lastPos_.z);
+  // The body's own move: nothing to sync back (the objects below it still hear theirs).
+  t->Unwatch(detail::kWatchPhysics2D);
   if (a != rb->lastAngle_) {
-    // Turn about z by what the body turned, keeping any tilt the transform has.
-    Quaternion q = Quat::AngleAxis((a - rb->lastAngle_) * Mathf::Rad2Deg, {0, 0, 1}) * rb->lastRot_;
-    t->SetPositionAndRotation(np, q);
+    Quaternion q;
+    if (rb->lastRot_.x == 0 && rb->lastRot_.y == 0)
+      q = TurnAboutZ(b->GetTransform().q);
+    else  // turn about z by what the body turned, keeping the transform's tilt
+      q = Quat::AngleAxis((a - rb->lastAngle_) * Mathf::Rad2Deg, {0, 0, 1}) * rb->lastRot_;
+    if (root)
+      t->SetLocalPositionAndRotation(np, q);
+    else
+      t->SetPositionAndRotation(np, q);
+  } else if (root) {
+    t->set_localPosition(np);
   } else {
     t->set_position(np);
   }
-  rb->lastPos_ = t->position();
-  rb->lastRot_ = t->rotation();
+  t->Watch(detail::kWatchPhysics2D);
+  if (root) {
+    // What a root reads back is what was written.
+    rb->lastPos_ = np;
+    rb->lastRot_ = t->localRotation();
+  } else {
+    // Read back (which also lets the next move of the transform call the hook).
+    rb->lastPos_ = t->position();
+    rb->lastRot_ = t->rotation();
+  }
   rb->lastBodyPos_ = V2(p);
   rb->lastAngle_ = a;
 }
 
 void Physics2DSystem::WriteBackAll() {
-  if (orderDirty_) {
-    for (Rigidbody2D* rb : bodies_) {
-      int d = 0;
-      for (Transform* t = rb->transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Rigidbody2D>()) ++d;
-      rb->depth_ = d;
-    }
-    writeOrder_ = bodies_;
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth_ < y->depth_; });
-    orderDirty_ = false;
-  }
-  for (Rigidbody2D* rb : writeOrder_) {
+  // Only awake bodies move. Root ones first; the others after, outer ones first, since
+  // writing a body moves the bodies below it.
+  nested_.clear();
+  for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
-    WriteBack(rb);
+    Transform* t = rb->transform();
+    if (t->parent())
+      nested_.push_back(rb);
+    else
+      WriteBack(rb, t, true);
   }
+  if (nested_.empty()) return;
+  for (Rigidbody2D* rb : nested_) {
+    int d = 0;
+    for (Transform* t = rb->transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<Rigidbody2D>()) ++d;
+    rb->depth_ = d;
+  }
+  // By depth, then registration place (std::sort needs no buffer, unlike a stable sort).
+  std::sort(nested_.begin(), nested_.end(), [](const Rigidbody2D* x, const Rigidbody2D* y) {
+    return x->depth_ != y->depth_ ? x->depth_ < y->depth_ : x->index_ < y->index_;
+  });
+  for (Rigidbody2D* rb : nested_) WriteBack(rb);
 }
 
 // --- the step ---------------------------------------------------------------------------------
@@ -546,10 +712,29 @@ Vector2 Physics2DSystem::RelativeVelocity(const Collider2D* a, const Collider2D*
 void Physics2DSystem::UpdatePairs() {
   ++stamp_;
   std::sort(begun_.begin(), begun_.end(), [](const Begun& x, const Begun& y) { return x.key < y.key; });
+  // Most contacts touched last step too, in the same order: the memo finds their pairs
+  // without looking into the colliders.
+  constexpr size_t kLookAhead = 8;
+  memoNext_.clear();
+  size_t cursor = 0;
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching() || !c->IsEnabled()) continue;
-    Touch(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), c);
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    Collider2D* x = ColliderOf(fa);
+    Collider2D* y = ColliderOf(fb);
+    int pair = -1;
+    for (size_t k = cursor, end = std::min(cursor + kLookAhead, memo_.size()); k < end; ++k) {
+      const ContactMemo& m = memo_[k];
+      if (m.contact != c || m.fa != fa || m.fb != fb) continue;
+      cursor = k + 1;
+      if (TouchKnown(m.pair, x, y)) pair = m.pair;
+      break;
+    }
+    if (pair < 0) pair = Touch(x, y, c);
+    if (pair >= 0) memoNext_.push_back({c, fa, fb, pair});
   }
+  memo_.swap(memoNext_);
   KinematicPairs();
   for (size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
@@ -565,7 +750,7 @@ void Physics2DSystem::UpdatePairs() {
 void Physics2DSystem::KinematicPairs() {
   // Box2D makes no contacts between two bodies that are not dynamic; a kinematic body's
   // triggers still hear what they overlap (static colliders and other kinematic bodies).
-  for (Rigidbody2D* rb : bodies_) {
+  for (Rigidbody2D* rb : kinematic_) {
     b2Body* body = rb->body_;
     if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
     for (Collider2D* c : rb->colliders_) {
@@ -585,8 +770,20 @@ void Physics2DSystem::KinematicPairs() {
   }
 }
 
-void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
-  if (!x || !y || x == y) return;
+bool Physics2DSystem::TouchKnown(int i, const Collider2D* x, const Collider2D* y) {
+  if (i < 0 || static_cast<size_t>(i) >= pairs_.size()) return false;
+  Pair& p = pairs_[static_cast<size_t>(i)];
+  if (!p.live || p.recheck || !((p.ra == x && p.rb == y) || (p.ra == y && p.rb == x))) return false;
+  // Seen already this step (colliders of several shapes): only an event wants more.
+  if (p.stamp == stamp_) return p.event < 0;
+  if (p.receiversVersion != HierarchyVersion() || p.receivers) return false;
+  p.stamp = stamp_;
+  p.event = -1;
+  return true;
+}
+
+int Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
+  if (!x || !y || x == y) return -1;
   Collider2D* a = x->creationOrder() < y->creationOrder() ? x : y;
   Collider2D* b = a == x ? y : x;
   bool trigger = a->isTrigger_ || b->isTrigger_;
@@ -606,9 +803,12 @@ void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
     }
   }
   Pair& p = pairs_[static_cast<size_t>(i)];
-  if (p.event < 0 || !contact || trigger) return;
+  p.recheck = false;
+  p.receivers = HasReceivers(a) || HasReceivers(b);
+  p.receiversVersion = HierarchyVersion();
+  if (p.event < 0 || !contact || trigger) return i;
   const b2Manifold* man = contact->GetManifold();
-  if (man->pointCount == 0) return;
+  if (man->pointCount == 0) return i;
   b2WorldManifold wm;
   contact->GetWorldManifold(&wm);
   Vector2 n = V2(wm.normal);
@@ -616,6 +816,7 @@ void Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
   auto& out = queue_[static_cast<size_t>(p.event)].contacts;
   for (int k = 0; k < man->pointCount; ++k)
     out.push_back({V2(wm.points[k]), n, wm.separations[k], man->points[k].normalImpulse, man->points[k].tangentImpulse});
+  return i;
 }
 
 int Physics2DSystem::Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, int pair) {

@@ -51,6 +51,9 @@ void RenderSystem::Register(Renderer* r) {
   r->system_ = this;
   r->slot_ = kPendingSlot;
   pending_.push_back(r);
+  // Every renderer may change visibility in one frame (the first one, say).
+  size_t all = renderers_.size() + pending_.size();
+  if (visibilityChanges_.capacity() < all) visibilityChanges_.reserve(2 * all);
   if (r->wantsStep_) AddStepper(r);
 }
 
@@ -470,22 +473,25 @@ void RenderSystem::Render() {
   backend_->EndFrame(frame_);
 
   // Visibility changes go out after drawing, on a snapshot: handlers may create or destroy.
-  struct Change {
-    Ref<Renderer> r;
-    bool visible;
-  };
-  std::vector<Change> changes;
+  std::vector<VisibilityChange> changes;
+  changes.swap(visibilityChanges_);
+  changes.clear();
   for (auto& e : entries_) {
     if (!e.r || e.wasVisible == e.visible) continue;
     e.r->visible_ = e.visible;
     changes.push_back({Ref<Renderer>(e.r), e.visible});
   }
-  if (changes.empty()) return;
+  std::vector<Behaviour*> found;
+  std::vector<Ref<Behaviour>> targets;
+  found.swap(visibilityFound_);
+  targets.swap(visibilityTargets_);
   for (auto& ch : changes) {
     Renderer* r = ch.r.get();
     if (!r || !r->gameObject()) continue;
-    std::vector<Ref<Behaviour>> targets;
-    for (auto* b : r->gameObject()->GetComponents<Behaviour>()) targets.emplace_back(b);
+    found.clear();
+    targets.clear();
+    r->gameObject()->GetComponents<Behaviour>(found);
+    for (auto* b : found) targets.emplace_back(b);
     for (auto& t : targets) {
       Behaviour* b = t.get();
       if (!b) continue;
@@ -495,6 +501,12 @@ void RenderSystem::Render() {
         Guard("OnBecameInvisible", b, [b] { b->OnBecameInvisible(); });
     }
   }
+  targets.clear();
+  changes.clear();
+  // Kept for the next frame (unless a handler's frame kept its own meanwhile).
+  if (visibilityChanges_.capacity() < changes.capacity()) visibilityChanges_.swap(changes);
+  if (visibilityFound_.capacity() < found.capacity()) visibilityFound_.swap(found);
+  if (visibilityTargets_.capacity() < targets.capacity()) visibilityTargets_.swap(targets);
 }
 
 namespace detail {

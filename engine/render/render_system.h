@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Camera;
 class Material;
 class Mesh;
@@ -168,6 +169,15 @@ class RenderSystem : public System {
   LastOrder& LastOrderFor(const Camera* camera);
   std::vector<Camera*> frameCameras_;
   std::vector<Ref<Renderer>> stepList_;
+  // Visibility messages of a frame, in buffers kept between frames (room for every renderer
+  // is made as they register, so the first frame allocates nothing either).
+  struct VisibilityChange {
+    Ref<Renderer> r;
+    bool visible;
+  };
+  std::vector<VisibilityChange> visibilityChanges_;
+  std::vector<Behaviour*> visibilityFound_;
+  std::vector<Ref<Behaviour>> visibilityTargets_;
   int sortingGroups_ = 0;
 };
 

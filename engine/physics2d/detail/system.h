@@ -30,6 +30,8 @@ class Physics2DSystem final : public System,
   b2Body* Ground();
 
   // Transforms moved since the last look → bodies; changed scales and layers → shapes, filters.
+  // Only what was marked is looked at: transforms tell the system when they move (the watch
+  // hook), and layer changes move LayerVersion().
   void Sync();
   void SyncBody(Rigidbody2D* rb);
 
@@ -46,9 +48,10 @@ class Physics2DSystem final : public System,
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
   void RequestMove(Rigidbody2D* rb);
-  void HierarchyChanged() { orderDirty_ = true; }
+  void TypeChanged(Rigidbody2D* rb);
   // Writes the body's pose to its transform now.
   void WriteBack(Rigidbody2D* rb);
+  void WriteBack(Rigidbody2D* rb, Transform* t, bool root);
 
   void Register(Joint2D* j);
   void Unregister(Joint2D* j);
@@ -79,17 +82,31 @@ class Physics2DSystem final : public System,
     Vector2 relativeVelocity;  // b's body minus a's
     std::vector<ContactPoint2D> contacts;  // normals from a towards b
   };
-  // A pair of colliders in contact (a created first). Pairs live in a pool; each collider
-  // lists the ones it is part of.
+  // A pair of colliders in contact (ra created first). Pairs live in a pool; each collider
+  // lists the ones it is part of, and a collider leaving the world ends its pairs first.
   struct Pair {
-    Ref<Collider2D> a, b;
+    // What each step reads first.
     Collider2D* ra = nullptr;
     Collider2D* rb = nullptr;
-    uint64_t key = 0;
     uint32_t stamp = 0;
+    int event = -1;  // this step's queued event, if any
     bool live = false;
     bool trigger = false;
-    int event = -1;  // this step's queued event, if any
+    bool recheck = false;    // a collider's trigger flag changed
+    bool receivers = false;  // either side has handlers, as of receiversVersion
+    uint64_t receiversVersion = 0;
+    uint64_t key = 0;
+    // Links of ra's list (side 0) and rb's list (side 1) of pairs.
+    int next[2] = {-1, -1};
+    int prev[2] = {-1, -1};
+  };
+  // A touching contact of the last step and its pair, in the order of Box2D's contact list
+  // (which keeps its order from step to step, new contacts going in front).
+  struct ContactMemo {
+    b2Contact* contact;
+    b2Fixture* fa;
+    b2Fixture* fb;
+    int pair;
   };
   struct Begun {
     uint64_t key;
@@ -102,6 +119,14 @@ class Physics2DSystem final : public System,
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture* fixture) override;
 
+  // The watch hook: marks the physics components on the transform's object.
+  static void TransformMoved(Transform* t);
+  void Mark(Rigidbody2D* rb);
+  void Mark(Collider2D* c);
+  void Unmark(Rigidbody2D* rb);
+  void Unmark(Collider2D* c);
+  void SyncLayers();
+
   void Attach(Collider2D* c);
   void Detach(Collider2D* c);
   void BuildFixtures(Collider2D* c);
@@ -111,7 +136,10 @@ class Physics2DSystem final : public System,
   void WriteBackAll();
   void UpdatePairs();
   void KinematicPairs();
-  void Touch(Collider2D* x, Collider2D* y, b2Contact* contact);
+  // The pair's index (or -1).
+  int Touch(Collider2D* x, Collider2D* y, b2Contact* contact);
+  // Touch for a pair already known, when nothing is to be queued; false: take Touch.
+  bool TouchKnown(int pair, const Collider2D* x, const Collider2D* y);
   int Queue(Phase phase, bool trigger, Collider2D* a, Collider2D* b, uint64_t key, int pair);
   Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b) const;
   void Deliver(const Event& e);
@@ -125,8 +153,12 @@ class Physics2DSystem final : public System,
   b2Body* ground_ = nullptr;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Rigidbody2D*> writeOrder_;  // bodies, outer ones first
-  bool orderDirty_ = false;
+  std::vector<Rigidbody2D*> kinematic_;
+  // Marked since the last sync.
+  std::vector<Rigidbody2D*> dirtyBodies_;
+  std::vector<Collider2D*> dirtyColliders_;
+  uint64_t layerVersion_ = 0;
+  std::vector<Rigidbody2D*> nested_;  // scratch: awake bodies below another body
   std::vector<Joint2D*> joints_;
   struct Move {
     Ref<Rigidbody2D> rb;
@@ -135,12 +167,14 @@ class Physics2DSystem final : public System,
   };
   std::vector<Move> moves_;
 
+  static int Side(const Pair& p, const Collider2D* c) { return p.ra == c ? 0 : 1; }
   int FindPair(const Collider2D* a, const Collider2D* b) const;
   int AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool trigger);
   void RemovePair(int index);
   bool PairLive(const Event& e) const;
 
   std::vector<Pair> pairs_;
+  std::vector<ContactMemo> memo_, memoNext_;
   std::vector<int> freePairs_;
   uint32_t stamp_ = 0;
   std::vector<Begun> begun_;
