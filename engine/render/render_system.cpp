@@ -79,6 +79,8 @@ void RenderSystem::AddStepper(Renderer* r) {
 void RenderSystem::Register(Camera* c) {
   c->system_ = this;
   cameras_.push_back(c);
+  // A pass's item list goes spare at the next frame: room for one per camera.
+  if (spareItems_.capacity() < cameras_.size()) spareItems_.reserve(2 * cameras_.size());
 }
 
 void RenderSystem::Unregister(Camera* c) {
@@ -215,7 +217,7 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
       last.order.assign(sortIndex_.begin(), sortIndex_.end());
     }
   }
-  items.reserve(items.size() + n);
+  items.reserve(items.size() + std::max(n, renderers_.size()));
   const size_t passIndex = frame_.passes.size();
   // Sorted order visits renderers out of memory order: ask for the ones a few places ahead.
   constexpr size_t kAhead = 6;
@@ -248,9 +250,12 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
         e.cacheCount = items.size() - first;
       }
     }
+    // Only the levels in use: a whole key is four levels.
+    const SortKey& key = keys_[ref.key];
     for (size_t j = first; j < items.size(); ++j) {
       DrawItem& d = items[j];
-      d.key = keys_[ref.key];
+      d.key.count = key.count;
+      std::copy_n(key.levels.begin(), key.count, d.key.levels.begin());
       d.maskSet = ref.maskSet;
     }
   }
@@ -287,9 +292,11 @@ void RenderSystem::OrderFlat(const Camera* camera) {
     sorted_.assign(packed_.begin(), packed_.end());
     std::sort(sorted_.begin(), sorted_.end(), PackedBefore);
     for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(sorted_[i].b);
+    if (last->order.capacity() < renderers_.size()) last->order.reserve(renderers_.size());
     last->order.assign(sortIndex_.begin(), sortIndex_.end());
   }
   last->keys.swap(packed_);
+  if (packed_.capacity() < renderers_.size()) packed_.reserve(renderers_.size());
 }
 
 void RenderSystem::StepRenderers(float dt) {
@@ -349,6 +356,19 @@ void RenderSystem::Render() {
   SettleOrder();
   detail::NextRenderStage();
   entries_.reserve(renderers_.size());
+  // The lists a pass fills get room for every renderer (and a quad each) at once, so more of
+  // them coming into view allocates nothing.
+  const size_t all = renderers_.size();
+  auto room = [](auto& v, size_t n) {
+    if (v.capacity() < n) v.reserve(n);
+  };
+  room(keys_, all);
+  room(refs_, all);
+  room(packed_, all);
+  room(sorted_, all);
+  room(sortIndex_, all);
+  room(frame_.vertices, 4 * all);
+  room(frame_.indices, 6 * all);
   bool anyMask = false;
   for (Renderer* r : renderers_) {
     if (!r) continue;

@@ -289,9 +289,9 @@ void RenderFrame::Clear() {
 uint32_t RenderFrame::AddQuad(const RenderVertex (&corners)[4]) {
   uint32_t base = static_cast<uint32_t>(vertices.size());
   uint32_t first = static_cast<uint32_t>(indices.size());
-  vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
-  const uint32_t quad[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
-  indices.insert(indices.end(), std::begin(quad), std::end(quad));
+  // One at a time: the inlined fast path of push_back beats a range insert of four.
+  for (const RenderVertex& v : corners) vertices.push_back(v);
+  for (uint32_t i : {base, base + 1, base + 2, base + 2, base + 3, base}) indices.push_back(i);
   return first;
 }
 
