@@ -41,6 +41,8 @@ enum Hook : uint32_t {
   kHookFixedUpdate = 1u << 3,
   // Any of the six 2D trigger/collision messages.
   kHookPhysics2D = 1u << 4,
+  // Any of the six 3D trigger/collision messages.
+  kHookPhysics3D = 1u << 5,
 };
 }
 
@@ -287,6 +289,12 @@ constexpr uint32_t HookMaskOf() {
           COOKING_KEEPS_HANDLER(OnCollisionStay2D, const Collision2D&) &&
           COOKING_KEEPS_HANDLER(OnCollisionExit2D, const Collision2D&)))
       m |= kHookPhysics2D;
+    if (!(COOKING_KEEPS_HANDLER(OnTriggerEnter, Collider*) && COOKING_KEEPS_HANDLER(OnTriggerStay, Collider*) &&
+          COOKING_KEEPS_HANDLER(OnTriggerExit, Collider*) &&
+          COOKING_KEEPS_HANDLER(OnCollisionEnter, const Collision&) &&
+          COOKING_KEEPS_HANDLER(OnCollisionStay, const Collision&) &&
+          COOKING_KEEPS_HANDLER(OnCollisionExit, const Collision&)))
+      m |= kHookPhysics3D;
 #undef COOKING_KEEPS_HANDLER
   }
   return m;

@@ -1,5 +1,6 @@
 #pragma once
-// Scenes that each show one kit on its own ("PhotoModeScene", "TracingScene"), loaded with `cooking --scene`.
+// Scenes that each show one kit on its own ("PhotoModeScene", "TracingScene") or one engine module
+// ("Physics3DTest"), loaded with `cooking --scene`.
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 
@@ -9,6 +10,8 @@ namespace game::KitScenes {
 void BuildPhotoModeScene(engine::Scene& scene);
 // Figures on a board that a child traces with a star, one after another.
 void BuildTracingScene(engine::Scene& scene);
+// Boxes stacked and balls dropped in a lit 3D view, rays cast across them.
+void BuildPhysics3DScene(engine::Scene& scene);
 
 // The kit scenes' set-up: a main camera at 100 pixels per unit over the 1280x720 frame that
 // touches reach through 2D colliders, the event system and the kitchen wall behind.

@@ -24,5 +24,6 @@ namespace game {
 void RegisterKitScenes() {
   engine::SceneManager::RegisterScene("PhotoModeScene", -1, KitScenes::BuildPhotoModeScene);
   engine::SceneManager::RegisterScene("TracingScene", -1, KitScenes::BuildTracingScene);
+  engine::SceneManager::RegisterScene("Physics3DTest", -1, KitScenes::BuildPhysics3DScene);
 }
 }  // namespace game
