@@ -5,8 +5,9 @@
 // are pushed into the world, the world steps by Time::fixedDeltaTime(), the poses of the bodies
 // that are awake are written back, and then the trigger and collision messages found by the step
 // are delivered (Enter on the first step of a contact, Stay on each later one, Exit when it
-// ends). Messages go to the Behaviours of the collider's object that declare a 3D handler, and to
-// those of its body's object, while the object is active. Trigger messages need a body on one
+// ends; a contact between sleeping bodies, or a sleeping body and a static collider, is quiet
+// until one wakes). Messages go to the Behaviours of the collider's object that declare a 3D
+// handler, and to those of its body's object, while the object is active. Trigger messages need a body on one
 // side (kinematic ones count, against static colliders too); collision messages need a dynamic
 // body on one side. Disabling a collider, or deactivating or destroying its object, delivers Exit
 // for its contacts at once.

@@ -639,7 +639,9 @@ void Physics3DSystem::UpdatePairs() {
     const btManifoldPoint& p = m->getContactPoint(0);
     Collider* x = ColliderOf(m->getBody0(), p.m_index0);
     Collider* y = ColliderOf(m->getBody1(), p.m_index1);
-    Touch(x, y, m, true);
+    // Resting bodies that fell asleep keep their contacts but say nothing more about them.
+    bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    Touch(x, y, m, asleep);
   }
   for (size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
@@ -656,7 +658,7 @@ void Physics3DSystem::UpdatePairs() {
   });
 }
 
-void Physics3DSystem::Touch(Collider* x, Collider* y, btPersistentManifold* m, bool) {
+void Physics3DSystem::Touch(Collider* x, Collider* y, btPersistentManifold* m, bool asleep) {
   if (!x || !y || x == y) return;
   if (!HasReceivers(x) && !HasReceivers(y)) return;  // nobody listens: no bookkeeping
   Collider* a = x->creationOrder() < y->creationOrder() ? x : y;
@@ -669,6 +671,10 @@ void Physics3DSystem::Touch(Collider* x, Collider* y, btPersistentManifold* m, b
     pairs_[static_cast<size_t>(i)].event = Queue(Phase::Enter, trigger, a, b, key, i);
   } else if (Pair& q = pairs_[static_cast<size_t>(i)]; q.stamp != stamp_) {
     q.stamp = stamp_;
+    if (asleep && q.trigger == trigger) {
+      q.event = -1;
+      return;
+    }
     if (q.trigger != trigger) {
       Queue(Phase::Exit, q.trigger, a, b, q.key, -1);
       q.trigger = trigger;

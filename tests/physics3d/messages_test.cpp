@@ -41,6 +41,22 @@ TEST_F(Messages, ABallLandingOnTheFloorHearsEnterStayAndExit) {
   EXPECT_EQ(std::count(jb->log.begin(), jb->log.end(), "Ball.CollisionExit(Floor)"), 1);
 }
 
+TEST_F(Messages, ASleepingBodyIsQuietUntilItWakes) {
+  Floor();
+  auto* box = Box("Box", {0, 0.5f, 0}, Vector3(1));
+  auto* rb = Body(box);
+  auto* j = Listen(box->gameObject());
+  h.Advance(3);
+  ASSERT_TRUE(rb->IsSleeping());
+  j->log.clear();
+  h.Step(10);
+  EXPECT_TRUE(j->log.empty());
+  // Woken, it goes on with the same contact: Stay, no second Enter.
+  rb->AddForce({0, 0, 0.1f}, ForceMode::Impulse);
+  h.Step(2);
+  EXPECT_THAT(Folded(j->log), ElementsAre("Box.CollisionStay(Floor) x2"));
+}
+
 TEST_F(Messages, TriggersHearBodiesPassingThrough) {
   auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
   zone->set_isTrigger(true);

@@ -157,7 +157,7 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   void UpdateChildPose(Collider* c);
   void WriteBackMoved();
   void UpdatePairs();
-  void Touch(Collider* x, Collider* y, btPersistentManifold* m, bool xIsBody0);
+  void Touch(Collider* x, Collider* y, btPersistentManifold* m, bool asleep);
   int Queue(Phase phase, bool trigger, Collider* a, Collider* b, uint64_t key, int pair);
   Vector3 VelocityOf(const Collider* c, bool before) const;
   void Deliver(const Event& e);
