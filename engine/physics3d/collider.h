@@ -29,6 +29,7 @@ struct ReceiverCache {
   std::vector<Ref<Behaviour>> list;
   int count = -1;
   uint64_t last = 0;
+  uint64_t version = 0;  // of the hierarchy when last looked at
 };
 }  // namespace phys3d
 

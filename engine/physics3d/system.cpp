@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/hierarchy_version.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -38,6 +39,10 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
 
 // Behaviours on `go` whose types have a 3D physics handler of their own.
 void Refresh(ReceiverCache& rc, GameObject* go) {
+  // Nothing anywhere was added, removed or switched since the last look: still the same.
+  uint64_t v = HierarchyVersion();
+  if (v == rc.version && rc.count >= 0) return;
+  rc.version = v;
   const auto& comps = go->components();
   int n = static_cast<int>(comps.size());
   uint64_t last = comps.empty() ? 0 : comps.back()->creationOrder();
@@ -633,14 +638,17 @@ void Physics3DSystem::UpdatePairs() {
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
-    bool touching = false;
-    for (int k = 0; k < np && !touching; ++k) touching = m->getContactPoint(k).getDistance() < kTouch;
-    if (!touching) continue;
+    if (np == 0) continue;
+    // Resting bodies that fell asleep keep their contacts but say nothing more about them.
+    bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
     const btManifoldPoint& p = m->getContactPoint(0);
     Collider* x = ColliderOf(m->getBody0(), p.m_index0);
     Collider* y = ColliderOf(m->getBody1(), p.m_index1);
-    // Resting bodies that fell asleep keep their contacts but say nothing more about them.
-    bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    // A sleeping contact nobody heard begin stays unheard: the pile at rest costs nothing here.
+    if (asleep && x && y && x->pairs_.empty() && y->pairs_.empty()) continue;
+    bool touching = false;
+    for (int k = 0; k < np && !touching; ++k) touching = m->getContactPoint(k).getDistance() < kTouch;
+    if (!touching) continue;
     Touch(x, y, m, asleep);
   }
   for (size_t i = 0; i < pairs_.size(); ++i) {
