@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics3d/detail/system.h"
 
@@ -269,6 +270,13 @@ bool queriesHitTriggers() { return Sys().hitTriggers; }
 void set_queriesHitTriggers(bool hit) { Sys().hitTriggers = hit; }
 
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore) { Sys().SetLayersCollide(layer1, layer2, !ignore); }
+
+void IgnoreLayerCollision(std::string_view layer1, std::string_view layer2, bool ignore) {
+  int a = LayerMask::NameToLayer(layer1), b = LayerMask::NameToLayer(layer2);
+  for (auto [n, l] : {std::pair{layer1, a}, std::pair{layer2, b}})
+    if (l < 0) log::Error("IgnoreLayerCollision: no layer named \"" + std::string(n) + "\"");
+  if (a >= 0 && b >= 0) Sys().SetLayersCollide(a, b, !ignore);
+}
 bool GetIgnoreLayerCollision(int layer1, int layer2) { return !Sys().LayersCollide(layer1, layer2); }
 int GetLayerCollisionMask(int layer) { return static_cast<int>(Sys().LayerMask(layer)); }
 

@@ -14,6 +14,7 @@
 //
 // Queries sync moved transforms first. Results: rays by distance, overlaps in collider creation
 // order.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -50,6 +51,8 @@ void set_queriesHitTriggers(bool hit);
 
 // The layer collision matrix (layers 0..31; all pairs collide at first).
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+// The same by the project's layer names (LayerMask::NameToLayer); an unknown name is logged.
+void IgnoreLayerCollision(std::string_view layer1, std::string_view layer2, bool ignore = true);
 bool GetIgnoreLayerCollision(int layer1, int layer2);
 // Mask of the layers that collide with `layer`.
 int GetLayerCollisionMask(int layer);

@@ -178,6 +178,11 @@ TEST_F(Messages, IgnoredLayersNeitherCollideNorTalk) {
   Body(next);
   h.Advance(2);
   EXPECT_NEAR(next->transform()->position().y, 0.5f, 0.05f);
+  // The project's layer names reach the same matrix.
+  Physics::IgnoreLayerCollision("Ground", "Void");
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("Void"), LayerMask::NameToLayer("Ground")));
+  Physics::IgnoreLayerCollision("Ground", "NoSuchLayer");
+  EXPECT_TRUE(h.LogContains("IgnoreLayerCollision: no layer named \"NoSuchLayer\""));
 }
 
 TEST_F(Messages, AHandlerTurningItsColliderOffStopsFurtherMessages) {
