@@ -29,8 +29,6 @@ void AddFacing(std::vector<Vector3>& v, std::vector<int>& t, int a, int b, int c
 
 // A unit cube centred on its origin, flat-shaded.
 std::shared_ptr<Mesh> CubeMesh() {
-  static std::shared_ptr<Mesh> mesh;
-  if (mesh) return mesh;
   std::vector<Vector3> v, n;
   std::vector<int> t;
   const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -46,7 +44,7 @@ std::shared_ptr<Mesh> CubeMesh() {
       AddFacing(v, t, base, base + 2, base + 3, nn);
     }
   }
-  mesh = Mesh::Create();
+  auto mesh = Mesh::Create();
   mesh->set_vertices(v);
   mesh->set_normals(n);
   mesh->set_triangles(t);
@@ -55,8 +53,6 @@ std::shared_ptr<Mesh> CubeMesh() {
 
 // A sphere of radius 0.5.
 std::shared_ptr<Mesh> BallMesh() {
-  static std::shared_ptr<Mesh> mesh;
-  if (mesh) return mesh;
   constexpr int kRings = 12, kSegments = 20;
   std::vector<Vector3> v, n;
   std::vector<int> t;
@@ -76,7 +72,7 @@ std::shared_ptr<Mesh> BallMesh() {
       if (r > 0) AddFacing(v, t, a, c, b, out);
       if (r < kRings - 1) AddFacing(v, t, b, c, d, out);
     }
-  mesh = Mesh::Create();
+  auto mesh = Mesh::Create();
   mesh->set_vertices(v);
   mesh->set_normals(n);
   mesh->set_triangles(t);
@@ -90,12 +86,15 @@ void Draw(GameObject* g, const std::shared_ptr<Mesh>& mesh, Color color) {
   g->AddComponent<MeshRenderer>()->set_sharedMaterial(mat);
 }
 
+// The stage's meshes, made once per build of the scene.
+std::shared_ptr<Mesh> g_cube, g_ball;
+
 GameObject* Block(const std::string& name, Vector3 at, Vector3 size, Color color, bool body) {
   auto* g = GameObject::Create(name);
   g->transform()->set_position(at);
   g->transform()->set_localScale(size);
   g->AddComponent<BoxCollider>();
-  Draw(g, CubeMesh(), color);
+  Draw(g, g_cube, color);
   if (body) g->AddComponent<Rigidbody>();
   return g;
 }
@@ -105,7 +104,7 @@ GameObject* Ball(const std::string& name, Vector3 at, float radius, Color color)
   g->transform()->set_position(at);
   g->transform()->set_localScale(Vector3(radius * 2));
   g->AddComponent<SphereCollider>();
-  Draw(g, BallMesh(), color);
+  Draw(g, g_ball, color);
   g->AddComponent<Rigidbody>();
   return g;
 }
@@ -135,6 +134,8 @@ class RayRow : public Behaviour {
 }  // namespace
 
 void BuildPhysics3DScene(engine::Scene&) {
+  g_cube = CubeMesh();
+  g_ball = BallMesh();
   auto* camera = UiBuild::MainCamera(Color(0.78f, 0.86f, 0.95f, 1));
   camera->orthographic = false;
   camera->fieldOfView = 50;
@@ -173,9 +174,12 @@ void BuildPhysics3DScene(engine::Scene&) {
   for (int i = 0; i < 21; ++i) {
     auto* m = GameObject::Create("RayHit" + std::to_string(i));
     m->transform()->set_localScale(Vector3(0.12f));
-    Draw(m, CubeMesh(), Color(0.85f, 0.1f, 0.2f, 1));
+    Draw(m, g_cube, Color(0.85f, 0.1f, 0.2f, 1));
     rays->markers.push_back(m->transform());
   }
+  // The renderers hold the meshes from here on.
+  g_cube.reset();
+  g_ball.reset();
 }
 
 }  // namespace game::KitScenes
