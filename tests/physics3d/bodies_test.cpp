@@ -5,9 +5,9 @@
 namespace p3dtest {
 namespace {
 
-using Bodies = PhysicsTest;
+using Bodies3D = PhysicsTest;
 
-TEST_F(Bodies, EachShapeComesToRestOnTheFloorAtItsOwnHeight) {
+TEST_F(Bodies3D, EachShapeComesToRestOnTheFloorAtItsOwnHeight) {
   Floor();
   struct Case {
     const char* name;
@@ -44,7 +44,7 @@ TEST_F(Bodies, EachShapeComesToRestOnTheFloorAtItsOwnHeight) {
   }
 }
 
-TEST_F(Bodies, GravityKinematicAndConstraintsDecideWhatFalls) {
+TEST_F(Bodies3D, GravityKinematicAndConstraintsDecideWhatFalls) {
   auto* plain = Body(Box("plain", {0, 10, 0}, Vector3(1)));
   auto* floating = Body(Box("floating", {3, 10, 0}, Vector3(1)));
   floating->set_useGravity(false);
@@ -64,7 +64,7 @@ TEST_F(Bodies, GravityKinematicAndConstraintsDecideWhatFalls) {
   EXPECT_LT(kinematic->transform()->position().y, 9.9f);
 }
 
-TEST_F(Bodies, WorldGravityIsSetAndRestored) {
+TEST_F(Bodies3D, WorldGravityIsSetAndRestored) {
   auto* rb = Body(Box("b", {0, 100, 0}, Vector3(1)));
   Physics::set_gravity({0, -100, 0});
   h.Step(1);
@@ -76,7 +76,7 @@ TEST_F(Bodies, WorldGravityIsSetAndRestored) {
   EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
 }
 
-TEST_F(Bodies, ForceModesChangeVelocityByTheirRules) {
+TEST_F(Bodies3D, ForceModesChangeVelocityByTheirRules) {
   struct Case {
     ForceMode mode;
     float expected;  // velocity after one step of a push of 10 on a body of mass 2
@@ -96,7 +96,7 @@ TEST_F(Bodies, ForceModesChangeVelocityByTheirRules) {
   }
 }
 
-TEST_F(Bodies, TorqueAndOffCentreForcesTurnTheBody) {
+TEST_F(Bodies3D, TorqueAndOffCentreForcesTurnTheBody) {
   Physics::set_gravity({0, 0, 0});
   auto* spun = Body(Box("spun", {0, 0, 0}, Vector3(1)));
   spun->AddTorque({0, 5, 0}, ForceMode::Impulse);
@@ -109,7 +109,7 @@ TEST_F(Bodies, TorqueAndOffCentreForcesTurnTheBody) {
   EXPECT_LT(pushed->angularVelocity().y, -1.0f);  // pushed forward on its right side: turns left
 }
 
-TEST_F(Bodies, DragSlowsAMovingBody) {
+TEST_F(Bodies3D, DragSlowsAMovingBody) {
   Physics::set_gravity({0, 0, 0});
   auto* free = Body(Box("free", {0, 0, 0}, Vector3(1)));
   auto* dragged = Body(Box("dragged", {0, 5, 0}, Vector3(1)));
@@ -121,7 +121,7 @@ TEST_F(Bodies, DragSlowsAMovingBody) {
   EXPECT_NEAR(dragged->velocity().x, 4 * std::exp(-2.0f), 0.05f);
 }
 
-TEST_F(Bodies, SleepHoldsABodyUntilWoken) {
+TEST_F(Bodies3D, SleepHoldsABodyUntilWoken) {
   auto* rb = Body(Box("b", {0, 5, 0}, Vector3(1)));
   rb->Sleep();
   h.Step(10);
@@ -133,7 +133,7 @@ TEST_F(Bodies, SleepHoldsABodyUntilWoken) {
   EXPECT_LT(rb->transform()->position().y, 5);
 }
 
-TEST_F(Bodies, KinematicMovePositionPushesWhatItMeets) {
+TEST_F(Bodies3D, KinematicMovePositionPushesWhatItMeets) {
   Physics::set_gravity({0, 0, 0});
   auto* pusher = Body(Box("pusher", {0, 0, 0}, Vector3(1)), true);
   auto* box = Body(Box("box", {1.5f, 0, 0}, Vector3(1)));
@@ -146,7 +146,7 @@ TEST_F(Bodies, KinematicMovePositionPushesWhatItMeets) {
   EXPECT_GT(box->velocity().x, 0.5f);
 }
 
-TEST_F(Bodies, MoveRotationTurnsAKinematicBody) {
+TEST_F(Bodies3D, MoveRotationTurnsAKinematicBody) {
   auto* rb = Body(Box("b", {0, 0, 0}, Vector3(1)), true);
   Quaternion q = Quat::AngleAxis(90, {0, 1, 0});
   rb->MoveRotation(q);
@@ -154,7 +154,7 @@ TEST_F(Bodies, MoveRotationTurnsAKinematicBody) {
   EXPECT_NEAR(std::fabs(glm::dot(rb->transform()->rotation(), q)), 1.0f, 1e-4f);
 }
 
-TEST_F(Bodies, TransformsWrittenByCodeMoveTheirBodies) {
+TEST_F(Bodies3D, TransformsWrittenByCodeMoveTheirBodies) {
   Floor();
   auto* rb = Body(Box("b", {0, 0.5f, 0}, Vector3(1)));
   h.Advance(3);
@@ -174,7 +174,7 @@ TEST_F(Bodies, TransformsWrittenByCodeMoveTheirBodies) {
   EXPECT_TRUE(Physics::Raycast(Vector3(10, 30, 0), Vector3(0, -1, 0)));
 }
 
-TEST_F(Bodies, OnlyAwakeBodiesAreWrittenBack) {
+TEST_F(Bodies3D, OnlyAwakeBodiesAreWrittenBack) {
   Floor();
   auto* resting = Body(Box("resting", {0, 0.5f, 0}, Vector3(1)));
   auto* falling = Body(Box("falling", {5, 50, 0}, Vector3(1)));
@@ -187,7 +187,7 @@ TEST_F(Bodies, OnlyAwakeBodiesAreWrittenBack) {
   EXPECT_NE(falling->transform()->worldVersion(), fallingVersion);
 }
 
-TEST_F(Bodies, ChildCollidersJoinTheBodyAndLeaveWithIt) {
+TEST_F(Bodies3D, ChildCollidersJoinTheBodyAndLeaveWithIt) {
   Floor();
   auto* root = Spawn("root", {0, 5, 0});
   auto* rb = root->AddComponent<Rigidbody>();
@@ -205,7 +205,7 @@ TEST_F(Bodies, ChildCollidersJoinTheBodyAndLeaveWithIt) {
   EXPECT_EQ(right->attachedRigidbody(), nullptr);
 }
 
-TEST(BodiesInterpolation, InterpolatedBodiesShowAPoseBetweenSteps) {
+TEST(Bodies3DInterpolation, InterpolatedBodiesShowAPoseBetweenSteps) {
   test::HarnessOptions o;
   o.frameSeconds = 0.01;  // two frames per step
   test::Harness fine(o);
@@ -222,7 +222,7 @@ TEST(BodiesInterpolation, InterpolatedBodiesShowAPoseBetweenSteps) {
   for (size_t i = 3; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]) << i;
 }
 
-TEST_F(Bodies, BadMassIsRefused) {
+TEST_F(Bodies3D, BadMassIsRefused) {
   auto* rb = Body(Box("b", {0, 0, 0}, Vector3(1)));
   rb->set_mass(-1);
   EXPECT_FLOAT_EQ(rb->mass(), 1);

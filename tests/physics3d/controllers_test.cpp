@@ -6,7 +6,7 @@
 namespace p3dtest {
 namespace {
 
-using Controllers = PhysicsTest;
+using Controllers3D = PhysicsTest;
 
 // A 2 m tall character with its feet at `feet`.
 CharacterController* Character(Vector3 feet) {
@@ -29,7 +29,7 @@ void Walk(test::Harness& h, CharacterController* cc, Vector3 perStep, int frames
   }
 }
 
-TEST_F(Controllers, TheCharacterStandsOnTheFloorAndFallsOffItsEdge) {
+TEST_F(Controllers3D, TheCharacterStandsOnTheFloorAndFallsOffItsEdge) {
   Floor();
   auto* cc = Character({0, 1, 0});
   Walk(h, cc, Vector3(0.0f), 40);
@@ -42,7 +42,7 @@ TEST_F(Controllers, TheCharacterStandsOnTheFloorAndFallsOffItsEdge) {
   EXPECT_LT(cc->transform()->position().y, -1);
 }
 
-TEST_F(Controllers, StepsAndSlopesWithinTheLimitsAreClimbed) {
+TEST_F(Controllers3D, StepsAndSlopesWithinTheLimitsAreClimbed) {
   struct Case {
     const char* name;
     float stepHeight;  // a block in the way; 0 for a ramp
@@ -81,7 +81,7 @@ TEST_F(Controllers, StepsAndSlopesWithinTheLimitsAreClimbed) {
   }
 }
 
-TEST_F(Controllers, WallsStopTheCharacterAndItSlidesAlongThem) {
+TEST_F(Controllers3D, WallsStopTheCharacterAndItSlidesAlongThem) {
   Floor();
   Box("Wall", {0, 1, 3}, {10, 2, 1});
   auto* cc = Character({0, 0, 0});
@@ -93,7 +93,7 @@ TEST_F(Controllers, WallsStopTheCharacterAndItSlidesAlongThem) {
   EXPECT_TRUE(cc->collisionFlags() & CollisionFlags::Sides);
 }
 
-TEST_F(Controllers, TriggersAndTheCharactersOwnCollidersDoNotBlockIt) {
+TEST_F(Controllers3D, TriggersAndTheCharactersOwnCollidersDoNotBlockIt) {
   Floor();
   auto* zone = Box("Zone", {0, 1, 2}, {4, 2, 1});
   zone->set_isTrigger(true);
@@ -125,7 +125,7 @@ CarController* Car(Vector3 at) {
   return car;
 }
 
-TEST_F(Controllers, TheCarSitsOnItsWheelsDrivesAndSteers) {
+TEST_F(Controllers3D, TheCarSitsOnItsWheelsDrivesAndSteers) {
   Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
   auto* car = Car({0, 1, 0});
   h.Advance(2);
@@ -152,7 +152,7 @@ TEST_F(Controllers, TheCarSitsOnItsWheelsDrivesAndSteers) {
   EXPECT_LT(car->forwardSpeed(), 0);
 }
 
-TEST_F(Controllers, ACarWithoutABodyStandsStillAndSaysWhy) {
+TEST_F(Controllers3D, ACarWithoutABodyStandsStillAndSaysWhy) {
   auto* g = Spawn("Cart", {0, 0, 0});
   auto* car = g->AddComponent<CarController>();
   car->set_wheels({WheelSettings{}});

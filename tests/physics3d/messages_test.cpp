@@ -5,10 +5,10 @@
 namespace p3dtest {
 namespace {
 
-using Messages = PhysicsTest;
+using Messages3D = PhysicsTest;
 using ::testing::ElementsAre;
 
-TEST_F(Messages, ABallLandingOnTheFloorHearsEnterStayAndExit) {
+TEST_F(Messages3D, ABallLandingOnTheFloorHearsEnterStayAndExit) {
   auto* floor = Floor();
   auto* ball = Ball("Ball", {0, 1.5f, 0}, 0.5f);
   auto* rb = Body(ball);
@@ -41,7 +41,7 @@ TEST_F(Messages, ABallLandingOnTheFloorHearsEnterStayAndExit) {
   EXPECT_EQ(std::count(jb->log.begin(), jb->log.end(), "Ball.CollisionExit(Floor)"), 1);
 }
 
-TEST_F(Messages, ASleepingBodyIsQuietUntilItWakes) {
+TEST_F(Messages3D, ASleepingBodyIsQuietUntilItWakes) {
   Floor();
   auto* box = Box("Box", {0, 0.5f, 0}, Vector3(1));
   auto* rb = Body(box);
@@ -57,7 +57,7 @@ TEST_F(Messages, ASleepingBodyIsQuietUntilItWakes) {
   EXPECT_THAT(Folded(j->log), ElementsAre("Box.CollisionStay(Floor) x2"));
 }
 
-TEST_F(Messages, TriggersHearBodiesPassingThrough) {
+TEST_F(Messages3D, TriggersHearBodiesPassingThrough) {
   auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
   zone->set_isTrigger(true);
   auto* jz = Listen(zone->gameObject());
@@ -71,7 +71,7 @@ TEST_F(Messages, TriggersHearBodiesPassingThrough) {
   EXPECT_LT(rb->transform()->position().y, -2);  // it passed through
 }
 
-TEST_F(Messages, KinematicTriggersHearStaticCollidersAndEachOther) {
+TEST_F(Messages3D, KinematicTriggersHearStaticCollidersAndEachOther) {
   struct Case {
     const char* name;
     bool otherTrigger, otherBody;
@@ -100,7 +100,7 @@ TEST_F(Messages, KinematicTriggersHearStaticCollidersAndEachOther) {
   }
 }
 
-TEST_F(Messages, TwoStaticCollidersNeverPair) {
+TEST_F(Messages3D, TwoStaticCollidersNeverPair) {
   auto* a = Box("A", {0, 0, 0}, Vector3(1));
   auto* b = Box("B", {0.5f, 0, 0}, Vector3(1));
   b->set_isTrigger(true);
@@ -111,7 +111,7 @@ TEST_F(Messages, TwoStaticCollidersNeverPair) {
   EXPECT_TRUE(jb->log.empty());
 }
 
-TEST_F(Messages, DisablingAColliderSendsExitAtOnceAndEnablingFindsItAgain) {
+TEST_F(Messages3D, DisablingAColliderSendsExitAtOnceAndEnablingFindsItAgain) {
   auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
   zone->set_isTrigger(true);
   auto* jz = Listen(zone->gameObject());
@@ -132,7 +132,7 @@ TEST_F(Messages, DisablingAColliderSendsExitAtOnceAndEnablingFindsItAgain) {
   EXPECT_THAT(jz->log, ElementsAre("Zone.TriggerExit(Ball)"));
 }
 
-TEST_F(Messages, ATriggerSwitchedOnMidContactEndsTheCollisionAndBeginsATrigger) {
+TEST_F(Messages3D, ATriggerSwitchedOnMidContactEndsTheCollisionAndBeginsATrigger) {
   auto* floor = Floor();
   auto* box = Box("Box", {0, 0.5f, 0}, Vector3(1));
   Body(box);
@@ -145,7 +145,7 @@ TEST_F(Messages, ATriggerSwitchedOnMidContactEndsTheCollisionAndBeginsATrigger) 
   EXPECT_THAT(j->log, ElementsAre("Box.CollisionExit(Floor)", "Box.TriggerEnter(Floor)"));
 }
 
-TEST_F(Messages, MessagesGoToTheColliderObjectAndItsBody) {
+TEST_F(Messages3D, MessagesGoToTheColliderObjectAndItsBody) {
   Floor();
   auto* root = Spawn("Root", {0, 2, 0});
   auto* rb = root->AddComponent<Rigidbody>();
@@ -159,7 +159,7 @@ TEST_F(Messages, MessagesGoToTheColliderObjectAndItsBody) {
   EXPECT_EQ(jr->log.front(), "Root.CollisionEnter(Floor)");
 }
 
-TEST_F(Messages, IgnoredLayersNeitherCollideNorTalk) {
+TEST_F(Messages3D, IgnoredLayersNeitherCollideNorTalk) {
   Floor();
   auto* box = Box("Box", {0, 2, 0}, Vector3(1));
   box->gameObject()->set_layer(8);
@@ -185,7 +185,7 @@ TEST_F(Messages, IgnoredLayersNeitherCollideNorTalk) {
   EXPECT_TRUE(h.LogContains("IgnoreLayerCollision: no layer named \"NoSuchLayer\""));
 }
 
-TEST_F(Messages, AHandlerTurningItsColliderOffStopsFurtherMessages) {
+TEST_F(Messages3D, AHandlerTurningItsColliderOffStopsFurtherMessages) {
   class OffOnEnter : public Behaviour {
    public:
     int calls = 0;

@@ -8,7 +8,7 @@
 namespace p3dtest {
 namespace {
 
-using Queries = PhysicsTest;
+using Queries3D = PhysicsTest;
 using ::testing::ElementsAre;
 
 // A row along +x: a box at 5, a trigger at 10 (layer 9), a ball at 15 on layer 8.
@@ -28,7 +28,7 @@ Row MakeRow() {
   return r;
 }
 
-TEST_F(Queries, RaycastFindsTheNearestColliderItMayHit) {
+TEST_F(Queries3D, RaycastFindsTheNearestColliderItMayHit) {
   MakeRow();
   struct Case {
     const char* name;
@@ -69,7 +69,7 @@ TEST_F(Queries, RaycastFindsTheNearestColliderItMayHit) {
   EXPECT_EQ(NameOf(hit.collider), "Ball");
 }
 
-TEST_F(Queries, RaycastAllListsEachColliderOnceNearestFirst) {
+TEST_F(Queries3D, RaycastAllListsEachColliderOnceNearestFirst) {
   auto row = MakeRow();
   auto* rb = Body(row.box, true);
   (void)rb;
@@ -82,7 +82,7 @@ TEST_F(Queries, RaycastAllListsEachColliderOnceNearestFirst) {
   EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {1, 0, 0}), buf, 12), 2);
 }
 
-TEST_F(Queries, SphereCastMeetsWhatARayWouldMiss) {
+TEST_F(Queries3D, SphereCastMeetsWhatARayWouldMiss) {
   MakeRow();
   struct Case {
     const char* name;
@@ -110,7 +110,7 @@ TEST_F(Queries, SphereCastMeetsWhatARayWouldMiss) {
   EXPECT_FALSE(Physics::SphereCast({5, 0, 0}, 0.2f, {0, 1, 0}, hit, 3));
 }
 
-TEST_F(Queries, OverlapsListTouchingCollidersInCreationOrder) {
+TEST_F(Queries3D, OverlapsListTouchingCollidersInCreationOrder) {
   auto row = MakeRow();
   (void)row;
   struct Case {
@@ -143,7 +143,7 @@ TEST_F(Queries, OverlapsListTouchingCollidersInCreationOrder) {
   EXPECT_TRUE(Physics::CheckSphere({5, 1.2f, 0}, 0.75f));
 }
 
-TEST_F(Queries, DisabledCollidersAreNotFound) {
+TEST_F(Queries3D, DisabledCollidersAreNotFound) {
   auto row = MakeRow();
   row.box->set_enabled(false);
   RaycastHit hit;
@@ -152,7 +152,7 @@ TEST_F(Queries, DisabledCollidersAreNotFound) {
   EXPECT_EQ(row.box->bounds().size(), Vector3(0.0f));
 }
 
-TEST_F(Queries, OneColliderAnswersForItself) {
+TEST_F(Queries3D, OneColliderAnswersForItself) {
   auto* box = Box("Box", {0, 0, 0}, {2, 2, 2});
   box->transform()->set_rotation(Quat::AngleAxis(45, {0, 0, 1}));
   Bounds b = box->bounds();
@@ -171,7 +171,7 @@ TEST_F(Queries, OneColliderAnswersForItself) {
   EXPECT_EQ(ball->ClosestPoint({10.2f, 0, 0}), Vector3(10.2f, 0, 0));
 }
 
-TEST_F(Queries, ComputePenetrationSaysHowToSeparate) {
+TEST_F(Queries3D, ComputePenetrationSaysHowToSeparate) {
   auto* a = Box("A", {0, 0, 0}, Vector3(1));
   auto* b = Box("B", {0, 0, 0}, Vector3(1));
   Vector3 dir;
@@ -192,7 +192,7 @@ std::shared_ptr<Mesh> Quad(float half, float y) {
   return m;
 }
 
-TEST_F(Queries, MeshCollidersFollowTheirMesh) {
+TEST_F(Queries3D, MeshCollidersFollowTheirMesh) {
   auto* go = Spawn("Ground", {0, 0, 0});
   auto* mc = go->AddComponent<MeshCollider>();
   auto mesh = Quad(2, 0);
@@ -217,7 +217,7 @@ TEST_F(Queries, MeshCollidersFollowTheirMesh) {
   EXPECT_EQ(h.LogCount("MeshCollider on Ground: the mesh is empty"), 1);
 }
 
-TEST_F(Queries, ConvexMeshCollidersUseTheHull) {
+TEST_F(Queries3D, ConvexMeshCollidersUseTheHull) {
   // Points of a pyramid: the hull is solid between them.
   auto m = Mesh::Create();
   m->set_vertices({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}});
@@ -238,7 +238,7 @@ TEST_F(Queries, ConvexMeshCollidersUseTheHull) {
   EXPECT_NEAR(rock->transform()->position().y, 0, 0.05f);
 }
 
-TEST_F(Queries, ThePointerRaycasterReportsHitsNearestFirstByMask) {
+TEST_F(Queries3D, ThePointerRaycasterReportsHitsNearestFirstByMask) {
   auto* camGo = Spawn("Camera", {0, 0, -10});
   auto* cam = camGo->AddComponent<Camera>();
   auto* rc = camGo->AddComponent<PhysicsRaycaster>();
