@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the animator controllers of the pie games (Animators/BlueberryPie/*.json in
-src/games/pies/data, Animators/ApplePie/*.json in src/games/pies/apple_pie/data). The positions
-are those the scene builders in src/games/pies and src/games/pies/apple_pie give the objects; each
-state keys only what moves in it, so an object keeps the pose the last state left it in."""
+src/games/pies/data, Animators/ApplePie/*.json in src/games/pies/apple_pie/data). Where the scene
+builders put the objects, where the entering states bring them and where dropped items settle come
+from the table the builders read too, src/games/pies/PiePlaces.def; each state keys only what
+moves in it, so an object keeps the pose the last state left it in."""
 import json
 import os
+import re
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+PLACES_FILE = os.path.join(HERE, "../../src/games/pies/PiePlaces.def")
 # Each game's animators go to its own data folder; an Animators folder given on the command line
 # takes them all.
 GAME_ROOTS = {"BlueberryPie": "../../src/games/pies/data/Animators",
@@ -16,11 +20,55 @@ GAME_ROOTS = {"BlueberryPie": "../../src/games/pies/data/Animators",
 def root_of(folder):
     if len(sys.argv) > 1:
         return sys.argv[1]
-    return os.path.join(os.path.dirname(os.path.abspath(__file__)), GAME_ROOTS[folder])
-
+    return os.path.join(HERE, GAME_ROOTS[folder])
 
 SHAPES = ["Heart", "Rectangle", "Circle"]
 DOUGH = (0.96, 0.85, 0.66)
+
+
+def read_places(path):
+    """(places, poses) of the builders' table: (step, object) -> [built x, built y, entered x,
+    entered y] and -> [x, y, degrees, scale]."""
+    places, poses = {}, {}
+    with open(path) as f:
+        for n, text in enumerate(f, 1):
+            m = re.match(r"\s*PIE_(PLACE|POSE)\((.*)\)\s*$", text)
+            if not m:
+                continue
+            args = [a.strip() for a in m.group(2).split(",")]
+            if len(args) != 6:
+                sys.exit("%s:%d: %s takes 6 values" % (path, n, "PIE_" + m.group(1)))
+            (places if m.group(1) == "PLACE" else poses)[(args[0], args[1])] = [float(v) for v in args[2:]]
+    return places, poses
+
+
+PLACES, POSES = read_places(PLACES_FILE)
+
+
+def built(step, name):
+    return tuple(PLACES[(step, name)][:2])
+
+
+def entered(step, name):
+    return tuple(PLACES[(step, name)][2:])
+
+
+def slide(c, step, name, t0, t1, wait=None, path=None):
+    """Moves an object from where the builder put it to its entered place (waiting until `wait`)."""
+    (bx, by), (ex, ey) = built(step, name), entered(step, name)
+    keys = [(t0, bx, by)] + ([(wait, bx, by)] if wait is not None else []) + [(t1, ex, ey)]
+    return c.pos(path or name, keys)
+
+
+def drop_down(c, step, name, t0, dur=0.5):
+    """Drops an ingredient in from above to its place, at `t0`."""
+    return slide(c, step, name, 0, t0 + dur, wait=t0)
+
+
+def settled(step, name):
+    """(x, y), degrees and scale of a dropped item's pose."""
+    x, y, degrees, scale = POSES[(step, name)]
+    return (x, y), degrees, scale
 
 
 class Clip:
@@ -104,14 +152,9 @@ def idle():
     return Clip(0.1)
 
 
-def enter(c, path, x, y, t0, dy=8.0, dur=0.5):
-    """Drops (or slides) an object in from dy above to its rest place."""
-    return c.pos(path, [(0, x, y + dy), (t0, x, y + dy), (t0 + dur, x, y)])
-
-
-def pour(c, path, pose, angle, swing, away, sound="Pour"):
+def pour(c, step, path, swing, away, sound="Pour"):
     """Tilts an item at its pose, shakes it while it pours, then sends it away."""
-    x, y = pose
+    (x, y), angle, _ = settled(step, path)
     c.rot(path, [(0, angle), (0.3, angle + swing), (0.6, angle - swing / 3), (0.9, angle + swing), (1.2, angle)])
     c.pos(path, [(0, x, y), (1.2, x, y), (1.7, away[0], away[1])])
     c.active(path, [(0, 1), (1.75, 0)])
@@ -128,44 +171,54 @@ def contents(c, path, t0, t1, frm, to, col_from, col_to):
     c.color(path, [(t0, col_from), (t1, col_to)])
 
 
-def drop_in(c, path, pose, bottom_y, t0=0.0, t1=0.5):
-    x, y = pose
+def drop_in(c, step, path, bottom_y, t0=0.0, t1=0.5):
+    (x, y), _, _ = settled(step, path)
     c.pos(path, [(t0, x, y), (t1, x, bottom_y)])
     c.scale(path, [(t0, 1), (t1, 0.5)])
     c.active(path, [(0, 1), (t1 + 0.05, 0)])
+
+
+def shake(c, step, path, t_end, away):
+    """Shakes an item over the bowl from its pose (salt), then sends it away."""
+    (x, y), a, _ = settled(step, path)
+    c.rot(path, [(0, a), (0.2, a + 20), (0.4, a - 5), (0.6, a + 20), (0.8, a - 5), (1.0, a)])
+    c.pos(path, [(0, x, y), (1.0, x, y), (t_end, away[0], away[1])])
+
+
+def hold_then_go(c, step, path, t_go, t_away, away):
+    """Keeps an item at its pose until `t_go`, then sends it away."""
+    (x, y), _, _ = settled(step, path)
+    c.pos(path, [(0, x, y), (t_go, x, y), (t_away, away[0], away[1])])
 
 
 def step_one():
     k = Controller("StepOne")
     k.state("00_Idle", idle())
     c = Clip(1.4)
-    c.pos("Bowl", [(0, 0, -8), (0.6, 0, -1.9)])
-    items = [("Flour", -7.3, -0.75), ("Oil", -5.7, -0.75), ("Cheese", -4.1, -1.25), ("Salt", -2.7, -1.1), ("EggOne", 2.6, -1.35),
-             ("EggTwo", 3.7, -1.35), ("Water", 5.3, -0.9)]
-    for i, (n, x, y) in enumerate(items):
-        enter(c, n, x, y, 0.2 + 0.1 * i)
+    slide(c, "StepOne", "Bowl", 0, 0.6)
+    for i, n in enumerate(["Flour", "Oil", "Cheese", "Salt", "EggOne", "EggTwo", "Water"]):
+        drop_down(c, "StepOne", n, 0.2 + 0.1 * i)
     c.active("ItemSprite", [(0, 0), (1.3, 1)])
     c.sound(0.6, "Pop")
     k.state("01_Objects_Enter", c)
     white, oil, cheese, egg1, egg2, water = (1, 1, 1), (1, 0.97, 0.8), (1, 0.93, 0.6), (1, 0.88, 0.45), (1, 0.85, 0.4), (1, 0.9, 0.6)
     c = Clip(1.8)
-    pour(c, "Flour", (-1.3, 0.9), -120, -20, (-3, 7))
+    pour(c, "StepOne", "Flour", -20, (-3, 7))
     puff(c, "Bowl/Puff", 0.2, 1.2)
     contents(c, "Bowl/Contents", 0.2, 1.0, (0, 0), (0.55, 0.18), white, white)
     k.state("03_Flour_Pour", c)
     c = Clip(1.8)
-    pour(c, "Oil", (1.3, 1.1), 120, 15, (3, 7))
+    pour(c, "StepOne", "Oil", 15, (3, 7))
     contents(c, "Bowl/Contents", 0.2, 1.0, (0.55, 0.18), (0.7, 0.22), white, oil)
     k.state("05_Oil_Pour", c)
     c = Clip(1.2)
-    drop_in(c, "Cheese", (0, 1.1), -0.6)
+    drop_in(c, "StepOne", "Cheese", -0.6)
     contents(c, "Bowl/Contents", 0.4, 0.8, (0.7, 0.22), (0.8, 0.25), oil, cheese)
     puff(c, "Bowl/Puff", 0.4, 1.0, 0.6)
     c.sound(0.5, "Pop")
     k.state("07_Add_Cheese", c)
     c = Clip(1.4)
-    c.rot("Salt", [(0, 150), (0.2, 170), (0.4, 145), (0.6, 170), (0.8, 145), (1.0, 150)])
-    c.pos("Salt", [(0, 0.5, 1.2), (1.0, 0.5, 1.2), (1.4, 4, 7)])
+    shake(c, "StepOne", "Salt", 1.4, (4, 7))
     c.active("Salt", [(0, 1), (1.38, 0)])
     puff(c, "Bowl/Puff", 0.1, 1.0, 0.5)
     k.state("09_Add_Salt", c)
@@ -173,19 +226,20 @@ def step_one():
                                          ("EggTwo", "13_Add_Egg_2", (0.88, 0.27), (0.95, 0.29), egg1, egg2)):
         c = Clip(1.2)
         c.scale(name, [(0, 1, 1), (0.25, 1.2, 0.85), (0.4, 0.7, 1.1), (0.8, 0.5, 0.6)])
-        c.pos(name, [(0, 0, 1.2), (0.4, 0, 1.2), (0.8, 0, -0.4)])
+        (x, y), _, _ = settled("StepOne", name)
+        c.pos(name, [(0, x, y), (0.4, x, y), (0.8, x, -0.4)])
         c.active(name, [(0, 1), (0.85, 0)])
         contents(c, "Bowl/Contents", 0.5, 0.9, frm, to, cf, ct)
         c.sound(0.25, "Crack")
         k.state(state, c)
     c = Clip(1.8)
-    pour(c, "Water", (1.3, 1.2), 100, 20, (6, 7))
+    pour(c, "StepOne", "Water", 20, (6, 7))
     contents(c, "Bowl/Contents", 0.2, 1.0, (0.95, 0.29), (1.05, 0.31), egg2, water)
     k.state("15_Water_Pour", c)
     c = Clip(1.0)
     c.active("ItemSprite", [(0, 0)])
-    c.pos("Plate", [(0, -12, -2.0), (0.7, -5.5, -2.0)])
-    c.pos("MixerTool", [(0, 12, -0.6), (0.7, 7.3, -0.6)])
+    slide(c, "StepOne", "Plate", 0, 0.7)
+    slide(c, "StepOne", "MixerTool", 0, 0.7)
     c.sound(0.0, "Whoosh")
     k.state("16_Objects_Exit", c)
     c = Clip(3.0)
@@ -194,12 +248,12 @@ def step_one():
     c.wobble("Bowl", 0, 3.0, 3, 0.5)
     c.wobble("MixerTool/Body", 0, 3.0, 8, 0.2)
     c.active("Dough", [(0, 0), (1.5, 1)])
-    c.pos("Dough", [(0, 0, -0.7)])
+    c.pos("Dough", [(0, *built("StepOne", "Dough"))])
     c.scale("Dough", [(0, 0), (1.5, 0), (2.4, 1)])
     k.state("17_Dough_Mixing", c)
     c = Clip(1.4)
     c.scale("Dough", [(0, 1), (0.25, 1.2), (0.5, 1)])
-    c.pos("Bowl", [(0.4, 0, -1.9), (1.2, 0, -8)])
+    c.pos("Bowl", [(0.4, *entered("StepOne", "Bowl")), (1.2, *built("StepOne", "Bowl"))])
     c.scale("MixerTool", [(0.2, 1), (0.5, 0)])
     c.sound(0.0, "Pop")
     k.state("20_Dough_On_Plate", c)
@@ -210,14 +264,14 @@ def step_two():
     k = Controller("StepTwo")
     k.state("00_Idle", idle())
     c = Clip(1.2)
-    c.pos("Plate", [(0, -12, -2.0), (0.8, -6.3, -2.0)])
-    c.pos("Dough", [(0, -12, -1.6), (0.8, -6.3, -1.6)])
-    c.pos("Board", [(0, 12, -1.6), (0.2, 12, -1.6), (1.0, 1.0, -1.6)])
+    slide(c, "StepTwo", "Plate", 0, 0.8)
+    slide(c, "StepTwo", "Dough", 0, 0.8)
+    slide(c, "StepTwo", "Board", 0, 1.0, wait=0.2)
     c.sound(0.0, "Whoosh")
     k.state("01_Plate_Enter", c)
     c = Clip(1.0)
-    c.pos("Plate", [(0, -6.3, -2.0), (0.6, -12, -2.0)])
-    c.pos("RollingPin", [(0, 12, -1.2), (0.8, 6.4, -1.2)])
+    c.pos("Plate", [(0, *entered("StepTwo", "Plate")), (0.6, *built("StepTwo", "Plate"))])
+    slide(c, "StepTwo", "RollingPin", 0, 0.8)
     k.state("03_Plate_Exit", c)
     c = Clip(3.0)
     c.active("Dough/Sheet", [(0, 1)])
@@ -230,7 +284,7 @@ def step_two():
     c.scale("SelectionPans", [(0, 1), (0.4, 0)])
     c.active("SelectionPans", [(0, 1), (0.45, 0)])
     for s in SHAPES:
-        c.pos("Pans/Pan" + s, [(0, -12, -1.4), (0.3, -12, -1.4), (1.1, -5.2, -1.4)])
+        slide(c, "StepTwo", "Pan", 0, 1.1, wait=0.3, path="Pans/Pan" + s)
     c.sound(0.3, "Whoosh")
     k.state("07_Pan_Enter", c)
     c = Clip(1.0)
@@ -255,36 +309,36 @@ def step_three():
     k.state("00_Idle", idle())
     berry = (0.29, 0.31, 0.66)
     c = Clip(1.4)
-    c.pos("Bowl", [(0, 0, -8), (0.6, 0, -1.9)])
-    for i, (n, x, y) in enumerate([("Plate", -6.4, -1.7), ("Flour", -3.8, -0.75), ("Lime", 3.0, -1.35), ("Salt", 4.6, -1.1)]):
-        enter(c, n, x, y, 0.2 + 0.12 * i)
-    c.pos("Spoon", [(0, 12, -0.8), (0.6, 12, -0.8), (1.3, 6.8, -0.8)])
+    slide(c, "StepThree", "Bowl", 0, 0.6)
+    for i, n in enumerate(["Plate", "Flour", "Lime", "Salt"]):
+        drop_down(c, "StepThree", n, 0.2 + 0.12 * i)
+    slide(c, "StepThree", "Spoon", 0, 1.3, wait=0.6)
     c.sound(0.6, "Pop")
     k.state("01_Bowl_Enter", c)
     c = Clip(1.6)
-    c.rot("Plate", [(0, -40), (0.4, -75)])
+    (px, py), tilt, _ = settled("StepThree", "Plate")
+    c.rot("Plate", [(0, tilt), (0.4, tilt - 35)])
     c.pos("Plate/Berries", [(0.3, 0, 0.45), (0.9, 1.0, -1.2)])
     c.alpha("Plate/Berries", [(0.6, 1), (0.9, 0)])
     contents(c, "Bowl/Contents", 0.4, 1.0, (0, 0), (0.7, 0.22), berry, berry)
-    c.pos("Plate", [(0, -0.9, 1.3), (1.0, -0.9, 1.3), (1.5, -4, 7)])
+    hold_then_go(c, "StepThree", "Plate", 1.0, 1.5, (-4, 7))
     c.active("Plate", [(0, 1), (1.55, 0)])
     c.sound(0.6, "Pop")
     k.state("03_Berries_Drop", c)
     c = Clip(1.8)
-    pour(c, "Flour", (-1.3, 0.9), -120, -20, (-3, 7))
+    pour(c, "StepThree", "Flour", -20, (-3, 7))
     puff(c, "Bowl/Puff", 0.2, 1.2)
     contents(c, "Bowl/Contents", 0.2, 1.0, (0.7, 0.22), (0.85, 0.26), berry, (0.45, 0.45, 0.75))
     k.state("06_Flour_Pour", c)
     c = Clip(1.4)
     c.scale("Lime", [(0, 1, 1), (0.3, 0.7, 1), (0.5, 1, 1), (0.7, 0.7, 1), (0.9, 1, 1)])
     puff(c, "Bowl/Puff", 0.2, 0.9, 0.8, (0.6, 0.9, 0.4))
-    c.pos("Lime", [(0, 0, 1.2), (0.9, 0, 1.2), (1.35, 3, 7)])
+    hold_then_go(c, "StepThree", "Lime", 0.9, 1.35, (3, 7))
     c.active("Lime", [(0, 1), (1.38, 0)])
     contents(c, "Bowl/Contents", 0.3, 0.9, (0.85, 0.26), (0.9, 0.27), (0.45, 0.45, 0.75), (0.42, 0.4, 0.72))
     k.state("08_Lime_Squeeze", c)
     c = Clip(1.4)
-    c.rot("Salt", [(0, 150), (0.2, 170), (0.4, 145), (0.6, 170), (0.8, 145), (1.0, 150)])
-    c.pos("Salt", [(0, 0.5, 1.2), (1.0, 0.5, 1.2), (1.4, 4, 7)])
+    shake(c, "StepThree", "Salt", 1.4, (4, 7))
     c.active("Salt", [(0, 1), (1.38, 0)])
     puff(c, "Bowl/Puff", 0.1, 1.0, 0.5)
     contents(c, "Bowl/Contents", 0.3, 0.9, (0.9, 0.27), (0.95, 0.29), (0.42, 0.4, 0.72), (0.42, 0.4, 0.72))
@@ -302,27 +356,29 @@ def step_four():
     k = Controller("StepFour")
     k.state("00_Idle", idle())
     c = Clip(1.4)
-    c.pos("PieAnim", [(0, -12, -1.3), (0.8, 0.2, -1.3)])
-    c.pos("Bowl", [(0, 12, 2.0), (0.3, 12, 2.0), (1.0, 5.8, 2.0)])
-    c.pos("Board", [(0, 12, -1.8), (0.4, 12, -1.8), (1.1, 5.2, -1.8)])
-    c.pos("DoughPlate", [(0, 12, 2.7), (0.5, 12, 2.7), (1.2, 2.6, 2.7)])
-    c.pos("Dough", [(0, 12, 3.0), (0.5, 12, 3.0), (1.2, 2.6, 3.0)])
+    slide(c, "StepFour", "PieAnim", 0, 0.8)
+    slide(c, "StepFour", "Bowl", 0, 1.0, wait=0.3)
+    slide(c, "StepFour", "Board", 0, 1.1, wait=0.4)
+    slide(c, "StepFour", "DoughPlate", 0, 1.2, wait=0.5)
+    slide(c, "StepFour", "Dough", 0, 1.2, wait=0.5)
     c.sound(0.0, "Whoosh")
     k.state("01_Pan_Enter", c)
     c = Clip(1.6)
-    c.rot("Bowl", [(0, 45), (0.5, 80)])
+    (bx, by), tilt, _ = settled("StepFour", "Bowl")
+    c.rot("Bowl", [(0, tilt), (0.5, tilt + 35)])
     c.pos("BowlBerries", [(0.3, 1.6, 1.2), (0.9, 0.2, -1.2)])
     c.alpha("BowlBerries", [(0.7, 1), (0.95, 0)])
     c.alpha("BowlFlour", [(0.2, 0.9), (0.6, 0)])
     for s in SHAPES:
         c.alpha("PieAnim/%s/Pan/Filling" % s, [(0, 0), (0.4, 0), (1.1, 1)])
-    c.pos("Bowl", [(0.9, 1.6, 0.4), (1.5, 10, 4)])
+    c.pos("Bowl", [(0.9, bx, by), (1.5, 10, 4)])
     c.active("Bowl", [(0, 1), (1.55, 0)])
     c.sound(0.2, "Pour")
     k.state("03_Add_Berries", c)
     c = Clip(1.0)
-    c.pos("DoughPlate", [(0, 2.6, 2.7), (0.6, 2.6, 8)])
-    c.pos("RollingPin", [(0, 12, 1.4), (0.8, 6.4, 1.4)])
+    px, py = entered("StepFour", "DoughPlate")
+    c.pos("DoughPlate", [(0, px, py), (0.6, px, 8)])
+    slide(c, "StepFour", "RollingPin", 0, 0.8)
     k.state("06_Plate_Exit", c)
     c = Clip(3.0)
     c.active("Dough/Sheet", [(0, 1)])
@@ -335,8 +391,10 @@ def step_four():
         c.scale("Dough/Sheet", [(0, 1), (0.15, 1.03), (0.3, 1)])
         c.sound(0.0, "Pop")
         if i == 4:
-            c.pos("Dough", [(0.6, 5.2, -1.5), (1.3, 12, -1.5)])
-            c.pos("Board", [(0.6, 5.2, -1.8), (1.3, 12, -1.8)])
+            (dx, dy), _, _ = settled("StepFour", "Dough")
+            (ex, ey), away = entered("StepFour", "Board"), built("StepFour", "Board")[0]
+            c.pos("Dough", [(0.6, dx, dy), (1.3, away, dy)])
+            c.pos("Board", [(0.6, ex, ey), (1.3, away, ey)])
             c.scale("RollingPin", [(0.5, 1), (0.9, 0)])
         k.state("%02d_Dough_Cut_%d" % (9 + i, i + 1), c)
     c = Clip(1.0)
@@ -347,7 +405,7 @@ def step_four():
     c.sound(0.0, "Pop")
     k.state("14_Pan_With_Strips_Exit", c)
     c = Clip(1.0)
-    c.pos("Oven/OvenDoor", [(0, 0, -1.55), (0.6, 0, -0.36)])
+    c.pos("Oven/OvenDoor", [(0, *built("StepFour", "OvenDoor")), (0.6, *entered("StepFour", "OvenDoor"))])
     c.scale("Oven/OvenDoor", [(0, 1, 0.12), (0.6, 1, 1)])
     c.sound(0.0, "Whoosh")
     k.state("18_Oven_Door_Close", c)
@@ -363,11 +421,12 @@ def step_four():
     c = Clip(1.6)
     c.rot("Oven/OvenButton", [(0, -90), (0.3, 0)])
     c.alpha("Oven/Glow", [(0, 0.7), (0.3, 0)])
-    c.pos("Oven/OvenDoor", [(0.2, 0, -0.36), (0.7, 0, -1.55)])
+    c.pos("Oven/OvenDoor", [(0.2, *entered("StepFour", "OvenDoor")), (0.7, *built("StepFour", "OvenDoor"))])
     c.scale("Oven/OvenDoor", [(0.2, 1, 1), (0.7, 1, 0.12)])
-    c.pos("PieAnim", [(0, -5.6, -0.66), (0.7, -5.6, -0.66), (1.4, -1.8, -2.6)])
-    c.scale("PieAnim", [(0.7, 0.55), (1.4, 0.75)])
-    c.pos("Plate", [(0, 14, -2.91), (0.8, 14, -2.91), (1.5, 7.09152, -2.910106)])
+    (ox, oy), _, inOven = settled("StepFour", "PieAnim")
+    c.pos("PieAnim", [(0, ox, oy), (0.7, ox, oy), (1.4, *built("StepFour", "EmptyPan"))])
+    c.scale("PieAnim", [(0.7, inOven), (1.4, 0.75)])
+    slide(c, "StepFour", "Plate", 0, 1.5, wait=0.8)
     c.sound(0.2, "Whoosh")
     k.state("23_Oven_Off", c)
     c = Clip(1.2)
@@ -385,11 +444,13 @@ def step_five():
     c = Clip(2.4)
     for s in SHAPES:
         c.scale("Pies/Pie" + s, [(0, 0), (0.6, 1.15), (0.9, 1)])
-    c.pos("Chef", [(0, -5.6, -1.2), (0.4, -5.6, -0.9), (0.8, -5.6, -1.2), (1.2, -5.6, -0.9), (1.6, -5.6, -1.2)])
+    cx, cy = built("StepFive", "Chef")
+    c.pos("Chef", [(0, cx, cy), (0.4, cx, cy + 0.3), (0.8, cx, cy), (1.2, cx, cy + 0.3), (1.6, cx, cy)])
+    sx, sy = built("StepFive", "Pies")
     import math
     for i in range(6):
         a = i * math.pi / 3 + 0.4
-        c.pos("Star%d" % (i + 1), [(0.3, 1.0, -1.7), (1.2, 1.0 + 3.0 * math.cos(a), -0.7 + 2.4 * math.sin(a))])
+        c.pos("Star%d" % (i + 1), [(0.3, sx, sy), (1.2, sx + 3.0 * math.cos(a), sy + 1.0 + 2.4 * math.sin(a))])
         c.scale("Star%d" % (i + 1), [(0, 0), (0.3, 0), (0.8, 1.2), (2.4, 0.8)])
         c.rot("Star%d" % (i + 1), [(0, 0), (2.4, 200 if i % 2 else -200)], "linear")
     c.sound(0.3, "Pop")
@@ -402,50 +463,52 @@ def apple_three():
     k = Controller("StepThree")
     apple = (0.95, 0.76, 0.31)
     c = Clip(1.4)
-    c.pos("Bowl", [(0, 0, -8), (0.6, 0, -1.9)])
-    c.pos("Board", [(0, -12, -1.8), (0.7, -5.0, -1.8)])
-    c.pos("AppleOne", [(0, -12, -1.2), (0.3, -12, -1.2), (1.0, -5.0, -1.2)])
-    c.pos("Spoon", [(0, 12, -0.8), (0.6, 12, -0.8), (1.3, 7.4, -0.8)])
+    slide(c, "AppleStepThree", "Bowl", 0, 0.6)
+    slide(c, "AppleStepThree", "Board", 0, 0.7)
+    slide(c, "AppleStepThree", "Apple", 0, 1.0, wait=0.3, path="AppleOne")
+    slide(c, "AppleStepThree", "Spoon", 0, 1.3, wait=0.6)
     k.state("01_Apples_Enter", c, to="02_Apple_One_Cut")
     for n, (name, cut, drop, nxt, frm, to) in enumerate((("AppleOne", "02_Apple_One_Cut", "03_Apple_One_Drop", "04_Apple_Two_Cut", (0, 0), (0.6, 0.2)),
                                                         ("AppleTwo", "04_Apple_Two_Cut", "05_Apple_Two_Drop", "06_Sugar_Ready", (0.6, 0.2), (0.85, 0.27)))):
         c = Clip(1.0 if n else 0.6)
         if n:
-            c.pos(name, [(0, -12, -1.2), (0.5, -5.0, -1.2)])
+            slide(c, "AppleStepThree", "Apple", 0, 0.5, path=name)
         c.scale(name, [(0.5 if n else 0, 1), (0.75 if n else 0.3, 1.08), (1.0 if n else 0.6, 1)])
         k.state(cut, c, to=drop, behaviours=[{"type": "AppleCut", "tracingGameIndex": n}])
         c = Clip(1.6)
         c.active(name + "/CutA", [(0, 1)])
         c.active(name + "/CutB", [(0, 1)])
         c.active(name, [(0, 1), (0.5, 0)])
+        ax, ay = entered("AppleStepThree", "Apple")
         for p, (dx, dy) in enumerate(((-0.3, 0.3), (0.3, 0.3), (-0.3, -0.3), (0.3, -0.3))):
             piece = "%sPiece%d" % (name, p + 1)
             c.active(piece, [(0, 0), (0.5, 1), (1.35, 0)])
-            c.pos(piece, [(0.5, -5.0 + dx, -1.2 + dy), (0.9, -2.5 + dx, 1.5), (1.3, dx, -1.2)])
+            c.pos(piece, [(0.5, ax + dx, ay + dy), (0.9, -2.5 + dx, 1.5), (1.3, dx, -1.2)])
         contents(c, "Bowl/Contents", 0.9, 1.4, frm, to, apple, apple)
         c.sound(1.2, "Pop")
         if n:
-            for i, (ing, x, y) in enumerate((("Sugar", 2.6, -1.15), ("Lemon", 4.0, -1.4), ("Flour", 5.5, -0.85))):
-                enter(c, ing, x, y, 1.0 + 0.1 * i, dur=0.4)
-            c.pos("Board", [(1.0, -5.0, -1.8), (1.5, -12, -1.8)])
+            for i, ing in enumerate(("Sugar", "Lemon", "Flour")):
+                drop_down(c, "AppleStepThree", ing, 1.0 + 0.1 * i, dur=0.4)
+            c.pos("Board", [(1.0, *entered("AppleStepThree", "Board")), (1.5, *built("AppleStepThree", "Board"))])
         k.state(drop, c, to=nxt)
-    for n, (name, ready, act, nxt, at) in enumerate((("Sugar", "06_Sugar_Ready", "07_Sugar_Pour", "08_Lemon_Ready", (2.6, -1.15)),
-                                                    ("Lemon", "08_Lemon_Ready", "09_Lemon_Squeeze", "10_Flour_Ready", (4.0, -1.4)),
-                                                    ("Flour", "10_Flour_Ready", "11_Flour_Pour", None, (5.5, -0.85)))):
+    for n, (name, ready, act, nxt) in enumerate((("Sugar", "06_Sugar_Ready", "07_Sugar_Pour", "08_Lemon_Ready"),
+                                                ("Lemon", "08_Lemon_Ready", "09_Lemon_Squeeze", "10_Flour_Ready"),
+                                                ("Flour", "10_Flour_Ready", "11_Flour_Pour", None))):
+        at = entered("AppleStepThree", name)
         c = Clip(0.6)
         c.pos(name, [(0, at[0], at[1]), (0.3, at[0], at[1] + 0.25), (0.6, at[0], at[1])])
         k.state(ready, c, behaviours=[{"type": "AppleDragging", "draggingGameIndex": n}])
         c = Clip(1.8)
         if name == "Lemon":
             c.scale("Lemon", [(0, 1, 1), (0.3, 0.7, 1), (0.5, 1, 1), (0.7, 0.7, 1), (0.9, 1, 1)])
-            c.pos("Lemon", [(0, 0, 1.2), (0.9, 0, 1.2), (1.35, 3, 7)])
+            hold_then_go(c, "AppleStepThree", "Lemon", 0.9, 1.35, (3, 7))
             c.active("Lemon", [(0, 1), (1.38, 0)])
             puff(c, "Bowl/Puff", 0.2, 0.9, 0.8, (1, 0.95, 0.4))
         elif name == "Sugar":
-            pour(c, "Sugar", (0.9, 1.2), 110, 20, (4, 7), "Pour")
+            pour(c, "AppleStepThree", "Sugar", 20, (4, 7), "Pour")
             puff(c, "Bowl/Puff", 0.2, 1.2)
         else:
-            pour(c, "Flour", (-1.3, 0.9), -120, -20, (-3, 7))
+            pour(c, "AppleStepThree", "Flour", -20, (-3, 7))
             puff(c, "Bowl/Puff", 0.2, 1.2)
         contents(c, "Bowl/Contents", 0.2, 1.0, (0.85 + 0.05 * n, 0.27), (0.9 + 0.05 * n, 0.29), apple, apple)
         k.state(act, c, to=nxt)
@@ -465,19 +528,21 @@ def apple_four():
                                ("Rectangle", "1ApplePie_Pan_Enter_Squere", "2ApplePie_mixture_drop_Square"),
                                ("Circle", "1ApplePie_Pan_Enter_Round", "2ApplePie_mixture_drop_Round")):
         c = Clip(1.2)
-        c.pos("Pan" + shape, [(0, -12, -1.4), (0.8, -3.0, -1.4)])
-        c.pos("MixtureBowl", [(0, 12, -1.6), (0.3, 12, -1.6), (1.1, 4.5, -1.6)])
+        slide(c, "AppleStepFour", "Pan", 0, 0.8, path="Pan" + shape)
+        slide(c, "AppleStepFour", "MixtureBowl", 0, 1.1, wait=0.3)
         k.state(entry, c, to="3ApplePie_Idle")
         c = Clip(1.6)
-        c.rot("MixtureBowl", [(0, 45), (0.5, 80)])
+        (mx, my), tilt, _ = settled("AppleStepFour", "MixtureBowl")
+        c.rot("MixtureBowl", [(0, tilt), (0.5, tilt + 35)])
         c.alpha("MixtureBowl/Contents", [(0.3, 1), (0.9, 0)])
         c.alpha("Pan%s/Filling" % shape, [(0, 0), (0.3, 0), (1.0, 1)])
         c.scale("Pan" + shape, [(0.9, 1), (1.1, 1.06), (1.3, 1)])
-        c.pos("MixtureBowl", [(0.9, -1.4, 0.3), (1.5, 10, 4)])
+        c.pos("MixtureBowl", [(0.9, mx, my), (1.5, 10, 4)])
         c.active("MixtureBowl", [(0, 1), (1.55, 0)])
         k.state(drop, c, behaviours=[{"type": "GameEndBehaviour", "hasDelay": True, "delay": 2}])
     c = Clip(1.0, loop=True)
-    c.pos("MixtureBowl", [(0, 4.5, -1.6), (0.5, 4.5, -1.45), (1.0, 4.5, -1.6)])
+    wx, wy = entered("AppleStepFour", "MixtureBowl")
+    c.pos("MixtureBowl", [(0, wx, wy), (0.5, wx, wy + 0.15), (1.0, wx, wy)])
     k.state("3ApplePie_Idle", c)
     return k
 

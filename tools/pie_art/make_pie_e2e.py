@@ -11,6 +11,7 @@ import sys
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/e2e/recipes")
 PANS = ["Heart", "Rectangle", "Circle"]
 OUTLINE = 2 * 0.18125 * 3.4 * 0.92  # the pan outline's half size for a unit shape of 2
+HOW = {False: "then taken away", True: "let go there early, picked up again, let go there when done"}
 
 
 def px(x, y):
@@ -23,6 +24,19 @@ def line(a, b, n=8):
 
 def scrub(cx, cy, dx, n, start, end):
     return [px(*start)] + [px(cx + (dx if i % 2 else -dx), cy + (0.1 if i % 2 else -0.1)) for i in range(n)] + [px(*end)]
+
+
+def work(s, tool, centre, dx, n, start, away, natural):
+    """A hold-to-act tool worked on its target. Taken away: held from its place, rubbed on the
+    target and lifted off it at `away`. The natural way: let go on the target early (the work
+    waits), picked up there again and let go there once the work is done."""
+    cx, cy = centre
+    if not natural:
+        s(hold=tool, path=scrub(cx, cy, dx, n, start, away), seconds=4.5)
+        return
+    s(hold=tool, path=scrub(cx, cy, dx, n // 2, start, centre), seconds=2.0)
+    s(wait=1.0)
+    s(hold=tool, path=scrub(cx, cy, dx, n, centre, centre)[1:], seconds=3.5)
 
 
 class Script:
@@ -87,9 +101,9 @@ def drag(s, item, to, wait):
     s(wait=wait)
 
 
-def step_one(s):
+def step_one(s, natural):
     s.note("Step one, the dough: a wrong drop first, the second egg before the first (it stays), then")
-    s.note("everything into the bowl, the mixer held in the bowl and the dough onto the plate.")
+    s.note("everything into the bowl, the mixer held in the bowl (%s) and the dough onto the plate." % HOW[natural])
     s(wait_for="StepOne/Flour", timeout=40)
     s(wait=2.0)
     s(shot="step1_dough.png")
@@ -103,23 +117,23 @@ def step_one(s):
     drag(s, "StepOne/EggTwo", "StepOne/Bowl", 2.0)
     drag(s, "StepOne/Water", "StepOne/Bowl", 3.6)
     s(shot="step1_mixer.png")
-    s(hold="StepOne/MixerTool", path=scrub(0, -1.3, 0.4, 12, (5.5, -1.0), (5.5, 2.0)), seconds=4.5)
-    s(wait=1.0)
+    work(s, "StepOne/MixerTool", (0, -1.3), 0.4, 12, (5.5, -1.0), (5.5, 2.0), natural)
+    s(wait=1.5 if natural else 1.0)
     drag(s, "StepOne/Dough", "StepOne/Plate", 1.0)
     s(shot="step1_plate.png")
     s(expect_event="mini_game_completed", timeout=10)
 
 
-def step_two(s, pan):
+def step_two(s, pan, natural):
     name = PANS[pan]
-    s.note("Step two, the pan: the dough onto the board, rolled, the %s pan chosen (a second pan" % name.lower())
+    s.note("Step two, the pan: the dough onto the board, rolled (%s), the %s pan chosen (a second pan" % (HOW[natural], name.lower()))
     s.note("tapped after it changes nothing), the dough dropped beside the pan first, then into it, and its edge traced.")
     s(wait_for="StepTwo/Dough", timeout=30)
     s(wait=1.5)
     s(shot="step2_pan.png")
     drag(s, "StepTwo/Dough", "StepTwo/Board", 2.0)
-    s(hold="StepTwo/RollingPin", path=scrub(1.0, -1.4, 0.8, 10, (4.5, -1.2), (4.5, 1.0)), seconds=4.5)
-    s(wait=1.0)
+    work(s, "StepTwo/RollingPin", (1.0, -1.4), 0.8, 10, (4.5, -1.2), (4.5, 1.0), natural)
+    s(wait=1.5 if natural else 1.0)
     s(shot="step2_pans.png")
     s(tap="StepTwo/SelectionPans/Pan" + name)
     s(tap="StepTwo/SelectionPans/Pan" + PANS[(pan + 1) % 3])
@@ -132,8 +146,8 @@ def step_two(s, pan):
     s(expect_event="mini_game_completed", timeout=10)
 
 
-def step_three(s):
-    s.note("Step three, the filling: berries, flour (wrongly first), lime and salt, then stirring.")
+def step_three(s, natural):
+    s.note("Step three, the filling: berries, flour (wrongly first), lime and salt, then stirring (%s)." % HOW[natural])
     s(wait_for="StepThree/Plate", timeout=30)
     s(wait=2.0)
     s(shot="step3_filling.png")
@@ -142,14 +156,14 @@ def step_three(s):
     drag(s, "StepThree/Flour", "StepThree/Bowl", 2.6)
     drag(s, "StepThree/Lime", "StepThree/Bowl", 2.2)
     drag(s, "StepThree/Salt", "StepThree/Bowl", 2.2)
-    s(hold="StepThree/Spoon", path=scrub(0, -1.3, 0.5, 14, (4.5, -1.0), (5.0, 2.0)), seconds=4.5)
+    work(s, "StepThree/Spoon", (0, -1.3), 0.5, 14, (4.5, -1.0), (5.0, 2.0), natural)
     s(expect_event="mini_game_completed", timeout=10)
 
 
-def step_four(s, pan, apple):
+def step_four(s, pan, apple, natural):
     name = PANS[pan]
-    s.note("Step four, the pie in the %s pan: %sthe dough rolled, five cuts, ten strips, baking, the plate." % (
-        name.lower(), "" if apple else "the filling poured in, "))
+    s.note("Step four, the pie in the %s pan: %sthe dough rolled (%s), five cuts, ten strips, baking, the plate." % (
+        name.lower(), "" if apple else "the filling poured in, ", HOW[natural]))
     s(wait_for="StepFour/PieAnim/%s/Pan" % name, timeout=30)
     s(wait=2.0)
     s(shot="step4_pan.png")
@@ -158,8 +172,8 @@ def step_four(s, pan, apple):
         s(drag="StepFour/Bowl", to="StepFour/PanTarget", seconds=0.8)
         s(wait=2.8)
     drag(s, "StepFour/Dough", "StepFour/Board", 2.0)
-    s(hold="StepFour/RollingPin", path=scrub(5.2, -1.6, 0.9, 10, (6.0, 0.0), (6.0, 2.5)), seconds=4.5)
-    s(wait=1.0)
+    work(s, "StepFour/RollingPin", (5.2, -1.6), 0.9, 10, (6.0, 0.0), (6.0, 2.5), natural)
+    s(wait=1.5 if natural else 1.0)
     s(shot="step4_sheet.png")
     for c in range(5):
         x = 4.2 + 0.5 * c
@@ -209,9 +223,9 @@ def step_five(s, pan):
     s(quit=True)
 
 
-def apple_filling(s):
+def apple_filling(s, natural):
     s.note("The apple filling: two apples cut on the board (across, then down), sugar, lemon and flour")
-    s.note("into the bowl (the sugar dropped beside it first), stirring, then the mixture into the pan.")
+    s.note("into the bowl (the sugar dropped beside it first), stirring (%s), then the mixture into the pan." % HOW[natural])
     s(wait_for="StepThree/AppleOne", timeout=30)
     for n, cut in enumerate(("AppleCutOne", "AppleCutTwo")):
         brush = "ApplePieGame/StepThree/%s/Brush" % cut
@@ -227,7 +241,7 @@ def apple_filling(s):
     drag(s, "StepThree/Sugar", [640, 160], 1.8)
     for ing in ("Sugar", "Lemon", "Flour"):
         drag(s, "StepThree/" + ing, "StepThree/Bowl", 2.8)
-    s(hold="StepThree/Spoon", path=scrub(0, -1.3, 0.5, 14, (5.5, -1.0), (5.5, 2.0)), seconds=4.5)
+    work(s, "StepThree/Spoon", (0, -1.3), 0.5, 14, (5.5, -1.0), (5.5, 2.0), natural)
     s(wait_for="StepFour/MixtureBowl", timeout=10)
     s(wait=1.6)
     s(shot="step3_pan.png")
@@ -239,23 +253,27 @@ def main():
     s = Script("""
 Blueberry pie, played through as a child does: from the title screen to the desserts, the five
 steps with drags, holds and traces (a few wrong drops on the way), and the next-games menu.
-The round pan is chosen in step two; steps four and five use it. Written by tools/pie_art/make_pie_e2e.py.""")
+The round pan is chosen in step two; steps four and five use it. The mixer, the spoon and the
+second rolling pin are let go where they work, the first rolling pin is taken away (the apple pie
+does it the other way round). Written by tools/pie_art/make_pie_e2e.py.""")
     start_to_game(s, "BlueberryPie")
-    step_one(s)
-    step_two(s, 2)
-    step_three(s)
-    step_four(s, 2, False)
+    step_one(s, True)
+    step_two(s, 2, False)
+    step_three(s, True)
+    step_four(s, 2, False, True)
     step_five(s, 2)
     s.write("blueberry_pie.jsonl")
     s = Script("""
 Apple pie, played through as a child does: the dough and the pan (the rectangle one, which the
 later steps use), the apple filling with its cuts and drops, the pie assembled and baked without a
-filling stage, and the served pie; then the next-games menu. Written by tools/pie_art/make_pie_e2e.py.""")
+filling stage, and the served pie; then the next-games menu. The first rolling pin and the spoon
+are let go where they work, the mixer and the second rolling pin are taken away. Written by
+tools/pie_art/make_pie_e2e.py.""")
     start_to_game(s, "ApplePie")
-    step_one(s)
-    step_two(s, 1)
-    apple_filling(s)
-    step_four(s, 1, True)
+    step_one(s, False)
+    step_two(s, 1, True)
+    apple_filling(s, True)
+    step_four(s, 1, True, False)
     step_five(s, 1)
     s.write("apple_pie.jsonl")
 

@@ -1,5 +1,7 @@
 #include "games/pies/BlueberryPieGameStepFour.h"
 
+#include "games/pies/PiePlaces.h"
+
 #include "common/extensions/BehaviourExtensions.h"
 #include "drawing/tracing/TracingGameManager.h"
 #include "minigame/touch/Draggable.h"
@@ -219,7 +221,7 @@ void BlueberryPieGameStepFour::SetupPieForPlate() {
   SetRenderer(emptyPan, true);
   SetRenderer(ChildOf(emptyPan, 0), true);
   if (auto* move = _pieAnim ? _pieAnim->GetComponent<MoveRotateAndScale>() : nullptr) {
-    move->LocalPosition = {7.09152f, -2.910106f, 0.0f};
+    move->LocalPosition = {PiePlaces::Entered("StepFour", "Plate"), 0.0f};
     move->LocalEulerAngles = {0, 0, 0};
     move->LocalScale = {0.75f, 0.75f, 0.75f};
   }

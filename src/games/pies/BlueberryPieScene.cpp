@@ -8,6 +8,7 @@
 #include "games/pies/BlueberryPieGameStepOne.h"
 #include "games/pies/BlueberryPieGameStepThree.h"
 #include "games/pies/BlueberryPieGameStepTwo.h"
+#include "games/pies/PiePlaces.h"
 #include "minigame/recipe/RecipeSequence.h"
 #include "minigame/recipe/SceneParts.h"
 #include "engine/anim/animator_data.h"
@@ -18,6 +19,9 @@ namespace game::BlueberryPieGame {
 
 using namespace engine;
 using namespace RecipeKit;
+using PiePlaces::Built;
+using PiePlaces::Entered;
+using PiePlaces::Settled;
 
 namespace {
 
@@ -85,7 +89,7 @@ GameObject* Particles(Transform* parent, Vector2 at, Color colour) {
 GameObject* BuildStepOne(Transform* sequence) {
   auto* step = PieStep<BlueberryPieGameStepOne>("StepOne", sequence, "StepOne");
   Transform* r = step->transform();
-  step->_bowlAnim = T(Bowl(r, {0, -8}));
+  step->_bowlAnim = T(Bowl(r, Built("StepOne", "Bowl")));
   auto* hint = Picture("ItemSprite", r, "icon.star", 0.9f, {0, 0.4f}, Front, Color(1, 1, 1, 0.85f));
   hint->SetActive(false);
   step->_itemSprite = hint;
@@ -93,27 +97,23 @@ GameObject* BuildStepOne(Transform* sequence) {
     const char* name;
     const char* key;
     float height;
-    Vector2 at;
-    Pose pose;
     Ref<Transform>* field;
   };
   const Ingredient items[] = {
-      {"Flour", "ingredient.flour", 2.2f, {-7.3f, -0.75f}, {{-1.3f, 0.9f, 0}, {0, 0, -120}}, &step->_flourAnim},
-      {"Oil", "ingredient.oil", 2.2f, {-5.7f, -0.75f}, {{1.3f, 1.1f, 0}, {0, 0, 120}}, &step->_oilAnim},
-      {"Cheese", "ingredient.cheese", 1.3f, {-4.1f, -1.25f}, {{0, 1.1f, 0}}, &step->_cheeseAnim},
-      {"Salt", "ingredient.salt", 1.6f, {-2.7f, -1.1f}, {{0.5f, 1.2f, 0}, {0, 0, 150}}, &step->_saltAnim},
-      {"EggOne", "ingredient.egg", 1.2f, {2.6f, -1.35f}, {{0, 1.2f, 0}}, &step->_eggOneAnim},
-      {"EggTwo", "ingredient.egg", 1.2f, {3.7f, -1.35f}, {{0, 1.2f, 0}}, &step->_eggTwoAnim},
-      {"Water", "ingredient.water", 2.0f, {5.3f, -0.9f}, {{1.3f, 1.2f, 0}, {0, 0, 100}}, &step->_waterAnim},
+      {"Flour", "ingredient.flour", 2.2f, &step->_flourAnim},    {"Oil", "ingredient.oil", 2.2f, &step->_oilAnim},
+      {"Cheese", "ingredient.cheese", 1.3f, &step->_cheeseAnim}, {"Salt", "ingredient.salt", 1.6f, &step->_saltAnim},
+      {"EggOne", "ingredient.egg", 1.2f, &step->_eggOneAnim},    {"EggTwo", "ingredient.egg", 1.2f, &step->_eggTwoAnim},
+      {"Water", "ingredient.water", 2.0f, &step->_waterAnim},
   };
-  for (const Ingredient& i : items) *i.field = T(DragItem(i.name, r, i.key, i.height, {i.at.x, i.at.y + 8}, Item + 4, i.pose));
-  auto* mixer = HoldTool("MixerTool", r, "utensil.mixer", 2.6f, {12, -0.6f}, Front, "Audio/Pie/mixer_loop");
+  for (const Ingredient& i : items)
+    *i.field = T(DragItem(i.name, r, i.key, i.height, Built("StepOne", i.name), Item + 4, Settled("StepOne", i.name)));
+  auto* mixer = HoldTool("MixerTool", r, "utensil.mixer", 2.6f, Built("StepOne", "MixerTool"), Front, "Audio/Pie/mixer_loop");
   Particles(mixer->transform(), {0, -1.1f}, kDough);
   step->_mixerToolAnim = mixer->transform();
   step->_mixerToolAudioSource = mixer->GetComponent<AudioSource>();
-  auto* plate = Picture("Plate", r, "utensil.plate", 1.4f, {-12, -2.0f}, Table);
+  auto* plate = Picture("Plate", r, "utensil.plate", 1.4f, Built("StepOne", "Plate"), Table);
   Target(plate, {3.2f, 1.6f}, "Bowl");
-  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.5f, {0, -0.7f}, Item + 5, {{-5.5f, -1.7f, 0}});
+  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.5f, Built("StepOne", "Dough"), Item + 5, {{-5.5f, -1.7f, 0}});
   dough->SetActive(false);
   step->_doughAnim = dough->transform();
   return step->gameObject();
@@ -122,15 +122,16 @@ GameObject* BuildStepOne(Transform* sequence) {
 GameObject* BuildStepTwo(Transform* sequence) {
   auto* step = PieStep<BlueberryPieGameStepTwo>("StepTwo", sequence, "StepTwo");
   Transform* r = step->transform();
-  Picture("Plate", r, "utensil.plate", 1.4f, {-12, -2.0f}, Table);
-  auto* board = Picture("Board", r, "utensil.board", 3.6f, {12, -1.6f}, Table);
+  Picture("Plate", r, "utensil.plate", 1.4f, Built("StepTwo", "Plate"), Table);
+  auto* board = Picture("Board", r, "utensil.board", 3.6f, Built("StepTwo", "Board"), Table);
   Target(board, {4.2f, 2.8f}, "Dough");
   step->_itemAnim = board->transform();
-  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.5f, {-12, -1.6f}, Item + 2, {{1.0f, -1.3f, 0}});
+  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.5f, Built("StepTwo", "Dough"), Item + 2, {{1.0f, -1.3f, 0}});
   auto* sheet = Picture("Sheet", dough->transform(), "pie.sheet", 3.0f, {0, 0}, Item + 1);
   sheet->SetActive(false);
   step->_doughAnim = dough->transform();
-  auto* pin = HoldTool("RollingPin", r, "utensil.rolling_pin", 1.0f, {12, 1.6f}, Front, "Audio/Pie/rolling_loop");
+  auto* pin = HoldTool("RollingPin", r, "utensil.rolling_pin", 1.0f, Built("StepTwo", "RollingPin"), Front,
+                       "Audio/Pie/rolling_loop");
   step->_rollingPinAnim = pin->transform();
   step->_rollingPinAudioSource = pin->GetComponent<AudioSource>();
 
@@ -144,13 +145,13 @@ GameObject* BuildStepTwo(Transform* sequence) {
     Picture("Picture", button->transform(), "container.pan_" + shape, 1.8f, {0, 0}, Front + 1);
     MakeTappable(button, {2.3f, 2.3f});
     step->_selectionPans.emplace_back(button->transform());
-    auto* pan = Picture("Pan" + name, pans->transform(), "container.pan_" + shape, kPanHeight, {-12, -1.4f}, Table);
+    auto* pan = Picture("Pan" + name, pans->transform(), "container.pan_" + shape, kPanHeight, Built("StepTwo", "Pan"), Table);
     Target(pan, {3.2f, 3.0f}, "Pan");
     Picture("Lining", pan->transform(), "pie.lining_" + shape, kPanHeight, {0, 0}, Table + 1, Color(1, 1, 1, 0));
     pan->SetActive(false);
     step->_pans.emplace_back(pan->transform());
     const char* figure = i == 0 ? "PieHeart" : i == 1 ? "PieRectangle" : "PieCircle";
-    auto* trace = TracingGame("Tracing" + name, traces->transform(), figure, {-5.2f, -1.4f}, 0, kOutlineScale * 0.92f,
+    auto* trace = TracingGame("Tracing" + name, traces->transform(), figure, Entered("StepTwo", "Pan"), 0, kOutlineScale * 0.92f,
                               "icon.star", "pie.filling_circle");
     step->_tracingGames.emplace_back(trace->transform());
   }
@@ -160,15 +161,18 @@ GameObject* BuildStepTwo(Transform* sequence) {
 GameObject* BuildStepThree(Transform* sequence) {
   auto* step = PieStep<BlueberryPieGameStepThree>("StepThree", sequence, "StepThree");
   Transform* r = step->transform();
-  Bowl(r, {0, -8});
-  auto* plate = Picture("Plate", r, "utensil.plate", 1.1f, {-6.4f, 6.3f}, Item + 4);
+  Bowl(r, Built("StepThree", "Bowl"));
+  auto* plate = Picture("Plate", r, "utensil.plate", 1.1f, Built("StepThree", "Plate"), Item + 4);
   Picture("Berries", plate->transform(), "ingredient.blueberries", 1.5f, {0, 0.45f}, Item + 5);
-  MakeDragItem(plate, {2.4f, 1.8f}, {{-0.9f, 1.3f, 0}, {0, 0, -40}});
+  MakeDragItem(plate, {2.4f, 1.8f}, Settled("StepThree", "Plate"));
   step->_plateAnim = plate->transform();
-  step->_flourAnim = T(DragItem("Flour", r, "ingredient.flour", 2.2f, {-3.8f, 7.25f}, Item + 4, {{-1.3f, 0.9f, 0}, {0, 0, -120}}));
-  step->_limeAnim = T(DragItem("Lime", r, "ingredient.lime", 1.2f, {3.0f, 6.65f}, Item + 4, {{0, 1.2f, 0}}));
-  step->_saltAnim = T(DragItem("Salt", r, "ingredient.salt", 1.6f, {4.6f, 6.9f}, Item + 4, {{0.5f, 1.2f, 0}, {0, 0, 150}}));
-  auto* spoon = HoldTool("Spoon", r, "utensil.spoon", 2.8f, {12, -0.8f}, Front, "Audio/Pie/spoon_loop");
+  auto item = [r](const char* name, const char* key, float height) {
+    return T(DragItem(name, r, key, height, Built("StepThree", name), Item + 4, Settled("StepThree", name)));
+  };
+  step->_flourAnim = item("Flour", "ingredient.flour", 2.2f);
+  step->_limeAnim = item("Lime", "ingredient.lime", 1.2f);
+  step->_saltAnim = item("Salt", "ingredient.salt", 1.6f);
+  auto* spoon = HoldTool("Spoon", r, "utensil.spoon", 2.8f, Built("StepThree", "Spoon"), Front, "Audio/Pie/spoon_loop");
   step->_spoonAnim = spoon->transform();
   step->_spoonAudioSource = spoon->GetComponent<AudioSource>();
   return step->gameObject();
@@ -184,7 +188,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
   auto* oven = Picture("Oven", r, "pie.oven_open", 4.2f, {-5.6f, -0.3f}, Table);
   Target(oven, {3.0f, 2.2f}, "Oven", {0, -0.36f});
   Picture("Glow", oven->transform(), "pie.oven_glow", 1.6f, {0, -0.36f}, Item + 21, Color(1, 1, 1, 0));
-  auto* door = Picture("OvenDoor", oven->transform(), "pie.oven_door", 2.1f, {0, -1.55f}, Item + 20);
+  auto* door = Picture("OvenDoor", oven->transform(), "pie.oven_door", 2.1f, Built("StepFour", "OvenDoor"), Item + 20);
   door->transform()->set_localScale({1, 0.12f, 1});
   MakeTappable(door, {2.9f, 2.1f});
   step->_ovenDoorAnim = door->transform();
@@ -194,12 +198,12 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
 
   // The pie: one set of parts per pan type, the chosen one shown.
   auto* pie = GameObject::Create("PieAnim", r);
-  pie->transform()->set_localPosition({-12, -1.3f, 0});
+  pie->transform()->set_localPosition({Built("StepFour", "PieAnim"), 0});
   pie->AddComponent<SpriteRenderer>()->sortingOrder = Item + 8;  // its place in the touch order
-  MakeDragItem(pie, {3.2f, 3.0f}, {{-5.6f, -0.66f, 0}, {0, 0, 0}, {0.55f, 0.55f, 1}});
+  MakeDragItem(pie, {3.2f, 3.0f}, Settled("StepFour", "PieAnim"));
   step->_pieAnim = pie->transform();
   auto* panTarget = GameObject::Create("PanTarget", r);
-  panTarget->transform()->set_localPosition({0.2f, -1.3f, 0});
+  panTarget->transform()->set_localPosition({Entered("StepFour", "PieAnim"), 0});
   Target(panTarget, {3.2f, 3.0f}, "Pan");
   for (int i = 0; i < 3; ++i) {
     const std::string shape = kPanShapes[i], name = kPanNames[i];
@@ -238,7 +242,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
     auto* shine = Picture("Shine", out->transform(), "icon.star", 0.8f, {1.1f, 1.1f}, Item + 11);
     shine->GetComponent<SpriteRenderer>()->set_enabled(false);
     parts.emplace_back(inPan);
-    auto* empty = Picture("EmptyPan" + name, r, "container.pan_" + shape, kPanHeight * 0.75f, {-1.8f, -2.6f}, Table);
+    auto* empty = Picture("EmptyPan" + name, r, "container.pan_" + shape, kPanHeight * 0.75f, Built("StepFour", "EmptyPan"), Table);
     empty->GetComponent<SpriteRenderer>()->set_enabled(false);
     auto* rim = Picture("Inside", empty->transform(), "pie.filling_" + shape, kPanHeight * 0.75f, {0, 0}, Table + 1,
                         Color(0.56f, 0.61f, 0.66f, 0.5f));
@@ -251,11 +255,12 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
   }
 
   // The bowl of filling with its berries and flour following it.
-  auto* bowl = Picture("Bowl", r, "utensil.bowl", 2.6f, {12, 2.0f}, Item + 12);
-  MakeDragItem(bowl, {3.0f, 2.4f}, {{1.6f, 0.4f, 0}, {0, 0, 45}, {0.81f, 0.81f, 1}});
+  const Vector2 bowlAt = Built("StepFour", "Bowl");
+  auto* bowl = Picture("Bowl", r, "utensil.bowl", 2.6f, bowlAt, Item + 12);
+  MakeDragItem(bowl, {3.0f, 2.4f}, Settled("StepFour", "Bowl"));
   step->_bowlAnim = bowl->transform();
-  auto* berries = Picture("BowlBerries", r, "ingredient.blueberries", 1.4f, {12, 3.0f}, Item + 11);
-  auto* flour = Picture("BowlFlour", r, "icon.bubble", 1.0f, {12.5f, 3.2f}, Item + 11, Color(1, 1, 1, 0.9f));
+  auto* berries = Picture("BowlBerries", r, "ingredient.blueberries", 1.4f, bowlAt + Vector2(0, 1.0f), Item + 11);
+  auto* flour = Picture("BowlFlour", r, "icon.bubble", 1.0f, bowlAt + Vector2(0.5f, 1.2f), Item + 11, Color(1, 1, 1, 0.9f));
   for (auto [g, field] : {std::pair{berries, &step->_blueberryFollowObjectComponent}, std::pair{flour, &step->_flourFollowObjectComponent}}) {
     auto* follow = g->AddComponent<FollowObject>();
     follow->ObjectToFollow = bowl->transform();
@@ -269,12 +274,11 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
   }
 
   // The board with the dough, the rolling pin and the five cuts.
-  auto* board = Picture("Board", r, "utensil.board", 3.6f, {12, -1.8f}, Table);
+  auto* board = Picture("Board", r, "utensil.board", 3.6f, Built("StepFour", "Board"), Table);
   Target(board, {4.2f, 2.8f}, "Dough");
   step->_itemAnim = board->transform();
-  auto* doughPlate = Picture("DoughPlate", r, "utensil.plate", 1.2f, {12, 2.6f}, Table);
-  (void)doughPlate;
-  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.4f, {12, 3.0f}, Item + 13, {{5.2f, -1.5f, 0}});
+  Picture("DoughPlate", r, "utensil.plate", 1.2f, Built("StepFour", "DoughPlate"), Table);
+  auto* dough = DragItem("Dough", r, "ingredient.dough", 1.4f, Built("StepFour", "Dough"), Item + 13, Settled("StepFour", "Dough"));
   auto* sheet = Picture("Sheet", dough->transform(), "pie.sheet", 3.0f, {0, 0}, Item + 12);
   sheet->SetActive(false);
   for (int c = 0; c < 5; ++c) {
@@ -285,7 +289,8 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
     cut->SetActive(false);
   }
   step->_doughAnim = dough->transform();
-  auto* pin = HoldTool("RollingPin", r, "utensil.rolling_pin", 1.0f, {12, 1.6f}, Front, "Audio/Pie/rolling_loop");
+  auto* pin = HoldTool("RollingPin", r, "utensil.rolling_pin", 1.0f, Built("StepFour", "RollingPin"), Front,
+                       "Audio/Pie/rolling_loop");
   step->_rollingPinAnim = pin->transform();
   step->_rollingPinAudioSource = pin->GetComponent<AudioSource>();
   auto* cuts = GameObject::Create("CuttingTracingGames", r);
@@ -293,7 +298,7 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
     step->_cuttingTracingGames.emplace_back(TracingGame("Cut" + std::to_string(c + 1), cuts->transform(), "PieLine",
                                                         {4.2f + 0.5f * static_cast<float>(c), -1.5f}, -90, 0.55f, "utensil.knife", "pie.filling_circle"));
 
-  auto* plate = Picture("Plate", r, "utensil.plate", 1.6f, {14, -2.91f}, Table);
+  auto* plate = Picture("Plate", r, "utensil.plate", 1.6f, Built("StepFour", "Plate"), Table);
   Target(plate, {3.4f, 2.0f}, "Plate");
   return step->gameObject();
 }
@@ -301,12 +306,11 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
 GameObject* BuildStepFive(Transform* sequence, bool applePie) {
   auto* step = PieStep<BlueberryPieGameStepFive>("StepFive", sequence, "StepFive");
   Transform* r = step->transform();
-  auto* chef = Picture("Chef", r, "character.chef", 5.0f, {-5.6f, -1.2f}, Table);
-  (void)chef;
-  auto* plate = Picture("Plate", r, "utensil.plate", 2.0f, {1.0f, -2.6f}, Table);
-  (void)plate;
+  Picture("Chef", r, "character.chef", 5.0f, Built("StepFive", "Chef"), Table);
+  const Vector2 pieAt = Built("StepFive", "Pies");
+  Picture("Plate", r, "utensil.plate", 2.0f, {1.0f, -2.6f}, Table);
   auto* pies = GameObject::Create("Pies", r);
-  pies->transform()->set_localPosition({1.0f, -1.7f, 0});
+  pies->transform()->set_localPosition({pieAt, 0});
   for (int i = 0; i < 3; ++i) {
     auto* pie = Picture(std::string("Pie") + kPanNames[i], pies->transform(),
                         std::string("pie.out_") + (applePie ? "apple_" : "blueberry_") + kPanShapes[i], 3.6f, {0, 0}, Item);
@@ -314,7 +318,7 @@ GameObject* BuildStepFive(Transform* sequence, bool applePie) {
     step->_pies.emplace_back(pie);
   }
   for (int s = 0; s < 6; ++s)
-    Picture("Star" + std::to_string(s + 1), r, "icon.star", 0.8f, {1.0f, -1.7f}, Front)->transform()->set_localScale({0, 0, 1});
+    Picture("Star" + std::to_string(s + 1), r, "icon.star", 0.8f, pieAt, Front)->transform()->set_localScale({0, 0, 1});
   return step->gameObject();
 }
 

@@ -4,6 +4,7 @@
 
 #include "games/pies/apple_pie/ApplePieGameManager.h"
 #include "games/pies/BlueberryPieScene.h"
+#include "games/pies/PiePlaces.h"
 #include "minigame/recipe/RecipeSequence.h"
 #include "minigame/recipe/SceneParts.h"
 #include "minigame/MiniGame.h"
@@ -16,6 +17,9 @@ namespace game {
 
 using namespace engine;
 using namespace RecipeKit;
+using BlueberryPieGame::PiePlaces::Built;
+using BlueberryPieGame::PiePlaces::Entered;
+using BlueberryPieGame::PiePlaces::Settled;
 
 namespace {
 const Color kApple(0.95f, 0.76f, 0.31f, 1);
@@ -59,14 +63,14 @@ void BuildApplePieGame(Transform* seq) {
   // The filling: two apples cut on the board, sugar, lemon and flour into the bowl, stirring.
   auto* three = GameObject::Create("StepThree", game->transform());
   Transform* s3 = three->transform();
-  auto* bowl = Picture("Bowl", s3, "utensil.bowl", 3.0f, {0, -8}, Item);
+  auto* bowl = Picture("Bowl", s3, "utensil.bowl", 3.0f, Built("AppleStepThree", "Bowl"), Item);
   bowl->AddComponent<BoxCollider2D>()->set_size({3.4f, 2.2f});
   auto* contents = Picture("Contents", bowl->transform(), "pie.filling_circle", 2.6f, {0, 0.95f}, Item + 1, kApple);
   contents->transform()->set_localScale({0, 0, 1});
   Picture("Puff", bowl->transform(), "icon.bubble", 1.4f, {0, 1.6f}, Item + 2, Color(1, 1, 1, 0));
-  Picture("Board", s3, "utensil.board", 3.0f, {-12, -1.8f}, Table);
+  Picture("Board", s3, "utensil.board", 3.0f, Built("AppleStepThree", "Board"), Table);
   for (const char* apple : {"AppleOne", "AppleTwo"}) {
-    auto* a = Picture(apple, s3, "ingredient.apples", 1.7f, {-12, -1.3f}, Item + 2);
+    auto* a = Picture(apple, s3, "ingredient.apples", 1.7f, Built("AppleStepThree", "Apple"), Item + 2);
     for (int c = 0; c < 2; ++c) {
       auto* cut = Picture(c ? "CutB" : "CutA", a->transform(), "pie.strip", 0.08f, {0, 0}, Item + 3, Color(1, 0.95f, 0.8f, 1));
       cut->transform()->set_localScale({1.7f / WidthOf("pie.strip", 0.08f), 1, 1});
@@ -88,23 +92,22 @@ void BuildApplePieGame(Transform* seq) {
     const char* name;
     const char* key;
     float height;
-    Vector2 at;
     const char* state;
-    Pose pose;
   };
   const Ingredient ingredients[] = {
-      {"Sugar", "ingredient.sugar", 1.5f, {2.6f, 6.85f}, "07_Sugar_Pour", {{0.9f, 1.2f, 0}, {0, 0, 110}}},
-      {"Lemon", "ingredient.lemon", 1.2f, {4.0f, 6.6f}, "09_Lemon_Squeeze", {{0, 1.2f, 0}}},
-      {"Flour", "ingredient.flour", 2.0f, {5.5f, 7.15f}, "11_Flour_Pour", {{-1.3f, 0.9f, 0}, {0, 0, -120}}},
+      {"Sugar", "ingredient.sugar", 1.5f, "07_Sugar_Pour"},
+      {"Lemon", "ingredient.lemon", 1.2f, "09_Lemon_Squeeze"},
+      {"Flour", "ingredient.flour", 2.0f, "11_Flour_Pour"},
   };
   CookingDragSetup* last = nullptr;
   for (const Ingredient& i : ingredients) {
-    auto* item = Picture(i.name, s3, i.key, i.height, i.at, Item + 4);
+    auto* item = Picture(i.name, s3, i.key, i.height, Built("AppleStepThree", i.name), Item + 4);
     item->AddComponent<BoxCollider2D>()->set_size({WidthOf(i.key, i.height), i.height});
-    last = DragStep(game->transform(), i.name, s3Animator, item->transform(), bowl->transform(), "Bowl", i.state, i.pose);
+    last = DragStep(game->transform(), i.name, s3Animator, item->transform(), bowl->transform(), "Bowl", i.state,
+                    Settled("AppleStepThree", i.name));
     manager->_draggingGames.emplace_back(last);
   }
-  auto* spoon = HoldTool("Spoon", s3, "utensil.spoon", 2.8f, {12, -0.8f}, Front, "Audio/Pie/spoon_loop");
+  auto* spoon = HoldTool("Spoon", s3, "utensil.spoon", 2.8f, Built("AppleStepThree", "Spoon"), Front, "Audio/Pie/spoon_loop");
   // The kit's hold step listens to the trigger from the start.
   spoon->GetComponent<MavoBase::GameUtils::Scripts::Basic::Trigger>()->set_enabled(true);
   auto* stir = spoon->AddComponent<CookingHoldSetup>();
@@ -120,14 +123,14 @@ void BuildApplePieGame(Transform* seq) {
   Transform* s4 = four->transform();
   for (int i = 0; i < 3; ++i) {
     const std::string shape = kPanShapes[i];
-    auto* pan = Picture(std::string("Pan") + kPanNames[i], s4, "container.pan_" + shape, 3.4f, {-12, -1.4f}, Table);
+    auto* pan = Picture(std::string("Pan") + kPanNames[i], s4, "container.pan_" + shape, 3.4f, Built("AppleStepFour", "Pan"), Table);
     Picture("Lining", pan->transform(), "pie.lining_" + shape, 3.4f, {0, 0}, Table + 1);
     Picture("Filling", pan->transform(), "pie.filling_" + shape, 3.4f, {0, 0}, Table + 2, Color(kApple.r, kApple.g, kApple.b, 0));
   }
   auto* target = GameObject::Create("PanTarget", s4);
-  target->transform()->set_localPosition({-3.0f, -1.4f, 0});
+  target->transform()->set_localPosition({Entered("AppleStepFour", "Pan"), 0});
   target->AddComponent<BoxCollider2D>()->set_size({3.2f, 3.0f});
-  auto* mixture = Picture("MixtureBowl", s4, "utensil.bowl", 2.6f, {12, -1.6f}, Item);
+  auto* mixture = Picture("MixtureBowl", s4, "utensil.bowl", 2.6f, Built("AppleStepFour", "MixtureBowl"), Item);
   auto* mix = Picture("Contents", mixture->transform(), "pie.filling_circle", 2.2f, {0, 0.8f}, Item + 1, kApple);
   mix->transform()->set_localScale({1, 0.3f, 1});
   mixture->AddComponent<BoxCollider2D>()->set_size({3.0f, 2.4f});
@@ -135,7 +138,7 @@ void BuildApplePieGame(Transform* seq) {
   manager->_stepFourAnimator = s4Animator;
   manager->_stepFour = four;
   manager->_stepFourDraggingGame = DragStep(game->transform(), "Mixture", s4Animator, mixture->transform(), target->transform(), "Pan",
-                                            "2ApplePie_mixture_drop_Heart", {{-1.4f, 0.3f, 0}, {0, 0, 45}, {0.85f, 0.85f, 1}});
+                                            "2ApplePie_mixture_drop_Heart", Settled("AppleStepFour", "MixtureBowl"));
 }
 }  // namespace
 
