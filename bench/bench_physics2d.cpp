@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <vector>
 
@@ -109,20 +110,23 @@ void BM_BodiesSideBySide(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   EngineWorld engine(drift, n);
   RawWorld raw(drift, n);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration inEngine{}, inBox2D{};
+  // The thread's CPU time: on a busy machine a wait for a core falls on neither world.
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+  };
+  double inEngine = 0, inBox2D = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
+    double t0 = now();
     engine.h.Step();
-    auto t1 = Clock::now();
+    double t1 = now();
     raw.world.Step(0.02f, 8, 3);
-    auto t2 = Clock::now();
+    double t2 = now();
     inEngine += t1 - t0;
     inBox2D += t2 - t1;
   }
-  auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(state.iterations());
-  };
+  auto us = [&](double total) { return total / static_cast<double>(state.iterations()); };
   state.counters["engine_us"] = us(inEngine);
   state.counters["box2d_us"] = us(inBox2D);
   state.counters["ratio"] = us(inEngine) / us(inBox2D);

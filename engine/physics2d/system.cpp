@@ -724,6 +724,8 @@ void Physics2DSystem::UpdatePairs() {
     Collider2D* x = ColliderOf(fa);
     Collider2D* y = ColliderOf(fb);
     int pair = -1;
+    // The pairs come out of the pool in no order: ask for the next few ahead of time.
+    if (cursor + 4 < memo_.size()) __builtin_prefetch(&pairs_[static_cast<size_t>(memo_[cursor + 4].pair)]);
     for (size_t k = cursor, end = std::min(cursor + kLookAhead, memo_.size()); k < end; ++k) {
       const ContactMemo& m = memo_[k];
       if (m.contact != c || m.fa != fa || m.fb != fb) continue;
