@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset dev
-cmake --build --preset dev -j "$(nproc)" --target cooking
-exec build/dev/apps/cooking/cooking "$@"
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target cooking
+exec build/release/apps/cooking/cooking "$@"

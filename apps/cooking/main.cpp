@@ -24,6 +24,7 @@
 #include "engine/core/core.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/script/driver.h"
 #include "engine/script/screenshot.h"
@@ -159,6 +160,9 @@ int Run(const Options& o) {
     engine::Screen::SetResolution(static_cast<int>(script::kFrameWidth), static_cast<int>(script::kFrameHeight));
   // Opens the sound device now: without one, one log line and silence.
   if (window) engine::AudioSystem::Get();
+  // A headless script's frames tick without drawing the screen; a shot draws the frame it reads
+  // (render textures that game code reads back still draw every frame).
+  if (!window && driver && !screenshot) engine::RenderSystem::Get()->SetDrawsScreen(false);
   if (!LoadFirstScene()) return 1;
 
   ServicesWatch services;
@@ -182,7 +186,8 @@ int Run(const Options& o) {
     }
     runtime.Tick(dt);
     elapsed += dt;
-    if (window) platform->Present();
+    // Offscreen this only hands the frame to the driver, which would queue frames without end.
+    if (platform) platform->Present();
     // Handed over once the shortcut manager of the first scene is there, as the platform does.
     if (shortcutPending) {
       using game::Quick_Actions::Scripts::ShortcutManager;

@@ -109,6 +109,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
   }
   if (!StartVideo(offscreen, o.requireDisplay, error, why)) return nullptr;
   p->videoInit_ = true;
+  p->driverHeld_ = why.empty();
   const char* driver = SDL_GetCurrentVideoDriver();
   p->offscreen_ = driver && std::string_view(driver) == "offscreen";
   // SDL falls back to its offscreen driver by itself when there is no display.
@@ -133,12 +134,14 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     SDL_DestroyWindow(p->window_);
     p->window_ = nullptr;
     GLContext::ReleaseDriver();
+    p->driverHeld_ = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     p->videoInit_ = false;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     why.clear();
     if (!StartVideo(false, o.requireDisplay, error, why)) return nullptr;
     p->videoInit_ = true;
+    p->driverHeld_ = why.empty();
     p->window_ = OpenWindow(o, p->offscreen_);
     if (!p->window_) {
       error = std::string("no window: ") + SDL_GetError();
@@ -195,6 +198,9 @@ Platform::~Platform() {
     context_.reset();
   }
   if (window_) SDL_DestroyWindow(window_);
+  // The driver unloads here, its worker threads joined, rather than winding down while the
+  // process exits (LeakSanitizer's exit scan crashed on them now and then).
+  if (driverHeld_) GLContext::ReleaseDriver();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -372,6 +378,12 @@ void Platform::HandleEvent(const SDL_Event& e) {
 
 void Platform::Present() {
   if (!context_) return;
+  if (offscreen_) {
+    // Nothing shows the frame, but a software driver keeps every frame queued until told to
+    // carry it out: its memory would climb frame after frame.
+    context_->Flush();
+    return;
+  }
   Vector2Int d = drawableSize();
   // Mesa makes the window's buffers on first use and loses track of them when its driver
   // unloads.

@@ -55,7 +55,7 @@ class Platform {
   // Handles every pending SDL event; false once the app is asked to quit.
   bool PumpEvents();
   void HandleEvent(const SDL_Event& event);
-  // Shows the frame the render system drew.
+  // Shows the frame the render system drew; offscreen, hands it to the driver to carry out.
   void Present();
 
   void ToggleFullscreen();
@@ -94,6 +94,7 @@ class Platform {
   long long finger_ = 0;
   Vector2 lastPointer_{0.0f};
   bool videoInit_ = false;
+  bool driverHeld_ = false;  // GLContext::HoldDriver, given back on destruction
 };
 
 }  // namespace engine

@@ -12,10 +12,10 @@
 #endif
 
 #ifdef COOKING_HAS_LSAN
-// Pango loads fontconfig's configuration on a thread of its own (for SVG text), so a scope on
-// the calling thread cannot cover it; fontconfig keeps that configuration until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// The known leaks of system libraries are listed in one file of the source tree.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0:suppressions=" COOKING_LSAN_SUPPRESSIONS;
+}
 #endif
 
 namespace engine::detail {

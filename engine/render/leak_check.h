@@ -1,7 +1,8 @@
 #pragma once
-// While alive, allocations are not reported as leaks. For libraries that keep caches for the
-// life of the process and never free them (Mesa's driver, fontconfig under librsvg's text).
-// Does nothing without LeakSanitizer.
+// While alive, allocations are not reported as leaks. For calls into libraries that keep caches
+// for the life of the process and never free them (Mesa's driver, SDL's video bookkeeping);
+// leaks of libraries made on threads of their own are listed in tests/lsan.supp. Does nothing
+// without LeakSanitizer.
 namespace engine::detail {
 class ScopedLeakCheckOff {
  public:

@@ -342,7 +342,17 @@ void RenderSystem::BuildMasks() {
 
 void RenderSystem::Render() {
   StepRenderers(Time::deltaTime());
+  BuildFrame();
+  DrawFrame(drawsScreen_, true);
+  SendVisibilityChanges();
+}
 
+void RenderSystem::DrawScreenNow() {
+  BuildFrame();
+  DrawFrame(true, false);
+}
+
+void RenderSystem::BuildFrame() {
   for (CameraPass& pass : frame_.passes) {
     pass.items.clear();
     spareItems_.push_back(std::move(pass.items));
@@ -478,20 +488,32 @@ void RenderSystem::Render() {
 
   // Whatever runs from here on (drawing, visibility messages, game code) is outside the stage.
   detail::NextRenderStage();
-  backend_->BeginFrame(frame_);
-  auto overOverlay = [](const CameraPass& pass) { return !pass.target && pass.camera->drawOverOverlay; };
-  for (const CameraPass& pass : frame_.passes) {
-    if (overOverlay(pass)) continue;
-    if (pass.target && !backend_->DrawsTargetPasses())
-      cpu::DrawPass(frame_, pass, *pass.target);
-    else
-      backend_->DrawPass(frame_, pass);
-  }
-  backend_->DrawOverlay(frame_);
-  for (const CameraPass& pass : frame_.passes)
-    if (overOverlay(pass)) backend_->DrawPass(frame_, pass);
-  backend_->EndFrame(frame_);
+}
 
+void RenderSystem::DrawFrame(bool screen, bool targets) {
+  const bool anyTarget =
+      targets && std::any_of(frame_.passes.begin(), frame_.passes.end(), [](const CameraPass& p) { return p.target; });
+  if (screen || anyTarget) {
+    backend_->BeginFrame(frame_);
+    auto overOverlay = [](const CameraPass& pass) { return !pass.target && pass.camera->drawOverOverlay; };
+    for (const CameraPass& pass : frame_.passes) {
+      if (overOverlay(pass) || (pass.target ? !targets : !screen)) continue;
+      if (pass.target && !backend_->DrawsTargetPasses())
+        cpu::DrawPass(frame_, pass, *pass.target);
+      else
+        backend_->DrawPass(frame_, pass);
+    }
+    if (screen) {
+      backend_->DrawOverlay(frame_);
+      for (const CameraPass& pass : frame_.passes)
+        if (overOverlay(pass)) backend_->DrawPass(frame_, pass);
+    }
+    backend_->EndFrame(frame_);
+  }
+  screenDrawn_ = screen;
+}
+
+void RenderSystem::SendVisibilityChanges() {
   // Visibility changes go out after drawing, on a snapshot: handlers may create or destroy.
   std::vector<VisibilityChange> changes;
   changes.swap(visibilityChanges_);
@@ -534,6 +556,7 @@ Vector2Int ScreenReadSize() { return {Screen::width(), Screen::height()}; }
 
 void ReadScreenPixels(const RectInt& area, std::vector<Color32>& out) {
   if (RenderSystem* s = RenderSystem::Get()) {
+    if (!s->screenDrawn()) s->DrawScreenNow();
     s->backend().ReadScreen(area, out);
   } else {
     NullRenderBackend().ReadScreen(area, out);

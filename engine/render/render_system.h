@@ -82,6 +82,17 @@ class RenderSystem : public System {
   RenderBackend& backend() { return *backend_; }
   // Null puts the null backend back.
   void SetBackend(std::unique_ptr<RenderBackend> backend);
+  // Whether the Render stage draws the screen (cameras without a render texture, the overlay);
+  // on by default. Headless runs turn it off and draw it only when it is read: passes into
+  // render textures, which game code reads back, still draw every frame.
+  void SetDrawsScreen(bool on) { drawsScreen_ = on; }
+  bool drawsScreen() const { return drawsScreen_; }
+  // Whether the screen holds the frame built last (false after a stage that skipped it).
+  bool screenDrawn() const { return screenDrawn_; }
+  // Builds the frame again as the scene stands and draws the screen only: no particle step, no
+  // visibility messages, render textures left as the stage drew them. Screen reads call it on a
+  // frame that skipped the screen.
+  void DrawScreenNow();
   void AddContributor(RenderContributor* c);
   void RemoveContributor(RenderContributor* c);
 
@@ -117,6 +128,11 @@ class RenderSystem : public System {
     Bounds bounds;
   };
   void StepRenderers(float dt);
+  // The Render stage in parts: the frame's passes and overlay; drawing them; the
+  // OnBecameVisible / OnBecameInvisible messages.
+  void BuildFrame();
+  void DrawFrame(bool screen, bool targets);
+  void SendVisibilityChanges();
   void BuildMasks();
   // Folds renderers made since the last frame into the creation order and closes the holes
   // destroyed ones left.
@@ -179,6 +195,8 @@ class RenderSystem : public System {
   std::vector<Behaviour*> visibilityFound_;
   std::vector<Ref<Behaviour>> visibilityTargets_;
   int sortingGroups_ = 0;
+  bool drawsScreen_ = true;
+  bool screenDrawn_ = false;
 };
 
 namespace detail {

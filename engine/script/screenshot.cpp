@@ -19,6 +19,8 @@ bool SaveScreenPng(const std::string& file, std::string& error) {
     error = "nothing is drawn (no OpenGL)";
     return false;
   }
+  // A run that skips the screen draws it now, as the last frame left the scene.
+  if (!rs->screenDrawn()) rs->DrawScreenNow();
   int w = Screen::width(), h = Screen::height();
   std::vector<Color32> pixels;
   rs->backend().ReadScreen({0, 0, w, h}, pixels);

@@ -6,8 +6,8 @@ namespace {
 const bool kEnvironmentSet = [] {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Mesa's software rasterizer on one thread: LeakSanitizer's exit scan now and then crashed while
-  // its worker threads were winding down, failing a test that had passed.
+  // Mesa's software rasterizer draws on the test's own thread: a test keeps to the one processor
+  // ctest gives it.
   ::setenv("LP_NUM_THREADS", "0", 0);
   return true;
 }();

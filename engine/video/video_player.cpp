@@ -30,8 +30,9 @@ bool DecodeOnMainThread() {
     case DecodeMode::Auto:
       break;
   }
+  // Runs that skip drawing tick far faster than real time: a worker would fall behind the clock.
   RenderSystem* rs = RenderSystem::Get();
-  return !rs || std::strcmp(rs->backend().name(), "null") == 0;
+  return !rs || !rs->drawsScreen() || std::strcmp(rs->backend().name(), "null") == 0;
 }
 }  // namespace
 void SetDecodeMode(DecodeMode mode) { Mode() = mode; }

@@ -30,7 +30,8 @@ class VideoPlayer;
 namespace video {
 class FrameSource;
 enum class DecodeMode { Auto, Worker, MainThread };
-// Where players prepared from now on decode (Auto: the main thread when nothing is drawn).
+// Where players prepared from now on decode (Auto: the main thread when the screen is not drawn
+// every frame).
 void SetDecodeMode(DecodeMode mode);
 DecodeMode decodeMode();
 }  // namespace video

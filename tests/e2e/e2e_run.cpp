@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
                                    (out / "data").string()};
   for (auto& a : ExtraArguments(script)) args.push_back(a);
   // Pictures saved to the gallery stay in the run's folder, never in the user's own. Mesa's software
-  // rasterizer on one thread: LeakSanitizer's exit scan now and then crashed while its workers wound down.
+  // rasterizer gets one worker: the app's own thread waits while it draws, so a run keeps to the one
+  // processor its test declares.
   auto run = engine::test::RunProcess(
-      args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=0"}, .workDir = out.string()});
+      args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=1"}, .workDir = out.string()});
   if (run.exitCode != 0) {
     std::fprintf(stderr, "%s", run.err.c_str());
     Fail("the app exited with " + std::to_string(run.exitCode) + ", not 0");

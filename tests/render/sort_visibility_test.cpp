@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "render_fixture.h"
 
 using namespace engine;
@@ -330,4 +332,66 @@ TEST_F(SortAndVisibility, BackendGetsScreenPassesAndTheOverlay) {
   EXPECT_EQ(calls, (Names{"begin", "pass early 0", "pass Main Camera 1", "overlay", "pass feedback 0", "end"}));
   RenderSystem::Get()->SetBackend(nullptr);
   EXPECT_STREQ(RenderSystem::Get()->backend().name(), "null");
+}
+
+// Frames that skip the screen still draw render textures (game code reads them back) and still
+// tell renderers what they see; whoever reads the screen gets it drawn from the scene as it is,
+// render textures left alone (a target that keeps its strokes must not get them twice).
+TEST_F(SortAndVisibility, SkippedScreenDrawsTargetsAndIsDrawnWhenRead) {
+  struct Recording : RenderBackend {
+    std::vector<std::string>* calls;
+    explicit Recording(std::vector<std::string>* c) : calls(c) {}
+    const char* name() const override { return "recording"; }
+    bool DrawsTargetPasses() const override { return true; }
+    void BeginFrame(const RenderFrame&) override { calls->push_back("begin"); }
+    void DrawPass(const RenderFrame&, const CameraPass& p) override {
+      calls->push_back("pass " + p.camera->gameObject()->name());
+    }
+    void DrawOverlay(const RenderFrame&) override { calls->push_back("overlay"); }
+    void EndFrame(const RenderFrame&) override { calls->push_back("end"); }
+  };
+  std::vector<std::string> calls;
+  RenderSystem* rs = RenderSystem::Get();
+  rs->SetBackend(std::make_unique<Recording>(&calls));
+  rs->SetDrawsScreen(false);
+  SpriteRenderer* sprite = AddSprite("s", {0, 0, 0});
+  h.Step();
+  // Nothing drawn into a texture: the backend is not even started.
+  EXPECT_EQ(calls, Names{});
+  EXPECT_FALSE(rs->screenDrawn());
+  EXPECT_TRUE(sprite->isVisible());
+
+  auto* paint = GameObject::Create("paint")->AddComponent<Camera>();
+  paint->targetTexture = RenderTexture::Create(8, 8);
+  calls.clear();
+  h.Step();
+  EXPECT_EQ(calls, (Names{"begin", "pass paint", "end"}));
+
+  const Names screen = {"begin", "pass Main Camera", "overlay", "end"};
+  struct Read {
+    const char* what;
+    std::function<void()> read;
+    Names again;  // what reading the same frame once more draws
+  };
+  const Read reads[] = {
+      {"DrawScreenNow", [&] { rs->DrawScreenNow(); }, screen},
+      {"ReadPixels of the screen", [] { Texture2D::Create(4, 4)->ReadPixels(Rect(0, 0, 4, 4), 0, 0, false); }, {}},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.what);
+    h.Step();
+    calls.clear();
+    r.read();
+    EXPECT_EQ(calls, screen);
+    EXPECT_TRUE(rs->screenDrawn());
+    calls.clear();
+    r.read();
+    EXPECT_EQ(calls, r.again);
+  }
+
+  rs->SetDrawsScreen(true);
+  calls.clear();
+  h.Step();
+  EXPECT_EQ(calls, (Names{"begin", "pass Main Camera", "pass paint", "overlay", "end"}));
+  rs->SetBackend(nullptr);
 }

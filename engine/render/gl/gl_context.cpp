@@ -1,6 +1,8 @@
 #include "engine/render/gl/gl_context.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 
 #include <mutex>
@@ -26,7 +28,17 @@ bool GLContext::HoldDriver() {
   return SDL_GL_LoadLibrary(nullptr) == 0;
 }
 
-void GLContext::ReleaseDriver() { SDL_GL_UnloadLibrary(); }
+void GLContext::ReleaseDriver() {
+  // Every library loaded so far stays mapped: what Mesa keeps in its globals past unloading stays
+  // reachable (no leak report), while the driver itself still shuts down and joins its threads.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+  SDL_GL_UnloadLibrary();
+}
 
 std::unique_ptr<GLContext> GLContext::Create(SDL_Window* window, std::string& error) {
   if (!window) {
@@ -68,6 +80,8 @@ void GLContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLCo
 
 void GLContext::Finish() { glFinish(); }
 
+void GLContext::Flush() { glFlush(); }
+
 bool GLContext::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool GLContext::software() const {
@@ -93,6 +107,7 @@ std::unique_ptr<OffscreenGL> OffscreenGL::Create(std::string& error) {
     error = std::string("no OpenGL library: ") + SDL_GetError();
     return nullptr;
   }
+  o->driverHeld_ = true;
   GLContext::RequestAttributes();
   o->window_ = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!o->window_) {
@@ -117,6 +132,7 @@ OffscreenGL* OffscreenGL::Shared(std::string* error) {
 OffscreenGL::~OffscreenGL() {
   context_.reset();
   if (window_) SDL_DestroyWindow(window_);
+  if (driverHeld_) GLContext::ReleaseDriver();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -16,9 +16,10 @@ class GLContext {
  public:
   // Sets the attributes for windows made from now on (call before SDL_CreateWindow).
   static void RequestAttributes();
-  // Loads SDL's OpenGL library (SDL video running) and keeps it loaded for the rest of the
-  // process, even past SDL_Quit: Mesa's driver loses memory when it is unloaded. False when
-  // there is no OpenGL library. ReleaseDriver gives the hold back (to load another driver).
+  // Loads SDL's OpenGL library (SDL video running) and keeps it loaded while windows and
+  // contexts come and go. False when there is no OpenGL library. ReleaseDriver gives the hold
+  // back (to load another driver, or at the end, so the driver's threads are joined before the
+  // process exits).
   static bool HoldDriver();
   static void ReleaseDriver();
   // A context on `window`, made current; null with `error` set when the driver gives no
@@ -32,6 +33,8 @@ class GLContext {
   // Waits until the driver has carried out every command given so far (benches time whole
   // frames with it; a software rasteriser otherwise queues frames without bound).
   void Finish();
+  // Hands the commands given so far to the driver without waiting for them.
+  void Flush();
   // Vertical sync on or off; false when the driver refuses.
   bool SetVsync(bool on);
   // GL_RENDERER and GL_VERSION.
@@ -68,6 +71,7 @@ class OffscreenGL {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GLContext> context_;
   bool videoInit_ = false;
+  bool driverHeld_ = false;
 };
 
 
