@@ -142,6 +142,8 @@ struct ToolRun {
   bool onTarget = false;
   bool movedOn = false;
   bool rolledItemCleared = false;
+  // The hold of a tool whose step keeps no flag of its own (never shared with another tool).
+  bool ownInput = false;
   // The tool's state was played and has not been left for another state yet.
   bool driving = false;
   bool stateSeen = false;
@@ -165,8 +167,7 @@ void RecipeStep::LoadHoldToActTool(HoldToActTool config) {
     engine::log::Error("Hold-to-act tool '" + run->tool.tool->name() + "' needs a Draggable and a Trigger");
     return;
   }
-  static bool unusedFlag = false;
-  if (!run->tool.hasInput) run->tool.hasInput = &unusedFlag;
+  if (!run->tool.hasInput) run->tool.hasInput = &run->ownInput;
   const HoldToActTool& t = run->tool;
   run->rest = t.tool->localPosition();
   run->draggable->tagToCompare = t.tag;

@@ -11,6 +11,7 @@
 #include "minigame/touch/Draggable.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "minigame/touch/Tappable.h"
+#include "engine/core/runtime.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/kits/bezier/bezier.h"
 #include "engine/physics2d/collider2d.h"
@@ -98,13 +99,16 @@ void MakeTappable(GameObject* object, Vector2 size) {
 }
 
 namespace {
+// One brush dot for every tracing game of a run (never beyond it: a texture belongs to the
+// renderer of its run).
 std::shared_ptr<Texture2D> WhiteDot() {
-  static std::shared_ptr<Texture2D> dot;
-  if (dot) return dot;
-  dot = Texture2D::Create(8, 8);
-  dot->SetPixels(std::vector<Color>(64, Color::white()));
-  dot->Apply();
-  return dot;
+  static const char key = 0;
+  return Runtime::Get().Local<Texture2D>(&key, [] {
+    auto dot = Texture2D::Create(8, 8);
+    dot->SetPixels(std::vector<Color>(64, Color::white()));
+    dot->Apply();
+    return dot;
+  });
 }
 
 // The shape's path as points, in the figure's own units.
