@@ -140,6 +140,7 @@ class Collider : public Behaviour {
   Vector3 relPos_{0.0f};
   Quaternion relRot_{1, 0, 0, 0};
   uint64_t version_ = 0;  // transform world version last synced
+  int dirty_ = -1;        // in the system's list of moved colliders
   std::vector<int> pairs_;
   uint32_t queryMark_ = 0;
   phys3d::ReceiverCache receivers_;

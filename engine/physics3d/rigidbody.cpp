@@ -193,6 +193,7 @@ void Rigidbody::set_velocity(Vector3 v) {
   if (btRigidBody* b = EnsureBody(); b && !isKinematic_) {
     b->setLinearVelocity(BT(v));
     if (glm::length(v) > 0) b->activate(true);
+    sys_->Mark(this);
   }
 }
 
@@ -243,6 +244,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     case ForceMode::VelocityChange: b->applyCentralImpulse(BT(f * mass_)); break;
   }
   b->activate(true);
+  sys_->Mark(this);
 }
 
 void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
@@ -284,6 +286,7 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 at, ForceMode mode) {
     case ForceMode::VelocityChange: b->applyImpulse(BT(f * mass_), rel); break;
   }
   b->activate(true);
+  sys_->Mark(this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {

@@ -124,6 +124,7 @@ class Rigidbody final : public Component {
   btCompoundShape* compound_ = nullptr;
   std::unique_ptr<phys3d::BodyMotion> motion_;
   int depth_ = 0;  // bodies above this one
+  int dirty_ = -1;  // in the system's list of moved bodies
   Vector3 preVelocity_{0.0f};  // before the current step
   std::vector<Collider*> colliders_;  // solid ones, in the compound's child order
   std::vector<Collider*> triggers_;

@@ -103,6 +103,8 @@ Physics3DSystem::Physics3DSystem()
   gCalculateCombinedRestitutionCallback = &CombinedRestitution;
   std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
   moved_.reserve(64);
+  detail::SetTransformHook(detail::kWatchPhysics3D, &Physics3DSystem::TransformMoved);
+  layerVersion_ = LayerVersion();
 }
 
 Physics3DSystem::~Physics3DSystem() {
@@ -138,6 +140,7 @@ Physics3DSystem::~Physics3DSystem() {
     rb->colliders_.clear();
     rb->triggers_.clear();
   }
+  detail::SetTransformHook(detail::kWatchPhysics3D, nullptr);
   world_->getPairCache()->setOverlapFilterCallback(nullptr);
   world_.reset();
   gCalculateCombinedFrictionCallback = oldFriction_;
@@ -267,6 +270,8 @@ void Physics3DSystem::Enable(Collider* c) {
   // Room for the contacts of a collider in a pile, so that contacts coming and going within it
   // need no allocation during steps.
   c->pairs_.reserve(8);
+  c->transform()->Watch(detail::kWatchPhysics3D);
+  if (c->kind() == ColliderKind::Mesh) meshColliders_.push_back(static_cast<MeshCollider*>(c));
   Attach(c);
 }
 
@@ -372,6 +377,8 @@ void Physics3DSystem::Disable(Collider* c, bool deliver) {
     RemovePair(i);
   }
   Detach(c);
+  Unmark(c);
+  if (c->kind() == ColliderKind::Mesh) std::erase(meshColliders_, static_cast<MeshCollider*>(c));
   Collider* last = colliders_.back();
   colliders_[static_cast<size_t>(c->index_)] = last;
   last->index_ = c->index_;
@@ -399,6 +406,7 @@ void Physics3DSystem::Register(Rigidbody* rb) {
   rb->index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(rb);
   orderDirty_ = true;
+  rb->transform()->Watch(detail::kWatchPhysics3D);
 }
 
 void Physics3DSystem::Unregister(Rigidbody* rb) {
@@ -410,7 +418,9 @@ void Physics3DSystem::Unregister(Rigidbody* rb) {
   rb->index_ = -1;
   orderDirty_ = true;
   std::erase(moved_, rb);
+  std::erase(awake_, rb);
   std::erase(interpolated_, rb);
+  Unmark(rb);
 }
 
 void Physics3DSystem::BodyShapeChanged(Rigidbody* rb) {
@@ -487,18 +497,6 @@ void Physics3DSystem::SyncBody(Rigidbody* rb) {
 }
 
 void Physics3DSystem::SyncCollider(Collider* c) {
-  if (c->kind() == ColliderKind::Mesh) {
-    auto* mc = static_cast<MeshCollider*>(c);
-    uint64_t mv = mc->mesh_ ? mc->mesh_->version() : 0;
-    if (mv != mc->meshVersion_) {
-      Reattach(c);
-      return;
-    }
-  }
-  if (int layer = c->gameObject()->layer(); layer != c->layer_) {
-    c->layer_ = layer;
-    ForgetPairs(c->object_ ? c->object_ : c->rb_ ? c->rb_->body_ : nullptr);
-  }
   Transform* t = c->transform();
   uint64_t v = t->worldVersion();
   if (v == c->version_) return;
@@ -523,13 +521,96 @@ void Physics3DSystem::SyncCollider(Collider* c) {
   if (c->object_) PlaceOwn(c);
 }
 
+// --- what moved -------------------------------------------------------------------------------
+
+void Physics3DSystem::TransformMoved(Transform* t) {
+  GameObject* go = t->gameObject();
+  bool mirrored = false;
+  if (go) {
+    for (const auto& comp : go->components()) {
+      Component* x = comp.get();
+      if (auto* rb = ComponentCast<Rigidbody>(x)) {
+        if (rb->sys_ && rb->index_ >= 0) {
+          rb->sys_->Mark(rb);
+          mirrored = true;
+        }
+      } else if (auto* c = ComponentCast<Collider>(x)) {
+        if (c->sys_ && c->index_ >= 0) {
+          c->sys_->Mark(c);
+          mirrored = true;
+        }
+      }
+    }
+  }
+  // Nothing here is in a world any more: stop hearing about it.
+  if (!mirrored) t->Unwatch(detail::kWatchPhysics3D);
+}
+
+void Physics3DSystem::Mark(Rigidbody* rb) {
+  if (rb->dirty_ >= 0) return;
+  rb->dirty_ = static_cast<int>(dirtyBodies_.size());
+  dirtyBodies_.push_back(rb);
+}
+
+void Physics3DSystem::Mark(Collider* c) {
+  if (c->dirty_ >= 0) return;
+  c->dirty_ = static_cast<int>(dirtyColliders_.size());
+  dirtyColliders_.push_back(c);
+}
+
+void Physics3DSystem::Unmark(Rigidbody* rb) {
+  if (rb->dirty_ < 0) return;
+  Rigidbody* last = dirtyBodies_.back();
+  dirtyBodies_[static_cast<size_t>(rb->dirty_)] = last;
+  last->dirty_ = rb->dirty_;
+  dirtyBodies_.pop_back();
+  rb->dirty_ = -1;
+}
+
+void Physics3DSystem::Unmark(Collider* c) {
+  if (c->dirty_ < 0) return;
+  Collider* last = dirtyColliders_.back();
+  dirtyColliders_[static_cast<size_t>(c->dirty_)] = last;
+  last->dirty_ = c->dirty_;
+  dirtyColliders_.pop_back();
+  c->dirty_ = -1;
+}
+
+void Physics3DSystem::SyncLayers() {
+  layerVersion_ = LayerVersion();
+  for (Collider* c : colliders_) {
+    int layer = c->gameObject()->layer();
+    if (layer == c->layer_) continue;
+    c->layer_ = layer;
+    ForgetPairs(c->object_ ? c->object_ : c->rb_ ? c->rb_->body_ : nullptr);
+  }
+}
+
 void Physics3DSystem::Sync() {
-  for (Rigidbody* rb : bodies_) {
-    if (!rb->inWorld_) continue;
+  if (layerVersion_ != LayerVersion()) SyncLayers();
+  for (size_t i = 0; i < meshColliders_.size(); ++i) {
+    MeshCollider* mc = meshColliders_[i];
+    if ((mc->mesh_ ? mc->mesh_->version() : 0) != mc->meshVersion_) Reattach(mc);
+  }
+  // Velocities before the step, for the contacts it begins: bodies that were awake, and those
+  // code touched since.
+  for (Rigidbody* rb : awake_)
+    if (!rb->isKinematic_) rb->preVelocity_ = V3(rb->body_->getLinearVelocity());
+  // Each transform read here is clean again, so its next move calls the hook.
+  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+    Rigidbody* rb = dirtyBodies_[i];
+    rb->dirty_ = -1;
+    if (!rb->body_) continue;
     SyncBody(rb);
     if (!rb->isKinematic_) rb->preVelocity_ = V3(rb->body_->getLinearVelocity());
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+  dirtyBodies_.clear();
+  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+    Collider* c = dirtyColliders_[i];
+    c->dirty_ = -1;
+    SyncCollider(c);
+  }
+  dirtyColliders_.clear();
 }
 
 void Physics3DSystem::WriteBack(Rigidbody* rb) {
@@ -541,7 +622,10 @@ void Physics3DSystem::WriteBack(Rigidbody* rb) {
   rb->prevRot_ = rb->stepRot_;
   rb->stepPos_ = p;
   rb->stepRot_ = q;
+  // The body's own move: nothing to sync back (what is below it still hears it).
+  t->Unwatch(detail::kWatchPhysics3D);
   t->SetPositionAndRotation(p, q);
+  t->Watch(detail::kWatchPhysics3D);
   rb->version_ = t->worldVersion();
   for (Collider* c : rb->triggers_) PlaceOwn(c);
 }
@@ -562,8 +646,10 @@ void Physics3DSystem::WriteBackMoved() {
   if (nested_)
     std::stable_sort(moved_.begin(), moved_.end(),
                      [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; });
+  awake_.clear();
   for (Rigidbody* rb : moved_) {
     WriteBack(rb);
+    awake_.push_back(rb);
     if (rb->interpolation_ == RigidbodyInterpolation::Interpolate &&
         std::find(interpolated_.begin(), interpolated_.end(), rb) == interpolated_.end())
       interpolated_.push_back(rb);
@@ -611,7 +697,9 @@ void Physics3DSystem::Render() {
     }
     Transform* t = rb->transform();
     if (t->worldVersion() == rb->version_) {
+      t->Unwatch(detail::kWatchPhysics3D);
       t->SetPositionAndRotation(glm::mix(rb->prevPos_, rb->stepPos_, alpha), glm::slerp(rb->prevRot_, rb->stepRot_, alpha));
+      t->Watch(detail::kWatchPhysics3D);
       rb->version_ = t->worldVersion();
       // The body keeps its own pose: the next step goes on from there.
       rb->motion_->pose = Pose(rb->stepPos_, rb->stepRot_);

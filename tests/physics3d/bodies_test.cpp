@@ -174,6 +174,40 @@ TEST_F(Bodies3D, TransformsWrittenByCodeMoveTheirBodies) {
   EXPECT_TRUE(Physics::Raycast(Vector3(10, 30, 0), Vector3(0, -1, 0)));
 }
 
+TEST_F(Bodies3D, WhateverCodeMovesPhysicsSeesThere) {
+  // Each case moves something by code; a ray down at x = 20 must then hit the collider's top.
+  struct Case {
+    const char* name;
+    float top;  // expected hit height
+  };
+  const Case cases[] = {{"own transform", 1}, {"parent moved", 1}, {"scaled", 2}, {"body's parent moved", 1},
+                        {"child of a body moved", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Harness fresh(OneStepPerFrame());
+    Physics::set_gravity({0, 0, 0});
+    std::string n = c.name;
+    auto* holder = Spawn("holder", {0, 0, 0});
+    BoxCollider* box = Box("box", {0, 0.5f, 0}, Vector3(1), holder->transform());
+    if (n == "body's parent moved") Body(box)->Sleep();
+    if (n == "child of a body moved") holder->AddComponent<Rigidbody>()->set_isKinematic(true);
+    fresh.Step(2);
+    if (n == "own transform" || n == "child of a body moved") box->transform()->set_localPosition({20, 0.5f, 0});
+    if (n == "parent moved" || n == "body's parent moved") holder->transform()->set_position({20, 0, 0});
+    if (n == "scaled") {
+      box->transform()->set_localScale({2, 2, 2});
+      holder->transform()->set_position({20, 0, 0});
+      box->transform()->set_localPosition({0, 1, 0});
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(20, 10, 0), Vector3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+    fresh.Step(2);
+    EXPECT_TRUE(Physics::Raycast(Vector3(20, 10, 0), Vector3(0, -1, 0), hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0)));
+  }
+}
+
 TEST_F(Bodies3D, OnlyAwakeBodiesAreWrittenBack) {
   Floor();
   auto* resting = Body(Box("resting", {0, 0.5f, 0}, Vector3(1)));

@@ -85,6 +85,8 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   // Writes the body's pose to its transform now.
   void WriteBack(Rigidbody* rb);
   void Moved(Rigidbody* rb) { moved_.push_back(rb); }
+  // Velocity or forces set by code: the body takes part in the next step's bookkeeping.
+  void Mark(Rigidbody* rb);
 
   void Register(CarController* car);
   void Unregister(CarController* car);
@@ -150,6 +152,13 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   // when next needed.
   void ForgetPairs(btCollisionObject* o);
 
+  // A watched transform moved: its bodies and colliders are synced before the next step.
+  static void TransformMoved(Transform* t);
+  void Mark(Collider* c);
+  void Unmark(Rigidbody* rb);
+  void Unmark(Collider* c);
+  void SyncLayers();
+
   void Attach(Collider* c);
   void Detach(Collider* c);
   void SyncCollider(Collider* c);
@@ -181,6 +190,11 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> moved_;  // written back after this step
+  std::vector<Rigidbody*> awake_;  // moved in the last step: their velocities are read before the next
+  std::vector<Rigidbody*> dirtyBodies_;
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<MeshCollider*> meshColliders_;  // their meshes may change without a move
+  uint64_t layerVersion_ = 0;
   std::vector<Rigidbody*> interpolated_;
   std::vector<CarController*> cars_;
   bool orderDirty_ = true;
