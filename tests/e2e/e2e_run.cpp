@@ -96,17 +96,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path app = fs::absolute(argv[1]), script = fs::absolute(argv[2]), out = fs::absolute(argv[3]);
-  std::error_code ec;
-  fs::remove_all(out, ec);
-  fs::create_directories(out);
-  fs::path prefs = script.parent_path() / (script.stem().string() + ".prefs.json");
-  if (fs::exists(prefs)) {
-    fs::create_directories(out / "data");
-    if (!fs::copy_file(prefs, out / "data" / "prefs.json", ec)) {
-      std::fprintf(stderr, "e2e: cannot copy %s: %s\n", prefs.string().c_str(), ec.message().c_str());
-      return 1;
+  // The app runs in a fresh OUT, with the saved preferences the script starts from.
+  auto prepare = [&]() -> bool {
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out);
+    fs::path prefs = script.parent_path() / (script.stem().string() + ".prefs.json");
+    if (fs::exists(prefs)) {
+      fs::create_directories(out / "data");
+      if (!fs::copy_file(prefs, out / "data" / "prefs.json", ec)) {
+        std::fprintf(stderr, "e2e: cannot copy %s: %s\n", prefs.string().c_str(), ec.message().c_str());
+        return false;
+      }
     }
-  }
+    return true;
+  };
+  if (!prepare()) return 1;
 
   std::vector<std::string> args = {app.string(), "--script", script.string(), "--headless", "--data-dir",
                                    (out / "data").string()};
@@ -114,8 +119,18 @@ int main(int argc, char** argv) {
   // Pictures saved to the gallery stay in the run's folder, never in the user's own. Mesa's software
   // rasterizer gets one worker: the app's own thread waits while it draws, so a run keeps to the one
   // processor its test declares.
-  auto run = engine::test::RunProcess(
-      args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=1"}, .workDir = out.string()});
+  auto play = [&] {
+    return engine::test::RunProcess(
+        args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=1"}, .workDir = out.string()});
+  };
+  auto run = play();
+  // LeakSanitizer's exit scan itself crashes now and then (a fault of the sanitizer runtime after the
+  // app has finished, not a leak it found): that one failure, and no other, is played once more.
+  if (run.exitCode != 0 && run.err.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+    std::fprintf(stderr, "e2e: the leak sanitizer crashed in its own exit scan; the run is played once more\n");
+    if (!prepare()) return 1;
+    run = play();
+  }
   if (run.exitCode != 0) {
     std::fprintf(stderr, "%s", run.err.c_str());
     Fail("the app exited with " + std::to_string(run.exitCode) + ", not 0");
