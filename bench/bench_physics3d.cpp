@@ -9,30 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "engine/physics3d/physics3d.h"
 #include "engine/render/mesh.h"
+#include "engine/testing/count_allocations.h"
 #include "engine/testing/harness.h"
 
-// Counts every allocation in the process: the steady-state steps should make none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
+// Every allocation of the process is counted (count_allocations.h): the steady-state steps should make none.
 using namespace engine;
 
 namespace {
@@ -110,9 +95,9 @@ void BM_EngineStep(benchmark::State& state) {
   long allocations = 0;
   int step = 0;
   for (auto _ : state) {
-    long before = g_allocations.load(std::memory_order_relaxed);
+    long long before = engine::test::AllocationCount();
     h.Step();
-    if (++step > kSettle) allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    if (++step > kSettle) allocations += engine::test::AllocationCount() - before;
   }
   state.counters["allocs/step"] = static_cast<double>(allocations) / std::max(1, step - kSettle);
   int awake = 0;
@@ -188,12 +173,12 @@ void BM_BulletStep(benchmark::State& state) {
   long heard = 0, allocations = 0;
   int step = 0;
   for (auto _ : state) {
-    long before = g_allocations.load(std::memory_order_relaxed);
+    long long before = engine::test::AllocationCount();
     world.stepSimulation(0.02f, 0, 0.02f);
     if (listen) {
       for (int i = 0; i < dispatcher.getNumManifolds(); ++i) heard += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
     }
-    if (++step > kSettle) allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    if (++step > kSettle) allocations += engine::test::AllocationCount() - before;
   }
   state.counters["allocs/step"] = static_cast<double>(allocations) / std::max(1, step - kSettle);
   int awake = 0;

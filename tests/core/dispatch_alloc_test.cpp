@@ -2,28 +2,10 @@
 // fires every frame). operator new is replaced in this program only, to count.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "engine/testing/count_allocations.h"
 #include "engine/testing/harness.h"
 
-namespace {
-std::atomic<long> g_news{0};
-
-void* Allocate(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -47,12 +29,12 @@ TEST(Dispatch, RaisingUnchangedListenersAllocatesNothingAndAChangeDuringOneIsSee
   stay.Invoke(0);
   signal.Invoke(0);
 
-  long before = g_news.load();
+  long long before = engine::test::AllocationCount();
   for (int i = 0; i < 100; ++i) {
     stay.Invoke(i);
     signal.Invoke(i);
   }
-  EXPECT_EQ(g_news.load() - before, 0);
+  EXPECT_EQ(engine::test::AllocationCount() - before, 0);
   EXPECT_EQ(calls, 202);
   EXPECT_EQ(t->hits, 202);
 

@@ -1,51 +1,10 @@
 // Steady scenes allocate nothing per frame: bodies falling and landing on each other (contact
 // pairs come and go) and their sprites coming into view. operator new is counted in this
 // program only.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/render.h"
+#include "engine/testing/count_allocations.h"
 #include "physics_fixture.h"
 
-namespace {
-std::atomic<long long> g_news{0};
-void* Counted(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAligned(std::size_t n, std::align_val_t a) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form, so that nothing allocated one way is freed another.
-void* operator new(std::size_t n) { return Counted(n); }
-void* operator new[](std::size_t n) { return Counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) { return CountedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return CountedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace p2dtest;
 
@@ -64,9 +23,9 @@ class SteadyScene : public PhysicsTest {
     return bodies;
   }
   long long NewsOver(int frames) {
-    long long before = g_news.load();
+    long long before = engine::test::AllocationCount();
     h.Step(frames);
-    return g_news.load() - before;
+    return engine::test::AllocationCount() - before;
   }
 };
 }  // namespace
