@@ -358,6 +358,7 @@ void RenderSystem::BuildFrame() {
     spareItems_.push_back(std::move(pass.items));
   }
   frame_.Clear();
+  for (RenderContributor* c : contributors_) c->FrameCleared();
   entries_.clear();
   frame_.screenWidth = Screen::width();
   frame_.screenHeight = Screen::height();

@@ -65,6 +65,9 @@ class RenderContributor {
   virtual ~RenderContributor() = default;
   virtual void AddCameraItems(const Camera& camera, RenderFrame& frame, std::vector<DrawItem>& items) {}
   virtual void AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) {}
+  // The frame was cleared for a new build (a second one in a frame when a read draws the screen):
+  // geometry written into the last build's buffers is gone.
+  virtual void FrameCleared() {}
 };
 
 // Builds the render frame each frame and hands it to the backend.

@@ -88,6 +88,7 @@ class UISystem : public System, public RenderContributor {
   void EventSystem() override;
   void Render() override;
   void AddCameraItems(const Camera& camera, RenderFrame& frame, std::vector<DrawItem>& items) override;
+  void FrameCleared() override { geometryReady_ = false; }
   void AddOverlayItems(RenderFrame& frame, std::vector<DrawItem>& overlay) override;
 
  private:

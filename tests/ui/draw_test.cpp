@@ -58,6 +58,27 @@ TEST_F(UIScene, OverlayCanvasesDrawAfterTheCamerasInSortOrder) {
   EXPECT_LT(low->renderOrder(), high->renderOrder());
 }
 
+// A headless run that skips drawing the screen draws it when something reads it: the frame is
+// built again, and the canvases' geometry must be written into it again, where it was before.
+TEST_F(UIScene, AScreenDrawnForAReadHoldsTheCanvasesGeometry) {
+  Canvas* canvas = MakeCanvas("c", 1);
+  ImageAt("a", canvas, {10, 20}, {100, 50});
+  RenderSystem* rs = RenderSystem::Get();
+  rs->SetDrawsScreen(false);
+  h.Step();
+  const Box2 before = Bounds2(Frame(), Frame().overlay.at(0));
+  rs->DrawScreenNow();
+  ASSERT_EQ(Frame().overlay.size(), 1u);
+  const DrawItem& d = Frame().overlay[0];
+  ASSERT_LE(d.firstIndex + d.indexCount, Frame().indices.size());
+  ASSERT_FALSE(Frame().vertices.empty());
+  Box2 after = Bounds2(Frame(), d);
+  ExpectNear2(after.lo, before.lo);
+  ExpectNear2(after.hi, before.hi);
+  ExpectNear2(after.lo, {10, 20});
+  rs->SetDrawsScreen(true);
+}
+
 TEST_F(UIScene, CanvasGroupAlphaMultipliesTheVertexColours) {
   Canvas* canvas = MakeCanvas();
   auto* holder = Fill("holder", canvas);
