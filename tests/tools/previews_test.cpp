@@ -1,7 +1,8 @@
 // The preview videos come from the game records: which records ask for one, under what name, and
-// that every preview the packaged records ask for is packaged.
+// that the packaged previews and the packaged records' asks are the same set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ TEST(Previews, EveryPreviewThePackagedRecordsAskForIsPackaged) {
   EXPECT_FALSE(names.empty());
   for (const std::string& name : names)
     EXPECT_TRUE(fs::is_regular_file(data / "StreamingAssets" / "GameVideos" / (name + ".mp4"))) << name;
+
+  // And the other way: a packaged preview no record names is dead weight in every install.
+  const fs::path videos = data / "StreamingAssets" / "GameVideos";
+  if (fs::exists(videos))
+    for (const auto& e : fs::directory_iterator(videos))
+      EXPECT_NE(std::find(names.begin(), names.end(), e.path().stem().string()), names.end())
+          << e.path().filename() << " is packaged but no record plays it";
 }
 
 }  // namespace
