@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache python3
   nlohmann-json3-dev libglm-dev libstb-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libbox2d-dev libbullet-dev
+  libbox2d-dev libbullet-dev libtinygltf-dev
   libopenal-dev libasound2-dev libvorbis-dev
   libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-sil-andika

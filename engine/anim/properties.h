@@ -7,6 +7,7 @@
 //              "localRotation" (x y z w)
 //  GameObject  "active" (on above 0.5)
 //  SpriteRenderer  "sprite" (object keys: a Sprite), "color" (r g b a; "color.a" is the alpha)
+//  SkinnedMeshRenderer  "blendShapeWeight[i]" (0 to 100) for the first kAnimatedBlendShapes shapes
 //
 // A curve names one channel: "localPosition.x", "color.a", or a scalar property by its name.
 #include <array>
@@ -20,6 +21,10 @@
 #include "engine/core/gameobject.h"
 
 namespace engine {
+
+inline constexpr int kAnimatedBlendShapes = 64;
+// "blendShapeWeight[i]".
+std::string BlendShapeProperty(int index);
 
 struct AnimatableProperty {
   std::type_index type = typeid(void);

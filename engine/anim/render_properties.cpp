@@ -1,7 +1,12 @@
 #include "engine/anim/properties.h"
 #include "engine/core/log.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+
+namespace engine {
+std::string BlendShapeProperty(int index) { return "blendShapeWeight[" + std::to_string(index) + "]"; }
+}  // namespace engine
 
 namespace engine::anim_detail {
 
@@ -24,6 +29,14 @@ std::vector<AnimatableProperty> RenderProperties() {
         return std::array<float, 4>{c.r, c.g, c.b, c.a};
       },
       [](SpriteRenderer& r, const std::array<float, 4>& v) { r.set_color(Color(v[0], v[1], v[2], v[3])); }));
+  // SkinnedMeshRenderer "blendShapeWeight[i]": the weight of blend shape i (0 to 100).
+  for (int i = 0; i < kAnimatedBlendShapes; ++i)
+    out.push_back(AnimatableProperties::MakeFloat<SkinnedMeshRenderer>(
+        BlendShapeProperty(i), [i](SkinnedMeshRenderer& r) { return r.GetBlendShapeWeight(i); },
+        [i](SkinnedMeshRenderer& r, float w) {
+          auto m = r.sharedMesh();
+          if (m && i < m->blendShapeCount() && r.GetBlendShapeWeight(i) != w) r.SetBlendShapeWeight(i, w);
+        }));
   return out;
 }
 

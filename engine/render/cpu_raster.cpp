@@ -9,6 +9,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_materials.h"
 
 // Every float operation below must stay a separate multiply and add: the vector loops repeat the
 // per-pixel ones exactly.
@@ -799,18 +800,82 @@ void FrameTriangles(const RenderFrame& f, uint32_t first, uint32_t count, const 
   }
 }
 
-void MeshTriangles(const Mesh& m, int subMesh, const Matrix4x4& mvp, std::vector<Vertex>& out) {
-  out.clear();
-  const auto& idx = m.indices(subMesh);
+// A mesh item's triangles in clip space, appended to `out`. Lit shading is worked out per
+// vertex from the frame's lights, with the material's colour folded in (drawn then with a white
+// tint, so the emission adds after it as in the GL program). True when lit.
+bool MeshTriangles(const RenderFrame& f, const DrawItem& item, const Matrix4x4& viewProj, std::vector<Vertex>& out) {
+  const Mesh& m = *item.mesh;
+  const Color tint = item.material ? item.material->color() : Color::white();
+  const Matrix4x4 mvp = viewProj * item.matrix;
+  const auto& idx = m.indices(item.subMesh);
   const auto& pos = m.vertices();
   bool hasUv = m.uv().size() >= pos.size(), hasCol = m.colors().size() >= pos.size();
+  bool hasN = m.normals().size() >= pos.size();
+  MeshShading sh = MeshShading::Of(item.material, f.time);
+  glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
   for (uint32_t i : idx) {
     if (i >= pos.size()) {
       out.push_back({});
       continue;
     }
-    out.push_back({mvp * Vector4(pos[i], 1.0f), hasUv ? m.uv()[i] : Vector2(0.0f),
-                   hasCol ? m.colors()[i] : Color::white()});
+    Color c = hasCol ? m.colors()[i] : Color::white();
+    if (sh.lit) {
+      Vector3 wp = Vector3(item.matrix * Vector4(pos[i], 1.0f));
+      Vector3 n = hasN ? normalMatrix * m.normals()[i] : Vector3(0, 0, -1);
+      float len = glm::length(n);
+      Vector3 e = f.lighting.Irradiance(wp, len > 0 ? n / len : n);
+      c = Color(c.r * tint.r * e.x + sh.emission.x, c.g * tint.g * e.y + sh.emission.y,
+                c.b * tint.b * e.z + sh.emission.z, c.a * tint.a);
+    }
+    out.push_back({mvp * Vector4(pos[i], 1.0f), (hasUv ? m.uv()[i] : Vector2(0.0f)) + sh.uvOffset, c});
+  }
+  return sh.lit;
+}
+
+// A triangle of a solid mesh waiting to be drawn: its depth, its item and where it starts.
+struct TriangleKey {
+  float depth;
+  uint32_t item, first;
+};
+
+// Keys for the front faces among `verts` from `first` on (solid meshes are closed: the faces
+// turned away are never seen).
+void KeyFrontFaces(const std::vector<Vertex>& verts, uint32_t first, uint32_t item, bool mirrored,
+                   std::vector<TriangleKey>& keys) {
+  for (uint32_t t = first; t + 2 < verts.size(); t += 3) {
+    const Vector4 &a = verts[t].clip, &b = verts[t + 1].clip, &c = verts[t + 2].clip;
+    if (a.w > 0 && b.w > 0 && c.w > 0) {
+      // Clockwise on screen is the front (y up in clip space, so the signed area is negative).
+      float ax = a.x / a.w, ay = a.y / a.w, bx = b.x / b.w, by = b.y / b.w, cx = c.x / c.w, cy = c.y / c.w;
+      float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+      if ((mirrored ? -area : area) >= 0) continue;
+    }
+    keys.push_back({std::max({a.w, b.w, c.w}) + (a.w + b.w + c.w) * 1e-3f, item, t});
+  }
+}
+
+bool IsSolidMesh(const DrawItem& item, float time) {
+  return item.kind == DrawKind::Mesh && item.mesh && item.maskInteraction == SpriteMaskInteraction::None &&
+         MeshShading::Of(item.material, time).solid;
+}
+
+// The sky gradient over the viewport, by the direction through each pixel row and column.
+void ClearSky(Target& t, const RenderFrame& f, const CameraPass& pass, const RectInt& vp) {
+  Matrix4x4 inv = glm::inverse(pass.projection * pass.view);
+  RectInt r = vp.Intersect({0, 0, t.width(), t.height()});
+  if (r.empty()) return;
+  // Every few pixels across is plenty for a gradient; columns between take the nearest.
+  constexpr int kStep = 8;
+  for (int y = r.y; y < r.yMax(); ++y) {
+    float ny = ((y + 0.5f - vp.y) / vp.height) * 2.0f - 1.0f;
+    for (int x = r.x; x < r.xMax(); x += kStep) {
+      float nx = ((x + 0.5f - vp.x) / vp.width) * 2.0f - 1.0f;
+      Vector4 nearP = inv * Vector4(nx, ny, -1.0f, 1.0f), farP = inv * Vector4(nx, ny, 1.0f, 1.0f);
+      Vector3 dir = Vector3(farP) / farP.w - Vector3(nearP) / nearP.w;
+      Color c = f.lighting.SkyAt(dir);
+      c.a = 1.0f;
+      t.Clear(c, {x, y, std::min(kStep, r.xMax() - x), 1});
+    }
   }
 }
 }  // namespace
@@ -820,13 +885,49 @@ void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& r
   if (!t.valid()) return;
   RectInt vp{static_cast<int>(std::lround(pass.pixelRect.x)), static_cast<int>(std::lround(pass.pixelRect.y)),
              static_cast<int>(std::lround(pass.pixelRect.width)), static_cast<int>(std::lround(pass.pixelRect.height))};
-  if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox)
-    t.Clear(pass.background, vp);
+  if (pass.clearFlags == CameraClearFlags::SolidColor) t.Clear(pass.background, vp);
+  if (pass.clearFlags == CameraClearFlags::Skybox) ClearSky(t, frame, pass, vp);
   Matrix4x4 viewProj = pass.projection * pass.view;
   std::vector<std::vector<uint8_t>> masks(frame.maskSets.size());
   std::vector<bool> maskBuilt(frame.maskSets.size(), false);
-  std::vector<Vertex> tri;
-  for (const DrawItem& item : pass.items) {
+  std::vector<Vertex> tri, group;
+  std::vector<TriangleKey> keys;
+  auto textureOf = [&](const DrawItem& item) {
+    const Texture* texture = item.texture;
+    if (item.kind == DrawKind::Mesh && !texture) texture = MeshShading::Of(item.material, frame.time).texture;
+    return texture;
+  };
+  for (size_t at = 0; at < pass.items.size(); ++at) {
+    const DrawItem& item = pass.items[at];
+    // The solid sub-meshes of one renderer are drawn together, their front faces far to near,
+    // since the rasterizer keeps no depth.
+    if (IsSolidMesh(item, frame.time)) {
+      size_t end = at + 1;
+      while (end < pass.items.size() && pass.items[end].renderer && pass.items[end].renderer == item.renderer &&
+             IsSolidMesh(pass.items[end], frame.time))
+        ++end;
+      group.clear();
+      keys.clear();
+      for (size_t i = at; i < end; ++i) {
+        const DrawItem& it = pass.items[i];
+        auto first = static_cast<uint32_t>(group.size());
+        MeshTriangles(frame, it, viewProj, group);
+        KeyFrontFaces(group, first, static_cast<uint32_t>(i), glm::determinant(glm::mat3(it.matrix)) < 0, keys);
+      }
+      std::stable_sort(keys.begin(), keys.end(), [](const TriangleKey& x, const TriangleKey& y) { return x.depth > y.depth; });
+      for (size_t k = 0; k < keys.size();) {
+        uint32_t owner = keys[k].item;
+        tri.clear();
+        for (; k < keys.size() && keys[k].item == owner; ++k)
+          tri.insert(tri.end(), group.begin() + keys[k].first, group.begin() + keys[k].first + 3);
+        const DrawItem& it = pass.items[owner];
+        EffectParams effect = EffectParams::Of(it.material);
+        Color tint = MeshShading::Of(it.material, frame.time).lit || !it.material ? Color::white() : it.material->color();
+        t.DrawTriangles(vp, tri, textureOf(it), tint, nullptr, true, &effect);
+      }
+      at = end - 1;
+      continue;
+    }
     const std::vector<uint8_t>* mask = nullptr;
     bool inside = item.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
     if (item.maskInteraction != SpriteMaskInteraction::None) {
@@ -849,12 +950,13 @@ void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& r
     Color tint = item.material ? item.material->color() : Color::white();
     if (item.kind == DrawKind::Mesh) {
       if (!item.mesh) continue;
-      MeshTriangles(*item.mesh, item.subMesh, viewProj * item.matrix, tri);
+      tri.clear();
+      if (MeshTriangles(frame, item, viewProj, tri)) tint = Color::white();
     } else {
       FrameTriangles(frame, item.firstIndex, item.indexCount, viewProj, tri);
     }
     EffectParams effect = EffectParams::Of(item.material);
-    t.DrawTriangles(vp, tri, item.texture, tint, mask, inside, &effect);
+    t.DrawTriangles(vp, tri, textureOf(item), tint, mask, inside, &effect);
   }
   t.Finish();
 }

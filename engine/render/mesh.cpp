@@ -13,6 +13,9 @@ Mesh::Mesh(const Mesh& o)
       tangents_(o.tangents_),
       colors_(o.colors_),
       subMeshes_(o.subMeshes_),
+      boneWeights_(o.boneWeights_),
+      bindposes_(o.bindposes_),
+      blendShapes_(o.blendShapes_),
       indexFormat_(o.indexFormat_),
       bounds_(o.bounds_),
       dynamic_(o.dynamic_) {
@@ -66,6 +69,56 @@ void Mesh::SetColors(const std::vector<Color32>& c) {
   colors_.clear();
   colors_.reserve(c.size());
   for (auto& k : c) colors_.push_back(k.ToColor());
+  Changed();
+}
+
+void Mesh::set_boneWeights(std::vector<BoneWeight> w) {
+  boneWeights_ = std::move(w);
+  Changed();
+}
+void Mesh::set_bindposes(std::vector<Matrix4x4> b) {
+  bindposes_ = std::move(b);
+  Changed();
+}
+
+bool Mesh::AddBlendShape(BlendShape shape) {
+  size_t n = vertices_.size();
+  if (shape.deltaVertices.size() != n || (!shape.deltaNormals.empty() && shape.deltaNormals.size() != n)) {
+    log::Error("Mesh.AddBlendShape: '" + shape.name + "' has " + std::to_string(shape.deltaVertices.size()) +
+               " offsets for " + std::to_string(n) + " vertices");
+    return false;
+  }
+  blendShapes_.push_back(std::move(shape));
+  Changed();
+  return true;
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const {
+  for (size_t i = 0; i < blendShapes_.size(); ++i)
+    if (blendShapes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Mesh::ClearBlendShapes() {
+  blendShapes_.clear();
+  Changed();
+}
+
+void Mesh::SwapVertices(std::vector<Vector3>& v) {
+  if (v.size() != vertices_.size()) {
+    log::Error("Mesh.SwapVertices: the count does not match");
+    return;
+  }
+  vertices_.swap(v);
+  Changed();
+}
+
+void Mesh::SwapNormals(std::vector<Vector3>& n) {
+  if (n.size() != vertices_.size()) {
+    log::Error("Mesh.SwapNormals: the count does not match");
+    return;
+  }
+  normals_.swap(n);
   Changed();
 }
 
@@ -140,6 +193,9 @@ void Mesh::Clear(bool) {
   uv2_.clear();
   tangents_.clear();
   colors_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
+  blendShapes_.clear();
   for (auto& sm : subMeshes_) sm.clear();
   bounds_ = Bounds();
   Changed();

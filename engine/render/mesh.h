@@ -1,7 +1,9 @@
 #pragma once
 // Meshes as data (the backend uploads them by version) and the component that holds one.
 #include <cstdint>
+#include <string_view>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -10,6 +12,19 @@
 namespace engine {
 
 enum class IndexFormat { UInt16, UInt32 };
+
+// Up to four bones move a vertex; the weights add up to 1 (zero weights are unused slots).
+struct BoneWeight {
+  int boneIndex[4] = {0, 0, 0, 0};
+  float weight[4] = {0, 0, 0, 0};
+};
+
+// A shape the mesh can blend towards: per-vertex offsets at full weight (100).
+struct BlendShape {
+  std::string name;
+  std::vector<Vector3> deltaVertices;
+  std::vector<Vector3> deltaNormals;  // may be empty
+};
 
 // Vertices, uvs, colours and sub-meshes of triangles, uploaded by version.
 class Mesh : public Object {
@@ -64,6 +79,26 @@ class Mesh : public Object {
   Bounds bounds() const { return bounds_; }
   void set_bounds(const Bounds& b) { bounds_ = b; }
 
+  // Skin: per-vertex bone weights and, per bone, the matrix from mesh space to the bone's space
+  // at bind time.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void set_boneWeights(std::vector<BoneWeight> w);
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  void set_bindposes(std::vector<Matrix4x4> b);
+
+  int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+  const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
+  // Refused (logged) when the offsets do not match the vertex count.
+  bool AddBlendShape(BlendShape shape);
+  // -1 when there is none of that name.
+  int GetBlendShapeIndex(std::string_view name) const;
+  void ClearBlendShapes();
+
+  // Replace an array by swapping buffers with `v` (what deforming meshes do every frame without
+  // allocating): the counts must match the vertex count.
+  void SwapVertices(std::vector<Vector3>& v);
+  void SwapNormals(std::vector<Vector3>& n);
+
   uint64_t version() const { return version_; }
   mutable std::shared_ptr<void> backendData;
 
@@ -74,6 +109,9 @@ class Mesh : public Object {
   std::vector<Vector4> tangents_;
   std::vector<Color> colors_;
   std::vector<std::vector<uint32_t>> subMeshes_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
+  std::vector<BlendShape> blendShapes_;
   IndexFormat indexFormat_ = IndexFormat::UInt16;
   Bounds bounds_;
   bool dynamic_ = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/light.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ struct RenderFrame {
   // Screen-space items drawn after every camera (pixels, lower-left origin), in order.
   std::vector<DrawItem> overlay;
   int screenWidth = 0, screenHeight = 0;
+  // Ambient light, lights and sky at the time the frame was built.
+  SceneLighting lighting;
+  // Scaled seconds at the build (scrolling materials).
+  float time = 0.0f;
 
   void Clear();
   // Appends a quad (corners in order, two triangles 0-1-2 and 2-3-0); returns the first index.

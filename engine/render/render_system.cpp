@@ -412,6 +412,8 @@ void RenderSystem::BuildFrame() {
     for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j) std::swap(cams[j], cams[j - 1]);
 
   for (LastOrder& o : lastOrders_) o.used = false;
+  frame_.lighting.Gather();
+  frame_.time = static_cast<float>(Time::time());
   for (Camera* cam : cams) {
     CameraPass pass;
     if (!spareItems_.empty()) {

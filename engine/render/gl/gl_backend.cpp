@@ -15,6 +15,7 @@
 #include "engine/render/gl/gl_shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_materials.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -157,7 +158,9 @@ struct MeshVertex {
 struct ProgramInfo {
   GLuint id = 0;
   GLint mvp = -1, texture = -1, tint = -1, cutoff = -1, normalMatrix = -1, ambient = -1, lightColor = -1,
-        lightDirection = -1, mask = -1, params = -1, texel = -1, step = -1;
+        lightDirection = -1, mask = -1, params = -1, texel = -1, step = -1, model = -1, lightCount = -1,
+        lightPosition = -1, lightRange = -1, emission = -1, uvOffset = -1, invViewProj = -1, skyTop = -1,
+        skyHorizon = -1, skyBottom = -1;
 };
 
 GLuint Compile(GLenum kind, const char* src, const char* name, std::string& error) {
@@ -213,6 +216,16 @@ bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) 
   out.params = glGetUniformLocation(p, "u_params");
   out.texel = glGetUniformLocation(p, "u_texel");
   out.step = glGetUniformLocation(p, "u_step");
+  out.model = glGetUniformLocation(p, "u_model");
+  out.lightCount = glGetUniformLocation(p, "u_lightCount");
+  out.lightPosition = glGetUniformLocation(p, "u_lightPosition");
+  out.lightRange = glGetUniformLocation(p, "u_lightRange");
+  out.emission = glGetUniformLocation(p, "u_emission");
+  out.uvOffset = glGetUniformLocation(p, "u_uvOffset");
+  out.invViewProj = glGetUniformLocation(p, "u_invViewProj");
+  out.skyTop = glGetUniformLocation(p, "u_skyTop");
+  out.skyHorizon = glGetUniformLocation(p, "u_skyHorizon");
+  out.skyBottom = glGetUniformLocation(p, "u_skyBottom");
   return true;
 }
 
@@ -709,7 +722,7 @@ struct GLRenderBackend::Impl {
   // test. Only meshes write depth, so while none has since the last depth clear every test
   // passes: a clear of the whole depth is then owed (done once something needs it) and items
   // draw without the test. The stencil is cleared where a mask set is filled in.
-  bool BeginTarget(Target& t, const CameraPass& pass) {
+  bool BeginTarget(Target& t, const RenderFrame& frame, const CameraPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     RectInt vp = Rounded(pass.pixelRect);
     glViewport(vp.x, vp.y, vp.width, vp.height);
@@ -719,10 +732,11 @@ struct GLRenderBackend::Impl {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     t.stencilSet = -1;
     t.viewProj = pass.projection * pass.view;
-    if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+    if (pass.clearFlags == CameraClearFlags::SolidColor) {
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
       glClear(GL_COLOR_BUFFER_BIT);
     }
+    if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(frame.lighting, t.viewProj);
     if (!t.depth) return false;
     DepthState& d = *t.depth;
     bool whole = t.scissor.x == 0 && t.scissor.y == 0 && t.scissor.width == t.width && t.scissor.height == t.height;
@@ -759,6 +773,44 @@ struct GLRenderBackend::Impl {
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.scissor.x, t.scissor.y, std::max(0, t.scissor.width), std::max(0, t.scissor.height));
     t.depth->owed = false;
+  }
+
+  // The sky over the viewport (the scissor limits it), before anything else of the pass.
+  void DrawSky(const SceneLighting& l, const Matrix4x4& viewProj) {
+    const ProgramInfo& info = programs[static_cast<size_t>(glsl::Program::Sky)];
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(info.id);
+    Matrix4x4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(info.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform4f(info.skyTop, l.skyTop.r, l.skyTop.g, l.skyTop.b, 1.0f);
+    glUniform4f(info.skyHorizon, l.skyHorizon.r, l.skyHorizon.g, l.skyHorizon.b, 1.0f);
+    glUniform4f(info.skyBottom, l.skyBottom.r, l.skyBottom.g, l.skyBottom.b, 1.0f);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+
+  void SetLights(const ProgramInfo& info, const SceneLighting& l) {
+    const int n = std::min(static_cast<int>(l.lights.size()), SceneLighting::kMaxLights);
+    Vector3 color[SceneLighting::kMaxLights], dir[SceneLighting::kMaxLights], pos[SceneLighting::kMaxLights];
+    float range[SceneLighting::kMaxLights] = {};
+    for (int i = 0; i < n; ++i) {
+      const FrameLight& f = l.lights[static_cast<size_t>(i)];
+      color[i] = f.color;
+      dir[i] = f.direction;
+      pos[i] = f.position;
+      range[i] = f.type == LightType::Point ? f.range : 0.0f;
+    }
+    glUniform3f(info.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+    glUniform1i(info.lightCount, n);
+    if (n == 0) return;
+    glUniform3fv(info.lightColor, n, &color[0].x);
+    glUniform3fv(info.lightDirection, n, &dir[0].x);
+    glUniform3fv(info.lightPosition, n, &pos[0].x);
+    glUniform1fv(info.lightRange, n, range);
   }
 
   void UseProgram(glsl::Program p, const Matrix4x4& mvp, const Color& tint) {
@@ -857,16 +909,18 @@ struct GLRenderBackend::Impl {
       }
 
       glsl::Program program = ProgramFor(item);
+      const MeshShading sh = mesh ? MeshShading::Of(item.material, f.time) : MeshShading{};
+      const Texture* texture = sh.texture && !item.texture ? sh.texture : item.texture;
       if (depth) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(mesh ? GL_LESS : GL_LEQUAL);
-        glDepthMask(mesh ? GL_TRUE : GL_FALSE);
+        glDepthMask(mesh && !sh.transparent ? GL_TRUE : GL_FALSE);
       } else {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
       }
       bool lit = program == glsl::Program::MeshLit;
-      if (mesh && lit) {
+      if (mesh && (lit || sh.solid)) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         // Clockwise faces are the front ones; a mirroring matrix turns them around.
@@ -875,8 +929,8 @@ struct GLRenderBackend::Impl {
         glDisable(GL_CULL_FACE);
       }
 
-      BindTexture(item.texture);
-      if (auto* b = FindBlurred(item.texture, BlurRadius(program, item.material))) glBindTexture(GL_TEXTURE_2D, b->tex);
+      BindTexture(texture);
+      if (auto* b = FindBlurred(texture, BlurRadius(program, item.material))) glBindTexture(GL_TEXTURE_2D, b->tex);
       Color tint = item.material ? item.material->color() : Color::white();
       Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
       UseProgram(program, mvp, tint);
@@ -885,10 +939,11 @@ struct GLRenderBackend::Impl {
         const ProgramInfo& info = programs[static_cast<size_t>(program)];
         glm::mat3 normal = mesh ? glm::transpose(glm::inverse(glm::mat3(item.matrix))) : glm::mat3(1.0f);
         glUniformMatrix3fv(info.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-        Vector3 a = AmbientLight(), c = LightColor(), d = LightDirection();
-        glUniform3f(info.ambient, a.x, a.y, a.z);
-        glUniform3f(info.lightColor, c.x, c.y, c.z);
-        glUniform3f(info.lightDirection, d.x, d.y, d.z);
+        SetLights(info, f.lighting);
+        Matrix4x4 model = mesh ? item.matrix : Matrix4x4(1.0f);
+        glUniformMatrix4fv(info.model, 1, GL_FALSE, &model[0][0]);
+        glUniform3f(info.emission, sh.emission.x, sh.emission.y, sh.emission.z);
+        glUniform2f(info.uvOffset, sh.uvOffset.x, sh.uvOffset.y);
       }
       if (mesh) {
         GpuMesh* g = MeshFor(*item.mesh);
@@ -946,7 +1001,6 @@ struct GLRenderBackend::Impl {
 
 // Down, forward and to the left: a box seen from the front, above and one side shows three
 // different shades.
-Vector3 GLRenderBackend::LightDirection() { return glm::normalize(Vector3(-0.32f, -0.77f, 0.56f)); }
 
 GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {}
 
@@ -994,7 +1048,7 @@ void GLRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   t.width = s.screenW;
   t.height = s.screenH;
   t.depth = &s.screenDepthState;
-  bool depth = s.BeginTarget(t, pass);
+  bool depth = s.BeginTarget(t, frame, pass);
   if (!t.scissor.empty()) s.DrawItems(frame, pass.items, t, depth);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -1059,7 +1113,7 @@ void GLRenderBackend::Impl::DrawToTexture(const RenderFrame& frame, const Camera
   t.width = g->width;
   t.height = g->height;
   t.depth = &g->depth;
-  bool depth = BeginTarget(t, pass);
+  bool depth = BeginTarget(t, frame, pass);
   if (!t.scissor.empty()) DrawItems(frame, pass.items, t, depth);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -46,10 +46,10 @@ class GLRenderBackend final : public RenderBackend {
   void PresentToWindow(int width, int height);
 
   // The lighting of lit meshes while the render module names no lights.
-  static Vector3 AmbientLight() { return {0.4f, 0.4f, 0.4f}; }
-  static Vector3 LightColor() { return {0.6f, 0.6f, 0.6f}; }
+  static Vector3 AmbientLight() { return lighting::DefaultAmbient(); }
+  static Vector3 LightColor() { return lighting::DefaultLightColor(); }
   // Where the light travels (normalised): down, forward and to the right.
-  static Vector3 LightDirection();
+  static Vector3 LightDirection() { return lighting::DefaultLightDirection(); }
 
  private:
   GLRenderBackend();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/render/effect_materials.h"
+#include "engine/render/light.h"
 
 namespace engine::glsl {
 namespace {
@@ -39,34 +40,76 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec3 a_normal;
 uniform mat4 u_mvp;
+uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+uniform vec2 u_uvOffset;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_normal;
+out vec3 v_world;
 void main() {
   gl_Position = u_mvp * vec4(a_position, 1.0);
-  v_uv = a_uv;
+  v_uv = a_uv + u_uvOffset;
   v_color = a_color;
   v_normal = u_normalMatrix * a_normal;
+  v_world = (u_model * vec4(a_position, 1.0)).xyz;
 }
 )";
 
+// Ambient plus up to four lights: directional (u_lightRange 0; u_lightDirection is where the
+// light travels) or point (fading to nothing at u_lightRange from u_lightPosition).
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_normal;
+in vec3 v_world;
 uniform sampler2D u_texture;
 uniform vec4 u_tint;
 uniform vec3 u_ambient;
-uniform vec3 u_lightColor;
-uniform vec3 u_lightDirection;  // where the light travels, normalised
+uniform int u_lightCount;
+uniform vec3 u_lightColor[4];
+uniform vec3 u_lightDirection[4];
+uniform vec3 u_lightPosition[4];
+uniform float u_lightRange[4];
+uniform vec3 u_emission;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -u_lightDirection), 0.0);
+  vec3 light = u_ambient;
+  for (int i = 0; i < u_lightCount; ++i) {
+    if (u_lightRange[i] <= 0.0) {
+      light += u_lightColor[i] * max(dot(n, -u_lightDirection[i]), 0.0);
+    } else {
+      vec3 d = u_lightPosition[i] - v_world;
+      float dist = length(d);
+      if (dist <= 1e-6 || dist >= u_lightRange[i]) continue;
+      float fall = 1.0 - dist / u_lightRange[i];
+      light += u_lightColor[i] * max(dot(n, d / dist), 0.0) * fall * fall;
+    }
+  }
   vec4 base = v_color * u_tint * texture(u_texture, v_uv);
-  o_color = vec4(base.rgb * (u_ambient + u_lightColor * diffuse), base.a);
+  o_color = vec4(base.rgb * light + u_emission, base.a);
+}
+)";
+
+// The sky gradient along the direction through each pixel (u_invViewProj from clip space).
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform mat4 u_invViewProj;
+uniform vec4 u_skyTop;
+uniform vec4 u_skyHorizon;
+uniform vec4 u_skyBottom;
+out vec4 o_color;
+void main() {
+  vec2 ndc = v_uv * 2.0 - 1.0;
+  vec4 a = u_invViewProj * vec4(ndc, -1.0, 1.0);
+  vec4 b = u_invViewProj * vec4(ndc, 1.0, 1.0);
+  vec3 dir = b.xyz / b.w - a.xyz / a.w;
+  float len = length(dir);
+  float e = len > 0.0 ? clamp(dir.y / len, -1.0, 1.0) : 0.0;
+  vec4 c = e >= 0.0 ? mix(u_skyHorizon, u_skyTop, sqrt(e)) : mix(u_skyHorizon, u_skyBottom, sqrt(-e));
+  o_color = vec4(c.rgb, 1.0);
 }
 )";
 
@@ -185,6 +228,7 @@ const std::array<ProgramSource, static_cast<size_t>(Program::Count)> kPrograms =
     {"line_fill", kTintVertex, kLineFillFragment},
     {"soft_shadow", kTintVertex, kSoftShadowFragment},
     {"box_blur_pass", kViewportVertex, kBoxBlurPassFragment},
+    {"sky_gradient", kViewportVertex, kSkyFragment},
 }};
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -205,9 +249,8 @@ Program ForShader(std::string_view name, bool mesh, bool& known) {
     case ShaderEffect::Plain: break;
   }
   // Lit surfaces; on triangles (sprites, lines) they have no normals and draw plain.
-  if (name == "Standard" || name == "Diffuse" || name == "Lit" || StartsWith(name, "Legacy Shaders/") ||
-      StartsWith(name, "Mobile/"))
-    return mesh ? Program::MeshLit : Program::SpriteTint;
+  if (lighting::IsLitShader(name)) return mesh ? Program::MeshLit : Program::SpriteTint;
+  if (lighting::IsSkyboxShader(name)) return Program::SpriteTint;
   if (StartsWith(name, "Sprites/") || StartsWith(name, "UI/") || StartsWith(name, "Unlit/") ||
       StartsWith(name, "Particles/"))
     return Program::SpriteTint;

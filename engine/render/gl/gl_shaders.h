@@ -7,7 +7,7 @@ namespace engine::glsl {
 
 enum class Program {
   SpriteTint,  // texture * vertex colour * tint; sprites, lines, trails, particles, UI, unlit meshes
-  MeshLit,     // the same lit by the ambient colour and one directional light
+  MeshLit,     // the same lit by the ambient colour and up to four lights, plus emission
   MaskCutoff,  // writes nothing but the stencil, where the texture's alpha is above a cutoff
   // The effect shaders of effect_materials.h, one each.
   AlphaMask,
@@ -19,6 +19,8 @@ enum class Program {
   SoftShadow,
   // Not a material's: one way of the box blur that Blur and SoftShadow draw with.
   BoxBlurPass,
+  // Not a material's: the sky gradient a skybox camera clears to.
+  Sky,
   Count
 };
 

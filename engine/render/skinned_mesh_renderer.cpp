@@ -1,0 +1,140 @@
+#include "engine/render/skinned_mesh_renderer.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+void SkinnedMeshRenderer::set_sharedMesh(std::shared_ptr<Mesh> m) {
+  mesh_ = std::move(m);
+  weights_.assign(mesh_ ? static_cast<size_t>(mesh_->blendShapeCount()) : 0, 0.0f);
+  bakedFrom_ = nullptr;
+  bakedStage_ = 0;
+}
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= weights_.size()) return 0.0f;
+  return weights_[static_cast<size_t>(index)];
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+  if (mesh_ && weights_.size() < static_cast<size_t>(mesh_->blendShapeCount()))
+    weights_.resize(static_cast<size_t>(mesh_->blendShapeCount()), 0.0f);
+  if (index < 0 || static_cast<size_t>(index) >= weights_.size()) {
+    log::Warning("SkinnedMeshRenderer.SetBlendShapeWeight: no blend shape " + std::to_string(index) + " on '" +
+                 name() + "'");
+    return;
+  }
+  if (weights_[static_cast<size_t>(index)] == weight) return;
+  weights_[static_cast<size_t>(index)] = weight;
+  bakedStage_ = 0;
+}
+
+bool SkinnedMeshRenderer::skinned() const {
+  return mesh_ && !bones.empty() && mesh_->boneWeights().size() >= static_cast<size_t>(mesh_->vertexCount());
+}
+
+bool SkinnedMeshRenderer::HasGeometry() const {
+  return mesh_ && IsAlive(mesh_) && mesh_->vertexCount() > 0 && mesh_->subMeshCount() > 0;
+}
+
+const Mesh* SkinnedMeshRenderer::BakedMesh() const {
+  if (!HasGeometry()) return nullptr;
+  bakedStage_ = 0;
+  Bake();
+  return baked_.get();
+}
+
+void SkinnedMeshRenderer::Bake() const {
+  const Mesh& src = *mesh_;
+  uint64_t stage = detail::RenderStage();
+  if (bakedFrom_ == &src && bakedVersion_ == src.version() && bakedStage_ == stage && stage != 0) return;
+  if (bakedFrom_ != &src || bakedVersion_ != src.version() || !baked_) {
+    baked_ = std::make_shared<Mesh>(src);
+    baked_->MarkDynamic();
+    baked_->ClearBlendShapes();
+    bakedFrom_ = &src;
+    bakedVersion_ = src.version();
+  }
+  bakedStage_ = stage;
+  const size_t n = static_cast<size_t>(src.vertexCount());
+  const bool hasNormals = src.normals().size() >= n;
+  positions_.assign(src.vertices().begin(), src.vertices().end());
+  if (hasNormals) normals_.assign(src.normals().begin(), src.normals().begin() + static_cast<std::ptrdiff_t>(n));
+
+  const auto& shapes = src.blendShapes();
+  for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) {
+    float w = weights_[s] / 100.0f;
+    if (w == 0.0f) continue;
+    const BlendShape& b = shapes[s];
+    for (size_t i = 0; i < n; ++i) positions_[i] += b.deltaVertices[i] * w;
+    if (hasNormals && !b.deltaNormals.empty())
+      for (size_t i = 0; i < n; ++i) normals_[i] += b.deltaNormals[i] * w;
+  }
+
+  if (skinned()) {
+    const auto& binds = src.bindposes();
+    skin_.resize(bones.size());
+    Matrix4x4 fallback = transform() ? transform()->localToWorldMatrix() : Matrix4x4(1.0f);
+    for (size_t b = 0; b < bones.size(); ++b) {
+      const Transform* t = bones[b].get();
+      Matrix4x4 bind = b < binds.size() ? binds[b] : Matrix4x4(1.0f);
+      skin_[b] = t ? t->localToWorldMatrix() * bind : fallback;
+    }
+    const auto& bw = src.boneWeights();
+    for (size_t i = 0; i < n; ++i) {
+      Matrix4x4 m(0.0f);
+      float total = 0.0f;
+      for (int k = 0; k < 4; ++k) {
+        float w = bw[i].weight[k];
+        int bi = bw[i].boneIndex[k];
+        if (w <= 0.0f || bi < 0 || static_cast<size_t>(bi) >= skin_.size()) continue;
+        m += skin_[static_cast<size_t>(bi)] * w;
+        total += w;
+      }
+      if (total <= 0.0f) {
+        m = fallback;
+      } else if (total != 1.0f) {
+        m *= 1.0f / total;
+      }
+      positions_[i] = Vector3(m * Vector4(positions_[i], 1.0f));
+      if (hasNormals) {
+        Vector3 nn = glm::mat3(m) * normals_[i];
+        float len = glm::length(nn);
+        normals_[i] = len > 0 ? nn / len : nn;
+      }
+    }
+  }
+  baked_->SwapVertices(positions_);
+  if (hasNormals) baked_->SwapNormals(normals_);
+  baked_->RecalculateBounds();
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+  if (!HasGeometry() || !transform()) return Bounds(transform() ? transform()->position() : Vector3(0.0f), Vector3(0.0f));
+  Bake();
+  if (skinned()) return baked_->bounds();
+  return detail::TransformBounds(transform()->localToWorldMatrix(), baked_->bounds());
+}
+
+void SkinnedMeshRenderer::BuildDrawItems(DrawContext& ctx) const {
+  if (!HasGeometry()) return;
+  Bake();
+  const Mesh* m = baked_.get();
+  const auto& mats = sharedMaterials();
+  Matrix4x4 world = skinned() ? Matrix4x4(1.0f) : transform()->localToWorldMatrix();
+  int subs = m->subMeshCount();
+  int count = std::max(static_cast<int>(mats.size()), 1);
+  for (int i = 0; i < count && i < std::max(subs, 1); ++i) {
+    const Material* mat = i < static_cast<int>(mats.size()) ? mats[static_cast<size_t>(i)].get() : nullptr;
+    if (m->indices(i).empty()) continue;
+    DrawItem d = MakeItem(mat);
+    d.kind = DrawKind::Mesh;
+    d.mesh = m;
+    d.subMesh = i;
+    d.matrix = world;
+    d.indexCount = static_cast<uint32_t>(m->indices(i).size());
+    ctx.items.push_back(d);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a mesh deformed by blend shapes and bones. Every frame it is drawn, the mesh is baked
+// on the CPU: blend-shape offsets times their weights, then each vertex moved by its bones'
+// current pose relative to the bind pose, into a mesh of its own that both backends draw (the
+// buffers are reused, so a steady frame allocates nothing).
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+  void set_sharedMesh(std::shared_ptr<Mesh> m);
+
+  // Bone i moves the vertices that name index i in their weights (its bind pose is the mesh's
+  // bindposes()[i]). Without bones (or weights) only the blend shapes deform, in this object's
+  // space.
+  std::vector<Ref<Transform>> bones;
+  Ref<Transform> rootBone;
+
+  // Weights are percentages (0 to 100; other values extrapolate the shape). An index out of
+  // range is logged and ignored.
+  float GetBlendShapeWeight(int index) const;
+  void SetBlendShapeWeight(int index, float weight);
+
+  // Deforms the mesh now as the bones stand (world space when skinned, else this object's).
+  const Mesh* BakedMesh() const;
+  bool skinned() const;
+
+  Bounds bounds() const override;
+  bool HasGeometry() const override;
+  void BuildDrawItems(DrawContext& ctx) const override;
+
+ private:
+  void Bake() const;
+  std::shared_ptr<Mesh> mesh_;
+  std::vector<float> weights_;
+  mutable std::shared_ptr<Mesh> baked_;
+  mutable const Mesh* bakedFrom_ = nullptr;
+  mutable uint64_t bakedVersion_ = 0, bakedStage_ = 0;
+  mutable std::vector<Vector3> positions_, normals_;
+  mutable std::vector<Matrix4x4> skin_;
+};
+
+}  // namespace engine

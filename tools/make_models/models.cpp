@@ -1,0 +1,521 @@
+#include "models.h"
+
+#include <cmath>
+
+#include "engine/render/image_codec.h"
+
+namespace models {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color Hex(uint32_t rgb) {
+  return Color(static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+               static_cast<float>(rgb & 0xff) / 255.0f, 1.0f);
+}
+
+// The 2D art's palette.
+const Color kRed = Hex(0xE8574B), kOrange = Hex(0xFFB347), kYellow = Hex(0xFFD65C), kStraw = Hex(0xF2C14E),
+            kGreen = Hex(0x74BF4A), kLeaf = Hex(0x4E9A2E), kBlue = Hex(0x58B6E8), kSky = Hex(0x9FD3F0),
+            kPink = Hex(0xF59BB8), kPurple = Hex(0xA065C8), kTeal = Hex(0x4DC3A6), kBrown = Hex(0x5B3A29),
+            kWood = Hex(0xC98B52), kLightWood = Hex(0xD9A066), kCream = Hex(0xFFF6D6), kSand = Hex(0xF4D9A8),
+            kGrey = Hex(0x8E9BA8), kLightGrey = Hex(0xCFD8E0), kDark = Hex(0x3A2A22), kSkin = Hex(0xFFD9B8),
+            kWhite = Hex(0xFFFFFF), kIndigo = Hex(0x4B4FA8);
+
+// One node holding one mesh of parts, each part with its material.
+struct Single {
+  ModelSpec spec;
+  MeshSpec mesh;
+  explicit Single(std::string name) {
+    spec.name = name;
+    mesh.name = std::move(name);
+  }
+  int Material(const std::string& name, Color c) {
+    for (size_t i = 0; i < spec.materials.size(); ++i)
+      if (spec.materials[i].name == name) return static_cast<int>(i);
+    return spec.AddMaterial({name, c});
+  }
+  // Parts of one material go into one sub-mesh.
+  void Add(int material, const Geometry& g) {
+    for (size_t i = 0; i < mesh.materials.size(); ++i)
+      if (mesh.materials[i] == material) {
+        mesh.parts[i].Append(g);
+        return;
+      }
+    mesh.parts.push_back(g);
+    mesh.materials.push_back(material);
+  }
+  ModelSpec Done() {
+    spec.meshes.push_back(std::move(mesh));
+    NodeSpec n;
+    n.name = spec.name;
+    n.mesh = 0;
+    spec.AddNode(n);
+    return std::move(spec);
+  }
+};
+
+Geometry Ellipsoid(Vector3 radii, int segments = 20) { return Sphere(1.0f, segments).Transform({0, 0, 0}, {0, 0, 0}, radii); }
+
+// --- food ---
+
+ModelSpec Apple() {
+  Single s("apple");
+  // Wide shoulders, a narrower base and dimples at both poles.
+  std::vector<Vector2> p;
+  for (int i = 0; i <= 24; ++i) {
+    float t = static_cast<float>(i) / 24.0f;
+    float a = -kPi / 2 + kPi * t;
+    float r = 0.5f * std::cos(a) * (0.86f + 0.14f * t);
+    float y = 0.46f * std::sin(a) + 0.46f;
+    if (t < 0.08f) y += (0.08f - t) * 0.6f;
+    if (t > 0.9f) y -= (t - 0.9f) * 1.4f;
+    p.push_back({r, y});
+  }
+  p.front().x = 0;
+  p.back().x = 0;
+  s.Add(s.Material("apple skin", kRed), Lathe(p, 32));
+  s.Add(s.Material("stem", kBrown), Cylinder(0.035f, 0.25f, 10, 0.01f).Transform({0.02f, 0.9f, 0}, {0, 0, -12}));
+  s.Add(s.Material("leaf", kGreen), Ellipsoid({0.2f, 0.03f, 0.1f}, 16).Transform({0.16f, 0.96f, 0}, {0, 20, 25}));
+  return s.Done();
+}
+
+ModelSpec Orange() {
+  Single s("orange");
+  s.Add(s.Material("peel", kOrange), Sphere(0.5f, 32).Transform({0, 0.46f, 0}, {0, 0, 0}, {1, 0.92f, 1}));
+  s.Add(s.Material("stem", kLeaf), Cylinder(0.06f, 0.06f, 10, 0.02f).Transform({0, 0.93f, 0}));
+  s.Add(s.Material("leaf", kGreen), Ellipsoid({0.18f, 0.025f, 0.08f}, 16).Transform({0.14f, 0.94f, 0}, {0, -30, 15}));
+  return s.Done();
+}
+
+ModelSpec Banana() {
+  Single s("banana");
+  std::vector<Vector3> c;
+  std::vector<float> r;
+  const int n = 20;
+  for (int i = 0; i <= n; ++i) {
+    float t = static_cast<float>(i) / n;
+    float a = -0.9f + 1.8f * t;
+    c.push_back({1.1f * std::sin(a), 0.9f - 1.0f * std::cos(a) + 0.22f, 0});
+    r.push_back(0.17f * std::pow(std::sin(kPi * (0.04f + 0.92f * t)), 0.6f));
+  }
+  r.front() = 0;
+  r.back() = 0;
+  s.Add(s.Material("peel", kYellow), Tube(c, r, 18));
+  // A short stalk at one end and a dark tip at the other.
+  Vector3 end = c.front(), dir = glm::normalize(c.front() - c[1]);
+  s.Add(s.Material("stalk", kWood), Tube({end - dir * 0.02f, end + dir * 0.14f}, {0.05f, 0.04f}, 10));
+  s.Add(s.Material("tip", kBrown), Sphere(0.04f, 10).Transform(c.back()));
+  return s.Done();
+}
+
+ModelSpec Strawberry() {
+  Single s("strawberry");
+  std::vector<Vector2> p;
+  for (int i = 0; i <= 20; ++i) {
+    float t = static_cast<float>(i) / 20.0f;
+    // A rounded point below, full shoulders above.
+    float r = 0.36f * std::pow(std::sin(kPi / 2 * t), 0.7f) * (t > 0.85f ? std::cos((t - 0.85f) * 9.0f) : 1.0f);
+    p.push_back({std::max(0.0f, r), 0.8f * t});
+  }
+  p.front().x = 0;
+  p.back().x = 0;
+  s.Add(s.Material("berry", Hex(0xE84B5B)), Lathe(p, 28));
+  int seed = s.Material("seeds", kYellow);
+  for (int i = 0; i < 24; ++i) {
+    float t = 0.2f + 0.6f * static_cast<float>(i % 6) / 5.0f;
+    float a = static_cast<float>(i) * 2.4f;
+    float r = 0.36f * std::pow(std::sin(kPi / 2 * t), 0.7f);
+    Vector3 at(r * std::cos(a), 0.8f * t, r * std::sin(a));
+    s.Add(seed, Ellipsoid({0.025f, 0.035f, 0.025f}, 6).Transform(at));
+  }
+  int leaf = s.Material("leaves", kGreen);
+  for (int i = 0; i < 6; ++i) {
+    float a = static_cast<float>(i) * 60.0f;
+    s.Add(leaf, Ellipsoid({0.2f, 0.03f, 0.07f}, 12).Transform({0, 0, 0}, {0, 0, -18}).Transform({0, 0.8f, 0}, {0, a, 0}));
+  }
+  s.Add(s.Material("stalk", kLeaf), Cylinder(0.03f, 0.18f, 8, 0.01f).Transform({0, 0.88f, 0}));
+  return s.Done();
+}
+
+// --- kitchen ---
+
+ModelSpec Bowl() {
+  Single s("bowl");
+  // Outside from the foot up to the rim; the inside down from the rim.
+  std::vector<Vector2> out = {{0, 0}, {0.32f, 0}, {0.32f, 0}, {0.34f, 0.06f}};
+  std::vector<Vector2> in;
+  for (int i = 0; i <= 12; ++i) {
+    float a = static_cast<float>(i) / 12.0f * kPi / 2;
+    out.push_back({0.34f + 0.46f * std::sin(a), 0.06f + 0.44f * (1 - std::cos(a))});
+  }
+  Vector2 rim = out.back();
+  out.push_back({rim.x, rim.y});
+  out.push_back({rim.x - 0.03f, rim.y + 0.03f});
+  out.push_back({rim.x - 0.06f, rim.y});
+  out.push_back({rim.x - 0.06f, rim.y});
+  for (int i = 12; i >= 0; --i) {
+    float a = static_cast<float>(i) / 12.0f * kPi / 2;
+    in.push_back({0.02f + 0.72f * std::sin(a), 0.12f + 0.38f * (1 - std::cos(a))});
+  }
+  in.push_back({0, 0.12f});
+  s.Add(s.Material("bowl outside", kBlue), Lathe(out, 40));
+  std::vector<Vector2> inside = {{rim.x - 0.06f, rim.y}};
+  inside.insert(inside.end(), in.begin(), in.end());
+  s.Add(s.Material("bowl inside", kCream), Lathe(inside, 40));
+  return s.Done();
+}
+
+ModelSpec Counter() {
+  Single s("kitchen_counter");
+  int body = s.Material("cabinet", kCream), top = s.Material("worktop", kWood), door = s.Material("doors", kSand),
+      knob = s.Material("handles", kGrey), plinth = s.Material("plinth", kLightWood);
+  s.Add(body, RoundedBox({3.0f, 1.7f, 1.2f}, 0.08f).Transform({0, 0.95f, 0}));
+  s.Add(top, RoundedBox({3.2f, 0.16f, 1.36f}, 0.07f).Transform({0, 1.86f, -0.02f}));
+  s.Add(plinth, RoundedBox({2.9f, 0.12f, 1.1f}, 0.04f).Transform({0, 0.06f, 0.02f}));
+  for (int i = 0; i < 3; ++i) {
+    float x = -1.0f + static_cast<float>(i);
+    s.Add(door, RoundedBox({0.88f, 1.4f, 0.06f}, 0.03f).Transform({x, 0.95f, -0.61f}));
+    s.Add(knob, RoundedBox({0.08f, 0.3f, 0.08f}, 0.035f).Transform({x + (i == 2 ? -0.32f : 0.32f), 1.25f, -0.66f}));
+  }
+  return s.Done();
+}
+
+// --- toys and props ---
+
+ModelSpec HayBlock() {
+  Single s("hay_block");
+  s.Add(s.Material("hay", kStraw), RoundedBox({1.2f, 0.8f, 0.8f}, 0.12f).Transform({0, 0.4f, 0}));
+  int band = s.Material("twine", kWood);
+  for (float x : {-0.3f, 0.3f}) s.Add(band, RoundedBox({0.07f, 0.84f, 0.84f}, 0.1f).Transform({x, 0.4f, 0}));
+  // A few stalks sticking out of the ends.
+  int stalk = s.Material("stalks", kYellow);
+  for (int i = 0; i < 8; ++i) {
+    float y = 0.15f + 0.08f * static_cast<float>(i), z = -0.25f + 0.07f * static_cast<float>((i * 5) % 8);
+    float side = i % 2 ? 1.0f : -1.0f;
+    s.Add(stalk, Cylinder(0.015f, 0.16f, 6).Transform({side * 0.62f, y, z}, {0, 0, 90.0f + 15.0f * side}));
+  }
+  return s.Done();
+}
+
+ModelSpec HoleTile() {
+  Single s("hole_tile");
+  const float half = 1.0f, hole = 0.55f, depth = 1.2f;
+  const int segs = 48;
+  // The ground: rays from the hole's edge out to the square's edge, in rings.
+  Geometry top;
+  const int rings = 6;
+  for (int k = 0; k <= rings; ++k)
+    for (int i = 0; i <= segs; ++i) {
+      float a = 2 * kPi * static_cast<float>(i) / segs;
+      Vector3 d(std::cos(a), 0, std::sin(a));
+      float toEdge = half / std::max(std::fabs(d.x), std::fabs(d.z));
+      float t = static_cast<float>(k) / rings;
+      float r = hole + (toEdge - hole) * t;
+      Vector3 p = d * r;
+      top.positions.push_back(p);
+      top.normals.push_back({0, 1, 0});
+      top.uvs.push_back({(p.x + half) / (2 * half), (p.z + half) / (2 * half)});
+    }
+  for (uint32_t k = 0; k < rings; ++k)
+    for (uint32_t i = 0; i < segs; ++i) {
+      uint32_t a = k * (segs + 1) + i, b = a + 1, c = a + segs + 1, d = c + 1;
+      top.indices.insert(top.indices.end(), {a, c, b, b, c, d});
+    }
+  s.Add(s.Material("ground", kGreen), top.Finish());
+  // The sides of the block of earth the hole goes down into.
+  int soil = s.Material("soil", kLightWood);
+  for (float side : {-1.0f, 1.0f}) {
+    s.Add(soil, RoundedBox({2 * half, depth, 0.04f}, 0.015f).Transform({0, -depth / 2 - 0.01f, side * (half - 0.02f)}));
+    s.Add(soil, RoundedBox({0.04f, depth, 2 * half}, 0.015f).Transform({side * (half - 0.02f), -depth / 2 - 0.01f, 0}));
+  }
+  // The hole's wall, seen from inside, and a dark bottom.
+  Geometry wall = Lathe({{hole, -depth}, {hole, 0}}, segs);
+  for (auto& n : wall.normals) n = -n;
+  wall.Finish();
+  int voidMat = s.spec.AddMaterial({"void", kIndigo, "Unlit/Void"});
+  s.Add(voidMat, wall);
+  Geometry floor = Lathe({{0, -depth}, {hole, -depth}}, segs);
+  for (auto& n : floor.normals) n = {0, 1, 0};
+  s.Add(voidMat, floor.Finish());
+  return s.Done();
+}
+
+std::vector<uint8_t> BeltStripes() {
+  const int w = 32, h = 32;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Chevrons pointing along the belt.
+      bool light = ((y + std::abs(x - w / 2)) / 8) % 2 == 0;
+      uint8_t* p = &px[static_cast<size_t>(y * w + x) * 4];
+      Color c = light ? kLightGrey : kGrey;
+      p[0] = static_cast<uint8_t>(c.r * 255);
+      p[1] = static_cast<uint8_t>(c.g * 255);
+      p[2] = static_cast<uint8_t>(c.b * 255);
+      p[3] = 255;
+    }
+  return engine::image::EncodePng(px.data(), w, h, 4);
+}
+
+ModelSpec ConveyorBelt() {
+  Single s("conveyor_belt");
+  const float len = 4.0f, width = 1.0f, roll = 0.18f, height = 0.9f;
+  // The belt: one loop over both rollers, v running along it (so "_Speed" scrolls it).
+  Geometry belt;
+  std::vector<Vector2> loop;  // (x, y) around the side profile
+  const int arc = 10;
+  for (int i = 0; i <= arc; ++i) {
+    float a = kPi / 2 - kPi * static_cast<float>(i) / arc;
+    loop.push_back({len / 2 + roll * std::cos(a), height + roll * std::sin(a)});
+  }
+  for (int i = 0; i <= arc; ++i) {
+    float a = -kPi / 2 - kPi * static_cast<float>(i) / arc;
+    loop.push_back({-len / 2 + roll * std::cos(a), height + roll * std::sin(a)});
+  }
+  loop.push_back(loop.front());
+  float along = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    if (i > 0) along += glm::length(loop[i] - loop[i - 1]);
+    Vector2 c = loop[i].x > 0 ? Vector2(len / 2, height) : Vector2(-len / 2, height);
+    Vector2 n = glm::normalize(loop[i] - c);
+    if (std::fabs(loop[i].x) < len / 2 - 1e-3f) n = loop[i].y > height ? Vector2(0, 1) : Vector2(0, -1);
+    for (float z : {-width / 2, width / 2}) {
+      belt.positions.push_back({loop[i].x, loop[i].y, z});
+      belt.normals.push_back({n.x, n.y, 0});
+      belt.uvs.push_back({z > 0 ? 1.0f : 0.0f, along / width});
+    }
+  }
+  for (uint32_t i = 0; i + 1 < loop.size(); ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    belt.indices.insert(belt.indices.end(), {a, c, b, b, c, d});
+  }
+  MaterialSpec beltMat{"belt", kWhite, "Custom/ConveyorBelt", {{"_Speed", 0.5f}}};
+  beltMat.png = BeltStripes();
+  s.Add(s.spec.AddMaterial(beltMat), belt.Finish());
+  int frame = s.Material("frame", kBlue), metal = s.Material("rollers", kLightGrey), legs = s.Material("legs", kGrey);
+  for (float z : {-width / 2 - 0.07f, width / 2 + 0.07f})
+    s.Add(frame, RoundedBox({len + 0.5f, 0.3f, 0.1f}, 0.045f).Transform({0, height, z}));
+  for (float x : {-len / 2, len / 2})
+    s.Add(metal, Cylinder(roll * 0.9f, width + 0.02f, 20, 0.02f).Transform({x, height, 0}, {90, 0, 0}));
+  for (float x : {-len / 2 + 0.3f, len / 2 - 0.3f})
+    for (float z : {-width / 2 - 0.07f, width / 2 + 0.07f})
+      s.Add(legs, RoundedBox({0.14f, height, 0.14f}, 0.05f).Transform({x, height / 2, z}));
+  return s.Done();
+}
+
+ModelSpec Car() {
+  Single s("car");
+  int paint = s.Material("paint", kRed), glass = s.Material("windows", kSky), tyre = s.Material("tyres", kDark),
+      hub = s.Material("hubs", kLightGrey), lamp = s.Material("lamps", kYellow), trim = s.Material("trim", kGrey);
+  // The car faces -z (towards a camera in front of it).
+  s.Add(paint, RoundedBox({1.6f, 0.6f, 3.0f}, 0.25f).Transform({0, 0.6f, 0}));
+  s.Add(paint, RoundedBox({1.3f, 0.6f, 1.5f}, 0.3f).Transform({0, 1.05f, 0.25f}));
+  s.Add(glass, RoundedBox({1.34f, 0.36f, 1.2f}, 0.15f).Transform({0, 1.1f, 0.25f}));
+  s.Add(glass, RoundedBox({1.1f, 0.34f, 0.1f}, 0.05f).Transform({0, 1.1f, -0.47f}, {-18, 0, 0}));
+  for (float x : {-0.82f, 0.82f})
+    for (float z : {-0.95f, 0.95f}) {
+      s.Add(tyre, Cylinder(0.36f, 0.28f, 24, 0.1f).Transform({x, 0.36f, z}, {0, 0, 90}));
+      s.Add(hub, Cylinder(0.16f, 0.3f, 16, 0.05f).Transform({x * 1.02f, 0.36f, z}, {0, 0, 90}));
+    }
+  for (float x : {-0.5f, 0.5f}) s.Add(lamp, Ellipsoid({0.16f, 0.1f, 0.06f}, 12).Transform({x, 0.68f, -1.5f}));
+  s.Add(trim, RoundedBox({1.7f, 0.14f, 0.14f}, 0.06f).Transform({0, 0.36f, -1.5f}));
+  s.Add(trim, RoundedBox({1.7f, 0.14f, 0.14f}, 0.06f).Transform({0, 0.36f, 1.5f}));
+  return s.Done();
+}
+
+// A plate of bubbles; each bubble has a blend shape ("Pop0" ...) that presses it in.
+ModelSpec PopIt() {
+  ModelSpec spec;
+  spec.name = "pop_it";
+  MeshSpec mesh;
+  mesh.name = "pop_it";
+  const Color rows[3] = {kPink, kYellow, kTeal};
+  int plate = spec.AddMaterial({"plate", kPurple});
+  mesh.parts.push_back(RoundedBox({2.1f, 0.16f, 2.1f}, 0.08f).Transform({0, 0.08f, 0}));
+  mesh.materials.push_back(plate);
+  const float bubble = 0.28f, dome = 0.2f;
+  std::vector<std::pair<int, Vector3>> bubbles;
+  for (int row = 0; row < 3; ++row) {
+    int mat = spec.AddMaterial({"bubbles " + std::to_string(row), rows[row]});
+    Geometry part;
+    for (int col = 0; col < 3; ++col) {
+      Vector3 at(-0.65f + 0.65f * static_cast<float>(col), 0.16f, -0.65f + 0.65f * static_cast<float>(row));
+      std::vector<Vector2> prof;
+      for (int i = 0; i <= 8; ++i) {
+        float a = kPi / 2 * static_cast<float>(i) / 8;
+        prof.push_back({bubble * std::cos(a), dome * std::sin(a)});
+      }
+      prof.back().x = 0;
+      Geometry g = Lathe(prof, 24).Transform(at);
+      bubbles.push_back({static_cast<int>(part.positions.size()), at});
+      part.Append(g);
+    }
+    mesh.parts.push_back(part);
+    mesh.materials.push_back(mat);
+  }
+  // Offsets: a bubble's dome mirrored below the plate's top.
+  const int total = mesh.vertexCount();
+  const int perBubble = (8 + 1) * (24 + 1);
+  int firstBubbleVertex = static_cast<int>(mesh.parts[0].positions.size());
+  for (size_t b = 0; b < bubbles.size(); ++b) {
+    BlendShapeSpec shape;
+    shape.name = "Pop" + std::to_string(b);
+    shape.deltas.assign(static_cast<size_t>(total), Vector3(0.0f));
+    int row = static_cast<int>(b) / 3;
+    int start = firstBubbleVertex;
+    for (int r = 0; r < row; ++r) start += static_cast<int>(mesh.parts[static_cast<size_t>(r + 1)].positions.size());
+    start += (static_cast<int>(b) % 3) * perBubble;
+    const Geometry& part = mesh.parts[static_cast<size_t>(row + 1)];
+    int local = start - firstBubbleVertex;
+    for (int r = 0; r < row; ++r) local -= static_cast<int>(mesh.parts[static_cast<size_t>(r + 1)].positions.size());
+    for (int v = 0; v < perBubble; ++v) {
+      float y = part.positions[static_cast<size_t>(local + v)].y - 0.16f;
+      shape.deltas[static_cast<size_t>(start + v)] = Vector3(0, -1.6f * y, 0);
+    }
+    mesh.shapes.push_back(std::move(shape));
+  }
+  spec.meshes.push_back(std::move(mesh));
+  NodeSpec n;
+  n.name = "pop_it";
+  n.mesh = 0;
+  spec.AddNode(n);
+  // A clip that pops the middle bubble and lets it spring back.
+  AnimationSpec pop{"Pop", {}};
+  ChannelSpec ch;
+  ch.node = 0;
+  ch.path = "weights";
+  ch.times = {0.0f, 0.15f, 0.6f};
+  for (float w : {0.0f, 1.0f, 0.0f})
+    for (size_t b = 0; b < bubbles.size(); ++b) ch.values.push_back(b == 4 ? w : 0.0f);
+  pop.channels.push_back(ch);
+  spec.animations.push_back(pop);
+  return spec;
+}
+
+// A round little chef standing in a T pose; each arm has an upper and a lower bone so it bends
+// at the elbow.
+ModelSpec Character() {
+  ModelSpec spec;
+  spec.name = "character";
+  int shirt = spec.AddMaterial({"shirt", kBlue}), skin = spec.AddMaterial({"skin", kSkin}),
+      hat = spec.AddMaterial({"hat", kWhite}), eyes = spec.AddMaterial({"eyes", kDark}),
+      cheeks = spec.AddMaterial({"cheeks", kPink}), trousers = spec.AddMaterial({"trousers", kBrown});
+  // Nodes: the mesh, then the bones.
+  NodeSpec body{"body"};
+  body.mesh = 0;
+  body.skin = 0;
+  spec.AddNode(body);
+  int hips = spec.AddNode({"Hips", -1, {0, 0.9f, 0}});
+  const float shoulderX = 0.42f, shoulderY = 1.55f, upper = 0.36f;
+  int shoulderL = spec.AddNode({"UpperArm_L", hips, {-shoulderX, shoulderY - 0.9f, 0}});
+  int elbowL = spec.AddNode({"LowerArm_L", shoulderL, {-upper, 0, 0}});
+  int shoulderR = spec.AddNode({"UpperArm_R", hips, {shoulderX, shoulderY - 0.9f, 0}});
+  int elbowR = spec.AddNode({"LowerArm_R", shoulderR, {upper, 0, 0}});
+  // Bind poses: from model space to each bone's space as the bones stand.
+  std::vector<int> joints = {hips, shoulderL, elbowL, shoulderR, elbowR};
+  SkinSpec sk;
+  sk.joints = joints;
+  for (int j : joints) {
+    Vector3 world(0.0f);
+    for (int at = j; at >= 0; at = spec.nodes[static_cast<size_t>(at)].parent) world += spec.nodes[static_cast<size_t>(at)].position;
+    sk.bindposes.push_back(glm::translate(Matrix4x4(1.0f), -world));
+  }
+  spec.skins.push_back(sk);
+
+  MeshSpec mesh;
+  mesh.name = "character";
+  std::vector<Geometry> parts(6);
+  auto add = [&](int mat, const Geometry& g) { parts[static_cast<size_t>(mat)].Append(g); };
+  // Body, legs and head ride on the hips.
+  std::vector<Vector2> torso;
+  for (int i = 0; i <= 16; ++i) {
+    float t = static_cast<float>(i) / 16.0f, a = -kPi / 2 + kPi * t;
+    torso.push_back({0.45f * std::cos(a) * (1.0f - 0.15f * t), 0.95f + 0.38f * std::sin(a) + 0.3f * t});
+  }
+  torso.front().x = 0;
+  torso.back().x = 0;
+  add(shirt, Lathe(torso, 28));
+  for (float x : {-0.2f, 0.2f}) {
+    add(trousers, Cylinder(0.13f, 0.55f, 16, 0.06f).Transform({x, 0.42f, 0}));
+    add(trousers, Ellipsoid({0.15f, 0.08f, 0.22f}, 12).Transform({x, 0.12f, -0.06f}));
+  }
+  add(skin, Sphere(0.36f, 28).Transform({0, 1.95f, 0}));
+  for (float x : {-0.13f, 0.13f}) {
+    add(eyes, Ellipsoid({0.04f, 0.06f, 0.03f}, 10).Transform({x, 2.0f, -0.33f}));
+    add(cheeks, Ellipsoid({0.06f, 0.035f, 0.02f}, 10).Transform({x * 1.6f, 1.88f, -0.31f}));
+  }
+  add(hat, Cylinder(0.28f, 0.25f, 24, 0.04f).Transform({0, 2.3f, 0}));
+  add(hat, Ellipsoid({0.36f, 0.2f, 0.36f}, 20).Transform({0, 2.48f, 0}));
+  const size_t rigidEnd = [&] {
+    size_t n = 0;
+    for (auto& p : parts) n += p.positions.size();
+    return n;
+  }();
+  (void)rigidEnd;
+  // The arms: a sleeve tube from the shoulder to the elbow and on to the wrist, and a hand.
+  struct Arm {
+    float side;
+  };
+  std::vector<Geometry> armParts[2];
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Vector3> c;
+    std::vector<float> r;
+    for (int i = 0; i <= 12; ++i) {
+      float t = static_cast<float>(i) / 12.0f;
+      c.push_back({side * (shoulderX - 0.08f + (2 * upper + 0.08f) * t), shoulderY, 0});
+      r.push_back(i == 0 ? 0.0f : 0.1f);
+    }
+    add(shirt, Tube(c, r, 14));
+    add(skin, Sphere(0.12f, 14).Transform({side * (shoulderX + 2 * upper + 0.08f), shoulderY, 0}));
+  }
+  mesh.parts = parts;
+  for (int m = 0; m < 6; ++m) mesh.materials.push_back(m);
+  // Weights from where each vertex sits: arm vertices by their distance out from the shoulder
+  // (blended across the elbow), all else on the hips.
+  for (const Geometry& g : mesh.parts)
+    for (Vector3 p : g.positions) {
+      engine::BoneWeight w;
+      float out = std::fabs(p.x) - shoulderX;
+      bool arm = out > -0.1f && std::fabs(p.y - shoulderY) < 0.16f && std::fabs(p.x) > 0.3f;
+      if (!arm) {
+        w.boneIndex[0] = 0;
+        w.weight[0] = 1;
+      } else {
+        int up = p.x < 0 ? 1 : 3, low = up + 1;
+        float t = std::clamp((out - (upper - 0.06f)) / 0.12f, 0.0f, 1.0f);
+        w.boneIndex[0] = up;
+        w.weight[0] = 1 - t;
+        w.boneIndex[1] = low;
+        w.weight[1] = t;
+      }
+      mesh.weights.push_back(w);
+    }
+  spec.meshes.push_back(std::move(mesh));
+  // A wave: the right forearm swings up and back.
+  AnimationSpec wave{"Wave", {}};
+  ChannelSpec ch;
+  ch.node = elbowR;
+  ch.path = "rotation";
+  ch.times = {0.0f, 0.4f, 0.8f};
+  for (float deg : {0.0f, 70.0f, 0.0f}) {
+    Quaternion q = glm::angleAxis(glm::radians(deg), Vector3(0, 0, 1));
+    ch.values.insert(ch.values.end(), {q.x, q.y, q.z, q.w});
+  }
+  wave.channels.push_back(ch);
+  spec.animations.push_back(wave);
+  return spec;
+}
+
+}  // namespace
+
+const std::vector<Recipe>& AllModels() {
+  static const std::vector<Recipe> all = {
+      {"kitchen_counter", Counter}, {"bowl", Bowl},       {"apple", Apple},        {"orange", Orange},
+      {"banana", Banana},           {"strawberry", Strawberry}, {"character", Character}, {"pop_it", PopIt},
+      {"hole_tile", HoleTile},      {"conveyor_belt", ConveyorBelt}, {"hay_block", HayBlock}, {"car", Car},
+  };
+  return all;
+}
+
+}  // namespace models
