@@ -21,6 +21,7 @@
 #include "shell/navigation/ScenesSwitcher.h"
 #include "shell/navigation/Transitions.h"
 #include "shell/popups/PopUpsManager.h"
+#include "crosspromo/CrossPromoHooks.h"
 
 namespace game {
 
@@ -57,6 +58,11 @@ void InstallShellHooks() {
   };
   ShellHooks::ShowInterstitialAd = [] {
     if (auto* ads = Ads::Instance()) ads->ShowInterstitialAd();
+  };
+  CrossPromo::Hooks::RegisterBackAction = [](engine::Action a) { SystemBackNavigator::RegisterABackAction(std::move(a)); };
+  CrossPromo::Hooks::DeregisterBackAction = [](const engine::Action& a) { SystemBackNavigator::DeregisterBackAction(a); };
+  CrossPromo::Hooks::SwitchScene = [](const std::string& scene) {
+    if (auto* switcher = ScenesSwitcher::Instance()) switcher->SwitchScene(scene, engine::LoadSceneMode::Single, false);
   };
 }
 

@@ -1,4 +1,6 @@
-// The shell's one registration: the hooks the kit calls, the shell scenes and the pop-ups.
+// The shell's one registration: the hooks the kit calls, the shell scenes, the pop-ups and the
+// cross-promotion catalogues.
+#include "crosspromo/CrossPromoBuilder.h"
 #include "shell/AppServices.h"
 
 namespace game {
@@ -10,6 +12,7 @@ void RegisterShell() {
   InstallShellHooks();
   RegisterShellScenes();
   RegisterPopUps();
+  AddAppWideBuilder(&CrossPromo::BuildCatalogueHandlers);
 }
 
 }  // namespace game

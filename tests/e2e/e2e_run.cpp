@@ -4,7 +4,8 @@
 // must exit 0; analytics.jsonl must hold only well-formed events, among them every event the
 // script expects and, when the script quits, the pause and quit of the session; every shot must
 // be a PNG of the 1280x720 frame. A file beside the script named <script>.prefs.json is the
-// saved preferences the run starts with (a later launch), copied to OUT/data/prefs.json. A script
+// saved preferences the run starts with (a later launch), copied to OUT/data/prefs.json; a folder
+// beside it named <script>.data is copied into OUT/data (a cached download, settings). A script
 // line "#! --game NAME" adds its words to the app's arguments (a run that starts in one game).
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,16 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(out, ec);
     fs::create_directories(out);
+    // A folder <script>.data beside it is the data folder's content (cached downloads, settings).
+    fs::path fixture = script.parent_path() / (script.stem().string() + ".data");
+    if (fs::is_directory(fixture)) {
+      fs::create_directories(out / "data");
+      fs::copy(fixture, out / "data", fs::copy_options::recursive, ec);
+      if (ec) {
+        std::fprintf(stderr, "e2e: cannot copy %s: %s\n", fixture.string().c_str(), ec.message().c_str());
+        return false;
+      }
+    }
     fs::path prefs = script.parent_path() / (script.stem().string() + ".prefs.json");
     if (fs::exists(prefs)) {
       fs::create_directories(out / "data");

@@ -17,13 +17,16 @@ struct AppSettings {
   std::string websiteBaseUrl;
   // Where the feedback mail goes.
   std::string supportMail;
+  // The maker's file host, which serves the cross-promotion catalogues and their icons
+  // ("<host>/Json/...", "<host>/versionInfo/..."); empty: only what is cached is shown.
+  std::string fileHostUrl;
   // A safe area to use instead of the whole window, [x, y, width, height] in pixels from the
   // lower left: lets a desktop run try a notch. Empty: the whole window.
   std::vector<float> safeArea;
 
   void JsonFields(auto& f) {
     f("connectivityProbeUrl", connectivityProbeUrl)("storeBaseUrl", storeBaseUrl)("websiteBaseUrl", websiteBaseUrl)(
-        "supportMail", supportMail)("safeArea", safeArea);
+        "supportMail", supportMail)("fileHostUrl", fileHostUrl)("safeArea", safeArea);
   }
 
   // The settings of this run (read on first use in each engine run).

@@ -1,6 +1,8 @@
 #include "shell/popups/PopUpsBuilder.h"
 
 #include "shell/popups/DialogPopUps.h"
+#include "shell/popups/MoreCookingAppsPopUp.h"
+#include "services/core/AppSettings.h"
 #include "shell/popups/ParentalGates.h"
 #include "shell/popups/PopUpsManager.h"
 #include "shell/popups/RateUsPopUp.h"
@@ -259,6 +261,42 @@ void BuildRateUs(Transform* root) {
 }
 }  // namespace
 
+// The maker's other cooking apps, each with its picture and a badge saying "open" or "get it".
+void BuildMoreCookingApps(Transform* root) {
+  MoreCookingAppsPopUp* p = nullptr;
+  Shell s = Frame(root, "MoreCookingAppsPopUp", "More cooking fun!", p);
+  struct App {
+    const char* name;
+    const char* art;
+    const char* id;
+  };
+  const App apps[] = {{"PizzaApp", "food.pizza", "pizza"},
+                      {"CupcakeApp", "food.cupcake", "cupcake"},
+                      {"BurgerApp", "food.burger", "burger"},
+                      {"IceCreamApp", "food.ice_cream", "icecream"}};
+  const std::string& store = AppSettings::Current().storeBaseUrl;
+  p->_openSprite = Art::GetPixels("crosspromo.open", {128, 128});
+  p->_downloadSprite = Art::GetPixels("crosspromo.download", {128, 128});
+  float x = -285;
+  for (const App& app : apps) {
+    Image* tile = ArtImage(app.name, s.panel->transform(), "crosspromo.tile", {0.5f, 0.5f}, {x, -30}, {170, 170});
+    Button* button = tile->gameObject()->AddComponent<Button>();
+    button->transition = Selectable::Transition::Scale;
+    Image* picture = ArtImage("Picture", tile->transform(), app.art, {0.5f, 0.5f}, {0, 6}, {132, 132});
+    picture->raycastTarget = false;
+    Image* status = Box("Status", tile->transform(), {1, 0}, {-14, 14}, {72, 72})->gameObject()->AddComponent<Image>();
+    status->raycastTarget = false;
+    MoreCookingAppsPopUp::AppSetupData data;
+    data.AndroidUrlScheme = std::string("cooking") + app.id + "://open";
+    // No store address is set in the packaged settings: then the tap opens nothing.
+    if (!store.empty()) data.PlayStoreUrl = store + "/store/apps/details?id=org.cooking." + app.id;
+    data.Button = button;
+    data.AvailabilityStatusImage = status;
+    p->_appSetupData.push_back(std::move(data));
+    x += 190;
+  }
+}
+
 void BuildPopUps() {
   if (PopUpsManager::InstanceIfExists()) return;
   GameObject* root = GameObject::Create("PopUpsManager");
@@ -270,6 +308,7 @@ void BuildPopUps() {
   BuildParentalGate(root->transform());
   BuildHoldGate(root->transform());
   BuildRateUs(root->transform());
+  BuildMoreCookingApps(root->transform());
 }
 
 }  // namespace game::CookingScripts::PopUps

@@ -1,6 +1,7 @@
 #include "shell/popups/PopUpsManager.h"
 
 #include "shell/popups/DialogPopUps.h"
+#include "shell/popups/MoreCookingAppsPopUp.h"
 #include "shell/popups/ParentalGates.h"
 #include "shell/popups/RateUsPopUp.h"
 #include "services/localization/LocalizationManager.h"
@@ -58,9 +59,7 @@ void PopUpsManager::ShowRateUsPopUp() {
 void PopUpsManager::ShowNativeRateUsPopUp() { Mavo::RateUs::NativeRateUsHandler::ShowNativeRateUs(); }
 
 void PopUpsManager::ShowMoreCookingAppsPopUp() {
-  // The maker's other cooking apps belong to the cross-promotion screens, which are not built:
-  // nothing registers that pop-up, so nothing opens.
-  engine::log::Error("No pop-up is registered as CookingScripts.PopUps.MoreCookingAppsPopUp");
+  if (auto* p = Find<MoreCookingAppsPopUp>()) p->Show();
 }
 
 void PopUpsManager::HideDialogPopUp() {

@@ -3,6 +3,7 @@
 
 #include "shell/scenes/HomeSceneManager.h"
 #include "common/UiBuild.h"
+#include "crosspromo/CrossPromoBuilder.h"
 #include <algorithm>
 
 #include "engine/render/art.h"
@@ -31,7 +32,7 @@ void BuildHomeScene(Scene&) {
   Transform* canvas = canvasRt->transform();
   Label(Rect("Title", canvas, {0.5f, 1}, {0, -150}, {1000, 170})->transform(), "Let's Cook!", 96, kBrown, true);
   ArtImage("Chef", canvas, {0.5f, 0.5f}, {-400, -90}, {300, 380}, "character.chef")->raycastTarget = false;
-  ArtImage("Cake", canvas, {0.5f, 0.5f}, {400, -120}, {260, 260}, "food.cake")->raycastTarget = false;
+  ArtImage("Cake", canvas, {0.5f, 0.5f}, {340, -120}, {260, 260}, "food.cake")->raycastTarget = false;
 
   auto* manager = canvasRt->gameObject()->AddComponent<HomeSceneManager>();
   auto* play = ArtImage("PlayButton", canvas, {0.5f, 0.5f}, {0, -70}, {280, 280}, "button.play");
@@ -39,8 +40,12 @@ void BuildHomeScene(Scene&) {
   Breathe(play->transform(), 1.06f, 0.7f);
 
   manager->_settingsButton = ArtButton("SettingsButton", canvas, {1, 1}, {-90, -90}, {120, 120}, "button.settings");
-  // The more-cooking-apps button comes with its pop-up, which the cross-promotion screens bring:
-  // until then a tap on it would open nothing, so there is no button to tap.
+  auto* more = ArtButton("MoreCookingAppsButton", canvas, {0, 1}, {110, -190}, {140, 140}, "crosspromo.apps");
+  more->transition = Selectable::Transition::Scale;
+  manager->_moreCookingAppsButton = more;
+  manager->_moreCookingAppsButtonRect = more->GetComponent<RectTransform>();
+  manager->_moreAppsPanel = CrossPromo::BuildMoreAppsStrip(canvas, 170);
+  CrossPromo::BuildRemoteAppButton(canvas, {-260, 100});
 
   // The rate button slides in from the left edge into its slot.
   auto* slot = Rect("RateUsSlot", canvas, {0, 0}, {110, 110}, {130, 130});
@@ -56,14 +61,15 @@ void BuildMoreAppsScene(Scene&) {
   Backdrop(MainCamera(Color(0.75f, 0.88f, 1.0f, 1)), "background.selection");
   auto* canvasRt = Canvas();
   Transform* canvas = canvasRt->transform();
-  Label(Rect("Title", canvas, {0.5f, 1}, {0, -120}, {1100, 170})->transform(), "More cooking fun!", 84, kBrown, true);
-  const char* dishes[] = {"food.pizza", "food.cupcake", "food.burger", "food.ice_cream"};
-  for (int i = 0; i < 4; ++i) {
-    auto* tile = ArtImage("App", canvas, {0.5f, 0.5f}, {static_cast<float>(i) * 260 - 390, 60}, {200, 200}, dishes[i]);
-    tile->raycastTarget = false;
-  }
+  Label(Rect("Title", canvas, {0.5f, 1}, {0, -100}, {1100, 170})->transform(), "More cooking fun!", 84, kBrown, true);
   auto* handler = canvasRt->gameObject()->AddComponent<MoreAppSceneHandler>();
-  handler->_playButton = ArtButton("PlayButton", canvas, {0.5f, 0}, {0, 170}, {220, 220}, "button.play");
+  handler->_playButton = ArtButton("PlayButton", canvas, {0.5f, 0.5f}, {0, -40}, {280, 280}, "button.play");
+  // Shown by the handler once a tap can reach it (the splash's cover is still fading out).
+  handler->_playButton->gameObject()->SetActive(false);
+  // The maker's apps from the cached catalogue on the left (each opens its store page); the play
+  // button moves beside them, or stays in the middle when there are none.
+  CrossPromo::BuildFloatingMoreApps(canvasRt, handler->_playButton->GetComponent<RectTransform>());
+  CrossPromo::BuildStore(canvas, {-90, -90});
 }
 
 }  // namespace game::DarazerIzod::Scripts

@@ -1,5 +1,6 @@
 #include "shell/scenes/HomeSceneManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/popups/Outlinker.h"
@@ -106,16 +107,29 @@ float MoreAppSceneHandler::PlayButtonScale(double time, float speed) {
 
 void MoreAppSceneHandler::Start() {
   BaseSceneManager::Start();
-  if (_playButton)
-    _playButton->onClick.AddListener(this, [] {
-      if (auto* plugin = PluginManager::Instance()) plugin->PlaySound(CommonSound::PlayButtonClick);
-      ScenesSwitcher::Instance()->SwitchScene("HomeScene", engine::LoadSceneMode::Single, false);
-    });
+  if (!_playButton) return;
+  _playButton->onClick.AddListener(this, [this] {
+    if (_leaving) return;
+    _leaving = true;
+    if (auto* plugin = PluginManager::Instance()) plugin->PlaySound(CommonSound::PlayButtonClick);
+    ScenesSwitcher::Instance()->SwitchScene("HomeScene", engine::LoadSceneMode::Single, false);
+  });
+  // While the splash's cover fades out touch is blocked: a button shown then would swallow the
+  // child's first tap, so it pops in once a tap can reach it.
+  StartCoroutine(ShowPlayButton());
+}
+
+engine::Routine MoreAppSceneHandler::ShowPlayButton() {
+  co_await engine::WaitUntil([] { return CanvasPanelsManager::IsTouchEnabled(); });
+  _shownAt = engine::Time::time();
+  if (_playButton) _playButton->gameObject()->SetActive(true);
 }
 
 void MoreAppSceneHandler::Update() {
-  if (!_playButton) return;
-  float s = PlayButtonScale(engine::Time::time(), _playBtnSpeed);
+  if (!_playButton || _shownAt < 0) return;
+  // A short pop from 0.7, big enough to take a tap from its first frame.
+  float grow = 0.7f + 0.3f * std::min(1.0f, static_cast<float>(engine::Time::time() - _shownAt) / 0.2f);
+  float s = grow * PlayButtonScale(engine::Time::time(), _playBtnSpeed);
   _playButton->transform()->set_localScale({s, s, 1});
 }
 

@@ -71,6 +71,11 @@ class MoreAppSceneHandler : public CookingScripts::Scenes::BaseSceneManager {
   void Update() override;
   void OnSystemBackPressed() override;
   void GetSupportFromQuckHome() {}
+
+ private:
+  engine::Routine ShowPlayButton();
+  double _shownAt = -1;
+  bool _leaving = false;
 };
 
 }  // namespace game
