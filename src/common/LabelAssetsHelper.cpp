@@ -27,7 +27,9 @@ engine::Task<> FetchLocations(engine::Ownerless, LabelAssetsHelper* helper, Labe
     // A newer helper replaced this one meanwhile.
     if (S().instance.get() != helper) co_return;
     if (!request || request->result().empty()) {
-      engine::log::Error("No resource locations found for " + label);
+      // A label the app packages nothing under is only a fault once something asks for it
+      // (LoadAt says so then): at start-up it is a note.
+      engine::log::Info("No resource locations found for " + label);
       continue;
     }
     auto& list = helper->_iResourcesLocations[kind];

@@ -70,6 +70,9 @@ TEST_F(LabelAssets, ALoadBeforeTheLocationsAreFetchedIsRefused) {
   EXPECT_EQ(LabelAssetsHelper::Instance()->_iResourcesLocations[AssetKind::Prefab].size(), 2u);
   EXPECT_TRUE(h.LogContains("No resource locations found for Sprites"));
   EXPECT_TRUE(h.LogContains("No resource locations found for Audios"));
+  // Labels nothing asked for yet are no error: a start-up with them logs none.
+  for (const auto& line : h.logLines())
+    if (line.text.find("No resource locations") != std::string::npos) EXPECT_NE(line.level, log::Level::Error) << line.text;
 }
 
 TEST_F(LabelAssets, TheFirstLocationContainingTheNameWinsAndMissesAreLogged) {

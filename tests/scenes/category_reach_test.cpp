@@ -95,13 +95,20 @@ TEST_F(CategoryReach, EveryPackagedGameHasACategoryTileThatShowsIt) {
   EXPECT_TRUE(list.empty()) << "games a child cannot reach:" << list;
 }
 
-// The check itself: a record of a category the scene offers no tile for is named.
-TEST_F(CategoryReach, TheCheckNamesAGameWhoseCategoryHasNoTile) {
+// Only categories with a game get a card; and the check itself names a record whose card is gone.
+TEST_F(CategoryReach, OnlyCategoriesWithAGameHaveACardAndTheCheckNamesAMissingOne) {
   const fs::path records = h.dataDir() / "assets" / "Resources" / "GameData";
   fs::create_directories(records);
   std::ofstream(records / "1.json") << R"({"GameType": 3, "Name": "PizzaOne", "Title": "Pizza"})";
   std::ofstream(records / "2.json") << R"({"GameType": 1, "Name": "EndlessOne", "Title": "Endless"})";
   Open((h.dataDir() / "assets").string());
+  EXPECT_TRUE(Unreachable().empty());
+  for (int t = 0; t < S::CookingEnums::GameTypeCount; ++t) {
+    const std::string name = S::ToString(static_cast<S::CookingEnums::GameType>(t));
+    const bool hasGame = name == "PizzaGames" || name == "Endless";
+    EXPECT_EQ(GameObject::Find(name) != nullptr, hasGame) << name;
+  }
+  DestroyImmediate(GameObject::Find("Endless"));
   EXPECT_EQ(Unreachable(), std::vector<std::string>{"EndlessOne (no tile Endless)"});
 }
 

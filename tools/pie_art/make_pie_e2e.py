@@ -90,8 +90,11 @@ def start_to_game(s, game):
     s(wait=1.0)
     s(tap="Desserts")
     s(wait_for=game, timeout=20)
-    s.note("The grid swings once on a first visit and takes touches after it.")
-    s(wait=4.5)
+    s.note("The grid swings once on a first visit; the new-games pop-up comes after it and is closed.")
+    s(wait_for="NewGamesPopup/Popup/CancelButton", timeout=20)
+    s(wait=1.0)
+    s(tap="NewGamesPopup/Popup/CancelButton")
+    s(wait=0.8)
     s(shot="desserts.png")
     s(tap=game)
 

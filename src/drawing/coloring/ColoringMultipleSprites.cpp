@@ -280,6 +280,7 @@ void ColoringMultipleSprites::PressRegion(int i, Vector2 screen) {
   PaintManager* manager = _paintManagerReferences[i].get();
   if (!manager) return;
   OnPointerDown.Invoke(manager);
+  changed_ = true;
   if (!_isBucketColoring) {
     manager->PaintObject().ProcessingInput = true;
     InitBrush(CurrentBrushData, manager, false);
@@ -322,40 +323,57 @@ void ColoringMultipleSprites::DrawPoint(PaintManager* manager, Vector2Int t, flo
 
 Routine ColoringMultipleSprites::BucketFill(Vector2 screen, Ref<SpriteRenderer> renderer, Ref<PaintManager> manager,
                                             Ref<GameObject> region) {
-  auto leave = [this, region] {
-    _bucketFillQueue.erase(std::remove(_bucketFillQueue.begin(), _bucketFillQueue.end(), region), _bucketFillQueue.end());
-  };
   if (!manager || !renderer || !renderer->sprite()) {
-    leave();
+    _bucketFillQueue.erase(std::remove(_bucketFillQueue.begin(), _bucketFillQueue.end(), region), _bucketFillQueue.end());
     co_return;
   }
   InitBrush(CurrentBrushData, manager.get(), true);
   Camera* cam = _mainCamera ? _mainCamera.get() : Camera::main();
   const Vector3 world = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{0, 0, 0};
-  const Vector2Int t = WorldToTexture({world.x, world.y}, renderer.get());
+  auto fill = std::make_shared<Fill>();
+  fill->manager = manager;
+  fill->region = region;
+  fill->texel = WorldToTexture({world.x, world.y}, renderer.get());
+  const Vector2Int t = fill->texel;
   const int w = renderer->sprite()->texture()->width(), h = renderer->sprite()->texture()->height();
   const float p = renderer->sprite()->pixelsPerUnit();
   // The stamp grows until it reaches the mask's farthest corner from the tap, so the whole
   // region is covered (a circle that only reaches the farthest edge leaves corners white).
   const float dx = static_cast<float>(std::max(t.x, w - t.x)), dy = static_cast<float>(std::max(t.y, h - t.y));
-  const float target = 2.0f * std::sqrt(dx * dx + dy * dy) / p;
-  if (UseSpeed && FillSpeed > 0) FillDuration = target / FillSpeed;
+  fill->target = 2.0f * std::sqrt(dx * dx + dy * dy) / p;
+  if (UseSpeed && FillSpeed > 0) FillDuration = fill->target / FillSpeed;
+  fills_.push_back(fill);
   manager->StatesController().DisableRecording();
   float size = kStartSize;
   // Without a duration the fill lands at once instead of dividing by zero.
-  while (FillDuration > 0 && size < target) {
-    size += target * Time::deltaTime() / FillDuration;
+  while (FillDuration > 0 && size < fill->target && !fill->landed) {
+    size += fill->target * Time::deltaTime() / FillDuration;
     DrawPoint(manager.get(), t, size, false);
     co_await WaitNextFrame{};
-    if (!manager) {
-      leave();
-      co_return;
-    }
+    if (!manager) break;
   }
+  Land(*fill);
+}
+
+void ColoringMultipleSprites::Land(Fill& fill) {
+  if (fill.landed) return;
+  fill.landed = true;
+  Ref<GameObject> region = fill.region;
+  _bucketFillQueue.erase(std::remove(_bucketFillQueue.begin(), _bucketFillQueue.end(), region), _bucketFillQueue.end());
+  fills_.erase(std::remove_if(fills_.begin(), fills_.end(), [&](const std::shared_ptr<Fill>& f) { return f.get() == &fill; }),
+               fills_.end());
+  PaintManager* manager = fill.manager.get();
+  if (!manager) return;
   manager->StatesController().EnableRecording();
-  DrawPoint(manager.get(), t, target, true);
+  DrawPoint(manager, fill.texel, fill.target, true);
   manager->PaintObject().FinishPainting();
-  leave();
+  OnFillLanded.Invoke(manager);
+}
+
+void ColoringMultipleSprites::LandFills() {
+  // Landing removes the fill from the list: work on a copy.
+  auto growing = fills_;
+  for (auto& f : growing) Land(*f);
 }
 
 void ColoringMultipleSprites::SaveTexture() {
@@ -364,17 +382,24 @@ void ColoringMultipleSprites::SaveTexture() {
 }
 
 Routine ColoringMultipleSprites::SaveTextureToFile() {
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{saving_};
+  // One frame, so that no fill can start between two regions of the same picture.
+  SaveNow();
+  saving_ = false;
+  co_return;
+}
+
+bool ColoringMultipleSprites::SaveNow() {
   if (UniqueId.empty()) {
     Library::Extensions::ObjectExtensions::LogInEditor(this, "Unique id cannot be null");
-    co_return;
+    return false;
   }
-  if (!_sprite) co_return;
+  if (!_sprite || !loaded_) return false;
+  // A region gone (the scene is going) would be written white over the child's work.
+  if (_maskTextureReferences.size() != _paintManagerReferences.size()) return false;
+  for (size_t i = 0; i < _paintManagerReferences.size(); ++i)
+    if (!_paintManagerReferences[i] || !_maskTextureReferences[i]) return false;
   const std::string rel = SaveRelative(_sprite, UniqueId);
-  if (rel.empty()) co_return;
+  if (rel.empty()) return false;
   const std::string root = Application::persistentDataPath();
   const std::string path = root + "/" + rel;
   const int W = _sprite->texture()->width(), H = _sprite->texture()->height();
@@ -400,7 +425,6 @@ Routine ColoringMultipleSprites::SaveTextureToFile() {
         }
       }
     }
-    co_await WaitNextFrame{};
   }
   px = out->GetRawTextureData();
   if (BorderTexture && BorderTexture->width() == W && BorderTexture->height() == H &&
@@ -416,12 +440,27 @@ Routine ColoringMultipleSprites::SaveTextureToFile() {
       !files::WriteAtomicBeneath(root, rel, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
                                  &error)) {
     log::Error("ColoringMultipleSprites: the picture could not be saved at " + path + (error.empty() ? "" : ": " + error));
-    co_return;
+    return false;
   }
   log::Info("File saved at: " + path);
+  changed_ = false;
+  return true;
 }
 
+void ColoringMultipleSprites::SaveBeforeLeaving() {
+  if (!SaveOnLeave || !changed_ || !loaded_) return;
+  LandFills();
+  SaveNow();
+}
+
+void ColoringMultipleSprites::OnDisable() { SaveBeforeLeaving(); }
+void ColoringMultipleSprites::OnApplicationPause(bool paused) {
+  if (paused) SaveBeforeLeaving();
+}
+void ColoringMultipleSprites::OnApplicationQuit() { SaveBeforeLeaving(); }
+
 void ColoringMultipleSprites::OnDestroy() {
+  loaded_ = false;
   for (auto& m : _maskTextureReferences)
     if (m) Destroy(m.get());
   _maskTextureReferences.clear();

@@ -38,6 +38,8 @@ class ColoringMultipleSprites : public engine::Behaviour {
   engine::Event<PaintManager*> OnPointerDown;
   engine::Event<PaintManager*> OnPointerUp;
   engine::Event<> OnLoadingComplete;
+  // A bucket fill has covered its region.
+  engine::Event<PaintManager*> OnFillLanded;
 
   static constexpr const char* MaskTex = "_MaskTex";
 
@@ -47,6 +49,18 @@ class ColoringMultipleSprites : public engine::Behaviour {
   bool Loaded() const { return loaded_; }
   // A save started by SaveTexture is still writing.
   bool Saving() const { return saving_; }
+  // A bucket fill is still growing.
+  bool Filling() const { return !_bucketFillQueue.empty(); }
+  // Every growing bucket fill covers its region now (leaving or quitting does not wait).
+  void LandFills();
+  // Writes the picture as it is now, in this frame; false when nothing could be written.
+  bool SaveNow();
+  // Leaving (the painter goes away or the app pauses or quits) with unsaved work lands the
+  // growing fills and saves in that frame.
+  bool SaveOnLeave = false;
+  // Work since the last save (a stroke, a fill, or an undo or redo the caller reports).
+  void MarkChanged() { changed_ = true; }
+  bool Changed() const { return changed_; }
 
   void Initialize();
   void SaveTexture();
@@ -67,7 +81,10 @@ class ColoringMultipleSprites : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   engine::Routine InitializeRoutine();
@@ -79,6 +96,15 @@ class ColoringMultipleSprites : public engine::Behaviour {
                              engine::Ref<PaintManager> manager, engine::Ref<engine::GameObject> region);
   void DrawPoint(PaintManager* manager, engine::Vector2Int t, float size, bool enableRecording);
   engine::Routine SaveTextureToFile();
+  struct Fill {
+    engine::Ref<PaintManager> manager;
+    engine::Ref<engine::GameObject> region;
+    engine::Vector2Int texel{0, 0};
+    float target = 0;
+    bool landed = false;
+  };
+  void Land(Fill& fill);
+  std::vector<std::shared_ptr<Fill>> fills_;
 
   bool _isBucketColoring = false;
   engine::Ref<engine::SpriteRenderer> _spriteRenderer;
@@ -92,7 +118,8 @@ class ColoringMultipleSprites : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> _bucketFillQueue;
   std::vector<engine::Vector2Int> _paddings;
   std::vector<engine::Ref<engine::GameObject>> regions_;
-  bool loading_ = false, loaded_ = false, saving_ = false;
+  bool loading_ = false, loaded_ = false, saving_ = false, changed_ = false;
+  void SaveBeforeLeaving();
 };
 
 // Takes presses on the whole picture and hands each to the event trigger of the region under it.

@@ -87,18 +87,28 @@ const std::vector<std::string>& ColoringBookPictures() {
 void ColoringBookPages::Start() {
   if (!Painter) return;
   Painter->OnPointerUp.AddListener(this, [this](PaintManager*) { SaveSoon(); });
+  Painter->OnFillLanded.AddListener(this, [this](PaintManager*) { SaveSettled(); });
 }
 
 void ColoringBookPages::SaveSoon() {
   if (turning_) return;
   if (pending_.IsRunning()) StopCoroutine(pending_);
-  pending_ = StartCoroutine(SaveLater());
+  pending_ = StartCoroutine(SaveLater(kSaveDelay));
 }
 
-Routine ColoringBookPages::SaveLater() {
-  co_await WaitForSeconds{kSaveDelay};
-  // A bucket fill still growing is saved once it has landed.
-  while (Painter && (Painter->Saving() || !Painter->Loaded())) co_await WaitNextFrame{};
+void ColoringBookPages::SaveSettled() {
+  if (turning_) return;
+  if (Painter) Painter->MarkChanged();
+  if (pending_.IsRunning()) StopCoroutine(pending_);
+  pending_ = StartCoroutine(SaveLater(0));
+}
+
+Routine ColoringBookPages::SaveLater(float delay) {
+  // At least a frame: an undo or redo button's own listener acts after this one.
+  if (delay > 0) co_await WaitForSeconds{delay};
+  else co_await WaitNextFrame{};
+  // Never a fill half grown: the save waits for every fill to land.
+  while (Painter && (Painter->Saving() || !Painter->Loaded() || Painter->Filling())) co_await WaitNextFrame{};
   if (Painter) Painter->SaveTexture();
 }
 
@@ -112,8 +122,10 @@ void ColoringBookPages::NextPicture() {
 Routine ColoringBookPages::TurnPage() {
   if (Painter && Painter->Loaded()) {
     while (Painter && Painter->Saving()) co_await WaitNextFrame{};
-    if (Painter) Painter->SaveTexture();
-    while (Painter && Painter->Saving()) co_await WaitNextFrame{};
+    if (Painter) {
+      Painter->LandFills();
+      Painter->SaveNow();
+    }
   }
   CurrentPage = (CurrentPage + 1) % static_cast<int>(ColoringBookPictures().size());
   // The book may sit inside another scene (the game scene loads it beside its own): only the
@@ -142,6 +154,7 @@ void BuildColoringBookScene(Scene&) {
   sr->set_sprite(Picture(key));
   auto* painter = pictureObj->AddComponent<ColoringMultipleSprites>();
   painter->UniqueId = "ColoringBook";
+  painter->SaveOnLeave = true;
   painter->UseSpeed = true;
   painter->FillSpeed = 9.0f;
   painter->CurrentBrushData.BrushSize = kBrushSize;
@@ -158,6 +171,8 @@ void BuildColoringBookScene(Scene&) {
   manager->_bucketTool = ToolButton("BucketTool", canvas, {0, 0.5f}, {90, 40}, 120, "icon.bucket", false);
   manager->_undoButton = UiBuild::ArtButton("UndoButton", canvas, {0, 0.5f}, {90, -100}, {100, 100}, "icon.undo");
   manager->_redoButton = UiBuild::ArtButton("RedoButton", canvas, {0, 0.5f}, {90, -215}, {100, 100}, "icon.redo");
+  for (Button* history : {manager->_undoButton.get(), manager->_redoButton.get()})
+    history->onClick.AddListener(pages, [pages] { pages->SaveSettled(); });
   auto* next = UiBuild::ArtButton("NextPictureButton", canvas, {1, 0}, {-340, 80}, {110, 110}, "button.next");
   next->onClick.AddListener(pages, [pages] { pages->NextPicture(); });
 

@@ -22,10 +22,13 @@ class ColoringBookPages : public engine::Behaviour {
   engine::Ref<ColoringMultipleSprites> Painter;
   void Start() override;
   void NextPicture();
+  // After a stroke: a moment later, once every fill has landed.
   void SaveSoon();
+  // After a fill lands, an undo or a redo: as soon as no fill is growing.
+  void SaveSettled();
 
  private:
-  engine::Routine SaveLater();
+  engine::Routine SaveLater(float delay);
   engine::Routine TurnPage();
   engine::Coroutine pending_;
   bool turning_ = false;

@@ -127,7 +127,7 @@ void ScreenShotManager::NativeGallerySave() {
   // The saved pop-up waits for the outcome: a granted permission alone does not mean the
   // picture reached the gallery (full disk, unwritable folder).
   auto permission = engine::sdk::Gallery().SaveImageToGallery(
-      *copy, engine::Application::productName(), fileName, [](bool success, const std::string& path) {
+      *copy, GALLERY_ALBUM_NAME, fileName, [](bool success, const std::string& path) {
         engine::log::Info(std::string("Media save result: ") + (success ? "True" : "False") + " " + path);
         if (success) ShellHooks::CallShowScreenshotSavedPopUp(fs::path(path).filename().string());
         else ShellHooks::CallShowScreenshotPermissionDeniedPopUp();

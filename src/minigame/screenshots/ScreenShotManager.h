@@ -15,6 +15,8 @@ class ScreenShotManager : public Orbly::GameUtils::SingletonBehaviour<ScreenShot
  public:
   static constexpr const char* SCREEN_SHOT_DIRECTION_NAME = "ScreenShots";
   static constexpr const char* SCREEN_SHOT_FILE_NAME = "TempScreenShot";
+  // The gallery album the pictures go to.
+  static constexpr const char* GALLERY_ALBUM_NAME = "Pomble Cooking";
   static constexpr const char* WaterMarkResource = "hoppa";
 
   std::shared_ptr<engine::RenderTexture> _ssTexture;

@@ -4,6 +4,7 @@
 
 #include "services/core/AppConstants.h"
 #include "services/core/AppSettings.h"
+#include "engine/core/core.h"
 #include "engine/sdk/sdk.h"
 
 namespace game::Brightnook::FeedBack {
@@ -41,6 +42,11 @@ std::string EmailHandler::ComposeMailto(const std::string& userMessage) {
 }
 
 void EmailHandler::SendEmail(const std::string& userMessage) {
+  // No address set: a mail to nobody would only open an empty composer.
+  if (AppSettings::Current().supportMail.empty()) {
+    engine::log::Warning("Feedback mail: no support address is set, nothing opened");
+    return;
+  }
   engine::sdk::UrlOpener().OpenURL(ComposeMailto(userMessage));
 }
 

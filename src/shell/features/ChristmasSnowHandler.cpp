@@ -1,5 +1,7 @@
 #include "shell/features/ChristmasSnowHandler.h"
 
+#include <cmath>
+
 #include "engine/core/prefs.h"
 #include "engine/tween/tween.h"
 
@@ -65,6 +67,18 @@ void ChristmasSnowObject::Start() {
     handler->onSnowDisabled.AddListener(this, [this] { DisableSnow(); });
   }
   ChristmasSnowHandler::SnowOn() ? EnableSnow() : DisableSnow();
+}
+
+void SnowFall::Update() {
+  const float dt = static_cast<float>(Time::deltaTime()), t = static_cast<float>(Time::time());
+  for (auto& f : flakes) {
+    if (!f.rect) continue;
+    Vector2 p = f.rect->anchoredPosition();
+    p.y -= f.speed * dt;
+    if (p.y < -height / 2 - 40) p.y += height + 80;
+    p.x += std::sin(t + f.phase) * f.sway * dt;
+    f.rect->set_anchoredPosition(p);
+  }
 }
 
 void ChristmasSnowObject::EnableSnow() { gameObject()->SetActive(true); }

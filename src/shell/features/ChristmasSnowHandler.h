@@ -3,6 +3,7 @@
 // remembers the choice, and the snow objects that follow it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/sprite.h"
@@ -37,6 +38,18 @@ class ChristmasSnowObject : public engine::Behaviour {
   void Start() override;
   void EnableSnow();
   void DisableSnow();
+};
+
+// Flakes drifting down over the screen, each back at the top once it has left the bottom.
+class SnowFall : public engine::Behaviour {
+ public:
+  struct Flake {
+    engine::Ref<engine::RectTransform> rect;
+    float speed = 60, sway = 20, phase = 0;
+  };
+  std::vector<Flake> flakes;
+  float height = 720;  // of the area the flakes fall through, in its units
+  void Update() override;
 };
 
 }  // namespace game::DarazerIzod::FeatureAndModules

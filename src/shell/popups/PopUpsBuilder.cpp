@@ -1,5 +1,7 @@
 #include "shell/popups/PopUpsBuilder.h"
 
+#include "ads/UMPPrivacyButton.h"
+#include "shell/features/ChristmasSnowHandler.h"
 #include "shell/popups/DialogPopUps.h"
 #include "shell/popups/MoreCookingAppsPopUp.h"
 #include "services/core/AppSettings.h"
@@ -140,12 +142,29 @@ void BuildSettings(Transform* root) {
     Label("Caption", off->transform(), text, 30, kCocoa, {0, -105}, {220, 40});
     return t;
   };
-  p->_musicToggle = toggle("MusicToggle", "button.music_on", "button.music_off", "Music", -150);
-  p->_sfxToggle = toggle("SfxToggle", "button.sound_on", "button.sound_off", "Sounds", 150);
+  p->_musicToggle = toggle("MusicToggle", "button.music_on", "button.music_off", "Music", -240);
+  p->_sfxToggle = toggle("SfxToggle", "button.sound_on", "button.sound_off", "Sounds", 0);
+
+  // The seasonal snow: its picture flips between the two looks; the handler sits on the
+  // always-active root so that the snow follows it while the pop-up is closed.
+  Button* snow = ArtButton("SnowButton", s.panel->transform(), "button.snow_off", {0.5f, 0.5f}, {240, 40}, 150);
+  Label("Caption", snow->transform(), "Snow", 30, kCocoa, {0, -105}, {220, 40});
+  auto* snowHandler = root->gameObject()->AddComponent<DarazerIzod::FeatureAndModules::ChristmasSnowHandler>();
+  auto* snowImage = snow->GetComponent<Image>();
+  snowHandler->snowDisabledSprite = snowImage->sprite;
+  SetArt(snowImage, "button.snow_on");
+  snowHandler->snowEnabledSprite = snowImage->sprite;
+  snowImage->sprite = snowHandler->snowDisabledSprite;
+  snowHandler->snowButton = snow;
+
   Text* rateLabel = nullptr;
-  p->_rateUsButton = PillButton("RateUsButton", s.panel->transform(), "Rate us", kButter, {-150, -150}, {240, 80}, &rateLabel);
+  p->_rateUsButton = PillButton("RateUsButton", s.panel->transform(), "Rate us", kButter, {-200, -150}, {240, 80}, &rateLabel);
   rateLabel->color = kCocoa;
-  p->_feedBackButton = PillButton("FeedBackButton", s.panel->transform(), "Feedback", kSky, {150, -150}, {240, 80});
+  p->_feedBackButton = PillButton("FeedBackButton", s.panel->transform(), "Feedback", kSky, {60, -150}, {240, 80});
+  // A parent who answered the consent form can change the answer here; the button shows itself
+  // only where privacy options apply.
+  Button* privacy = ArtButton("PrivacyButton", s.panel->transform(), "button.privacy", {0.5f, 0.5f}, {270, -150}, 100);
+  privacy->gameObject()->AddComponent<ZizuVazUdivaz::Modules::Ads::Scripts::UMPPrivacyButton>();
   p->_versionText = Label("VersionText", s.panel->transform(), "Version:", 22, kCocoa, {0, -225}, {400, 34});
   p->_versionText->raycastTarget = true;
   p->_versionText->gameObject()->AddComponent<Button>()->onClick.AddListener(
@@ -154,14 +173,40 @@ void BuildSettings(Transform* root) {
   p->_versionCodeText->gameObject()->SetActive(false);
 }
 
+// Snow over every scene, under the pop-ups; it follows the settings' snow switch.
+void BuildSnow(Transform* root) {
+  GameObject* object = GameObject::Create("Snow", root);
+  RectTransform* canvasRect = RectTransform::Create("Canvas", object->transform());
+  auto* canvas = canvasRect->gameObject()->AddComponent<engine::Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+  canvas->set_sortingOrder(PopUp::POPUP_BASE_SORTING_ORDER - 1);
+  auto* scaler = canvasRect->gameObject()->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1280, 720};
+  scaler->matchWidthOrHeight = 1;
+  auto* fall = canvasRect->gameObject()->AddComponent<DarazerIzod::FeatureAndModules::SnowFall>();
+  for (int i = 0; i < 28; ++i) {
+    // A fixed scatter: the same sky every run.
+    const float x = static_cast<float>((i * 389) % 1400) - 700, y = static_cast<float>((i * 257) % 800) - 400;
+    const float size = 18.0f + static_cast<float>((i * 7) % 20);
+    Image* flake = ArtImage("Flake", canvasRect->transform(), "icon.snowflake", {0.5f, 0.5f}, {x, y}, {size, size});
+    flake->raycastTarget = false;
+    fall->flakes.push_back({flake->rectTransform(), 40.0f + size * 1.5f, 12.0f + static_cast<float>(i % 5) * 6,
+                            static_cast<float>(i)});
+  }
+  canvasRect->gameObject()->AddComponent<DarazerIzod::FeatureAndModules::ChristmasSnowObject>();
+}
+
 void BuildQuit(Transform* root) {
   ApplicationQuitPopUp* p = nullptr;
   Shell s = Frame(root, "ApplicationQuitPopUp", "Leaving?", p, {760, 480});
-  ArtImage("Chef", s.panel->transform(), "character.chef", {0.5f, 0.5f}, {-250, -20}, {180, 220});
-  Label("Message", s.panel->transform(), "Do you want to leave the kitchen?", 36, kCocoa, {80, 40}, {460, 160});
-  p->_yesButton = PillButton("YesButton", s.panel->transform(), "Yes", kTomato, {-10, -130}, {240, 80});
+  // The frame keeps its proportions: in a 760 x 480 box it is drawn 686 wide, so everything
+  // stays within 320 of the middle.
+  ArtImage("Chef", s.panel->transform(), "character.chef", {0.5f, 0.5f}, {-220, -20}, {160, 210});
+  Label("Message", s.panel->transform(), "Do you want to leave the kitchen?", 36, kCocoa, {80, 40}, {440, 160});
+  p->_yesButton = PillButton("YesButton", s.panel->transform(), "Yes", kTomato, {-20, -130}, {210, 80});
   // The close button is the "no" answer; a big one under the message too.
-  Button* no = PillButton("NoButton", s.panel->transform(), "No", kLettuce, {230, -130}, {240, 80});
+  Button* no = PillButton("NoButton", s.panel->transform(), "No", kLettuce, {205, -130}, {210, 80});
   no->onClick.AddListener(p, [p] { p->Hide(); });
 }
 
@@ -302,6 +347,7 @@ void BuildPopUps() {
   GameObject* root = GameObject::Create("PopUpsManager");
   root->AddComponent<PopUpsManager>();
   BuildSettings(root->transform());
+  BuildSnow(root->transform());
   BuildQuit(root->transform());
   BuildDialog(root->transform());
   BuildNewGames(root->transform());

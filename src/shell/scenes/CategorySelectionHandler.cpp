@@ -63,8 +63,10 @@ void CategorySelectionHandler::ChooseCategory(int index) {
   }
   if (auto* plugin = PluginManager::Instance()) plugin->PlaySound(CommonSound::ButtonClick);
   SelectedCategory = c;
-  if (c.Button)
-    engine::tween::Scale(c.Button->transform(), 1.1f, 0.1f).SetLoops(2, engine::LoopType::Yoyo);
+  if (c.Button) {
+    engine::tween::Kill(c.Button->transform());
+    engine::tween::Scale(c.Button->transform(), 1.1f, PUNCH_DURATION / 2).SetLoops(2, engine::LoopType::Yoyo);
+  }
   isSubCategoryLoaded = true;
   Log::ToConsole("Current category " + DarazerIzod::Scripts::ToString(c.GameType));
   StartCoroutine(HideRoutine(index));
@@ -73,6 +75,8 @@ void CategorySelectionHandler::ChooseCategory(int index) {
 engine::Routine CategorySelectionHandler::HideRoutine(int index) {
   OnHideStart.Invoke();
   CanvasPanelsManager::BlockTouch(true);
+  // The punch first, then the shrink: a child sees the card answer before it goes.
+  co_await engine::WaitForSeconds(PUNCH_DURATION);
   if (auto& b = _categories[index].Button) {
     engine::tween::Kill(b->transform());
     engine::tween::Scale(b->transform(), 0.0f, TWEEN_DURATION).SetEase(engine::Ease::InBack);

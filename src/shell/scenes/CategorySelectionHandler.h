@@ -27,6 +27,8 @@ class CategorySelectionHandler : public engine::Behaviour {
   };
 
   static constexpr float TWEEN_DURATION = 0.3f;
+  // The chosen card's grow-and-back, there and back once.
+  static constexpr float PUNCH_DURATION = 0.2f;
 
   engine::Ref<engine::GameObject> _panel;
   std::vector<Category> _categories;

@@ -1,6 +1,7 @@
 #include "shell/scenes/NewGamesPopupHandler.h"
 
 #include "shell/scenes/GameDataManager.h"
+#include "shell/scenes/SelectionSceneButtons.h"
 #include "services/localization/LocalizationManager.h"
 #include "services/core/PluginManager.h"
 #include "shell/navigation/SystemBackNavigator.h"
@@ -16,11 +17,15 @@ const bool kReset = engine::RegisterProgramLoad([] { NewGamesPopupHandler::_popu
 
 void NewGamesPopupHandler::Start() {
   (void)kReset;
+  // The grid's intro swing ends (at once on later visits): the pop-up comes up over it.
+  swingToken_ = ScrollViewAnimator::OnAnimationComplete.Add(this, [this] { ShowNewGamesPopup(); });
   _totalTimesShown = engine::PlayerPrefs::GetInt(TOTAL_TIMES_SHOWN_KEY, 0);
   FetchPlayNow();
   if (_panel) _panel->gameObject()->SetActive(false);
   if (_popup) _popup->transform()->set_localScale({0, 0, 0});
 }
+
+void NewGamesPopupHandler::OnDestroy() { ScrollViewAnimator::OnAnimationComplete.Remove(swingToken_); }
 
 engine::Task<> NewGamesPopupHandler::FetchPlayNow() {
   co_await engine::OwnedBy{this};

@@ -33,6 +33,7 @@ class NewGamesPopupHandler : public engine::Behaviour {
   int _totalTimesShown = 0;
 
   void Start() override;
+  void OnDestroy() override;
 
   // Listener of the selection screen's scroll animation end.
   void ShowNewGamesPopup();
@@ -51,6 +52,7 @@ class NewGamesPopupHandler : public engine::Behaviour {
   engine::Task<> FetchPlayNow();
   engine::Coroutine scroll_;
   bool cancelWired_ = false;
+  engine::ListenerToken swingToken_;
 };
 
 }  // namespace game::DarazerIzod::Scripts

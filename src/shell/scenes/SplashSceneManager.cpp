@@ -1,5 +1,6 @@
 #include "shell/scenes/SplashSceneManager.h"
 
+#include "shell/scenes/CategorySelectionHandler.h"
 #include "services/core/Log.h"
 #include "services/core/PlayerPrefsManager.h"
 #include "services/core/PluginManager.h"
@@ -14,6 +15,8 @@ namespace Prefs = game::PlayerPrefsManager;
 void SplashSceneManager::Start() { StartCoroutine(StartRoutine()); }
 
 Routine SplashSceneManager::StartRoutine() {
+  // A fresh start of the app opens the catalogue on its categories.
+  CategorySelectionHandler::isSubCategoryLoaded = false;
   _startTime = static_cast<float>(Time::time());
   OnAppStart.Invoke();
 

@@ -230,7 +230,7 @@ class GallerySave : public ::testing::Test {
     h.Step(1);
     ASSERT_TRUE(fs::exists(scene->manager->filePath()));
   }
-  fs::path Album() const { return home / "Pictures" / Application::productName(); }
+  fs::path Album() const { return home / "Pictures" / "Pomble Cooking"; }
   std::vector<fs::path> Saved() const {
     std::vector<fs::path> out;
     std::error_code ec;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "ads/UMPPrivacyButton.h"
 #include "services/feedback/EmailHandler.h"
+#include "shell/features/ChristmasSnowHandler.h"
 #include "shell/popups/DialogPopUps.h"
 #include "shell/popups/Outlinker.h"
 #include "shell/popups/ParentalGates.h"
@@ -13,6 +17,7 @@
 #include "services/analytics/AnalyticsHandler.h"
 #include "shell/parental_gate/ParentalGateHandler.h"
 #include "engine/input/test_pointer.h"
+#include "engine/sdk/consent.h"
 #include "engine/kits/service_registry.h"
 #include "engine/script/finder.h"
 #include "engine/sdk/sdk.h"
@@ -127,6 +132,42 @@ TEST_F(PopUps, SettingsSwitchesAreSavedAppliedAndReported) {
   EXPECT_EQ(Events().back().name, "SFX_Turn_on_off");
   EXPECT_EQ(Param(Events().back(), "status"), "off");
   EXPECT_EQ(PlayerPrefs::GetInt("sounds", 1), 0) << "saved at once";
+}
+
+// A parent who answered the consent form can change the answer from the settings, and the
+// seasonal snow is switched there, falling over every scene until switched off.
+TEST_F(PopUps, SettingsOfferThePrivacyOptionsAndTheSnowSwitch) {
+  auto& consent = sdk::Local<sdk::LocalConsent>().config();
+  consent.privacyOptionsRequired = true;
+  consent.formRequired = true;
+  bool updated = false;
+  sdk::Consent().RequestConsentInfoUpdate({}, [&updated](const auto&) { updated = true; });
+  ASSERT_TRUE(h.StepUntil([&] { return updated; }));
+  PlayerPrefs::SetInt("IS_CONSENT_SHOWN_KEY", 1);
+
+  PopUpsManager::ShowSettingsPopUp();
+  Settle();
+  auto* privacyButton = FindObjectOfType<game::ZizuVazUdivaz::Modules::Ads::Scripts::UMPPrivacyButton>(true);
+  ASSERT_NE(privacyButton, nullptr);
+  GameObject* privacy = privacyButton->gameObject();
+  ASSERT_NE(privacy->GetComponentInParent<SettingsPopUp>(), nullptr) << "it sits in the settings";
+  ASSERT_TRUE(privacy->activeInHierarchy());
+  Tap(privacy->GetComponent<Button>());
+  h.Step();
+  EXPECT_TRUE(h.LogContains("Showing privacy options form using button."));
+  h.Advance(1);
+
+  auto* snowObject = FindObjectOfType<game::DarazerIzod::FeatureAndModules::ChristmasSnowObject>(true);
+  ASSERT_NE(snowObject, nullptr);
+  GameObject* snow = snowObject->gameObject();
+  EXPECT_FALSE(snow->activeSelf()) << "no snow until it is switched on";
+  auto* snowButton = GameObject::Find("SnowButton")->GetComponent<Button>();
+  for (bool on : {true, false}) {
+    Tap(snowButton);
+    h.Advance(0.5);
+    EXPECT_EQ(snow->activeSelf(), on);
+    EXPECT_EQ(PlayerPrefs::GetInt("SnowEnabled", 0), on ? 1 : 0);
+  }
 }
 
 TEST_F(PopUps, TheVersionCodeShowsFromTheTenthTapUntilHidden) {
@@ -291,6 +332,23 @@ TEST(Outlinker, AStoreVisitCountsAsRatedOnlyAfterThreeSequences) {
   PlayerPrefs::SetInt("TotalGameSequenceCompleted", 3);
   game::DarazerIzod_::Scripts::Outlinker::OpenRateUsInStore(false);
   EXPECT_EQ(PlayerPrefs::GetInt("Rated"), 1);
+}
+
+TEST(FeedbackMail, OpensOnlyWhenASupportAddressIsSet) {
+  for (const char* address : {"", "help@example.test"}) {
+    SCOPED_TRACE(address);
+    test::Harness h;
+    if (*address)
+      std::ofstream(h.dataDir() / "app_settings.json") << std::string(R"({"supportMail": ")") + address + "\"}";
+    game::Brightnook::FeedBack::EmailHandler::SendEmail("hello");
+    const auto& opened = sdk::Local<sdk::LocalUrlOpener>().opened();
+    if (*address) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0].rfind("mailto:help@example.test?subject=", 0), 0u) << opened[0];
+    } else {
+      EXPECT_TRUE(opened.empty()) << opened[0];
+    }
+  }
 }
 
 TEST(FeedbackMail, EscapesSpacesPlusSignsAndLineBreaks) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "shell/scenes/CategorySelectionHandler.h"
 #include "shell/scenes/GameDataManager.h"
 #include "shell/scenes/HomeSceneManager.h"
+#include "shell/scenes/NewGamesPopupHandler.h"
 #include "shell/scenes/SelectionSceneButtons.h"
 #include "shell/scenes/SelectionSceneManger.h"
 #include "shell/popups/PopUpsManager.h"
@@ -15,6 +17,7 @@
 #include "engine/core/prefs.h"
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/registry.h"
+#include "engine/input/test_pointer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui.h"
 #include "scenes/scenes.h"
@@ -230,6 +233,92 @@ TEST_F(ShellScenes, CategoryShowsOnlyItsGamesBackShowsCategoriesThenGoesHome) {
   EXPECT_TRUE(fromSelection);
   EXPECT_FALSE(CategorySelectionHandler::isSubCategoryLoaded);
   ASSERT_TRUE(h.StepUntil([&] { return SceneIs("HomeScene"); }));
+}
+
+// Only categories with a game are offered, and the grid keeps the catalogue's order whatever
+// positions a remote list gives.
+TEST_F(ShellScenes, OnlyCategoriesWithGamesAreOfferedAndTheGridKeepsTheCatalogueOrder) {
+  auto& all = S::GameDataManager::AllData();
+  ASSERT_EQ(all.size(), 3u);
+  all[0]->PositionIndex = 9;  // PizzaOne
+  all[1]->PositionIndex = 0;  // PizzaTwo
+  ASSERT_TRUE(Load("SelectionScene"));
+  for (const char* offered : {"PizzaGames", "Desserts"}) EXPECT_NE(FindButton(offered), nullptr) << offered;
+  for (const char* empty : {"FastFood", "IceCream", "SpecialGames", "Recipe"})
+    EXPECT_EQ(GameObject::Find(empty), nullptr) << empty << " has no game and no card";
+  Transform* one = GameObject::Find("PizzaOne")->transform();
+  Transform* two = GameObject::Find("PizzaTwo")->transform();
+  ASSERT_EQ(one->parent(), two->parent());
+  EXPECT_LT(one->GetSiblingIndex(), two->GetSiblingIndex());
+}
+
+// The chosen card grows and comes back before it shrinks away; back shows home on the categories
+// and the way back on the grid.
+TEST_F(ShellScenes, TheChosenCardPunchesThenShrinksAndBackShowsWhereItLeads) {
+  ASSERT_TRUE(Load("SelectionScene"));
+  auto* categories = FindObjectOfType<CategorySelectionHandler>();
+  auto* back = GameObject::Find("BackButton")->GetComponent<Image>();
+  ASSERT_NE(categories->_HomeSprite, nullptr);
+  ASSERT_NE(categories->_BackSprite, nullptr);
+  EXPECT_NE(categories->_HomeSprite, categories->_BackSprite);
+  EXPECT_EQ(back->sprite, categories->_HomeSprite);
+
+  Transform* card = GameObject::Find("PizzaGames")->transform();
+  FindButton("PizzaGames")->Press();
+  std::vector<float> scales;
+  for (int i = 0; i < 40; ++i) {
+    h.Advance(1.0 / 60);
+    scales.push_back(card->localScale().x);
+  }
+  const auto peak = std::max_element(scales.begin(), scales.end());
+  EXPECT_GT(*peak, 1.07f) << "the punch is seen whole";
+  EXPECT_TRUE(std::all_of(scales.begin(), peak, [](float v) { return v >= 0.999f; })) << "no shrink before the punch";
+  EXPECT_LT(scales.back(), 0.05f) << "then the card shrinks away";
+  ASSERT_TRUE(h.StepUntil([] { return !Active("Panel") && CanvasPanelsManager::IsTouchEnabled(); }));
+  EXPECT_EQ(back->sprite, categories->_BackSprite);
+  FindButton("BackButton")->Press();
+  ASSERT_TRUE(h.StepUntil([] { return Active("Panel") && CanvasPanelsManager::IsTouchEnabled(); }));
+  EXPECT_EQ(back->sprite, categories->_HomeSprite);
+}
+
+// The pop-up of new games waits for the grid's first swing, shows the games marked new, closes
+// with its button, and comes once per run; its play button starts the game shown.
+TEST_F(ShellScenes, TheNewGamesPopUpComesWhenTheFirstSwingEndsOncePerRun) {
+  game::ScrollViewAnimator::_animationShown = false;
+  S::NewGamesPopupHandler::_popupShown = false;
+  PlayerPrefs::DeleteKey(S::NewGamesPopupHandler::TOTAL_TIMES_SHOWN_KEY);
+  ASSERT_TRUE(h.LoadScene("SelectionScene"));
+  h.Advance(3);
+  EXPECT_FALSE(Active("NewGamesPopup")) << "not while the grid swings";
+  ASSERT_TRUE(h.StepUntil([] { return Active("NewGamesPopup"); }, 3.0));
+  EXPECT_TRUE(Active("BannerPizzaTwo"));
+  EXPECT_EQ(GameObject::Find("BannerPizzaOne"), nullptr) << "only games marked new are featured";
+  EXPECT_EQ(PlayerPrefs::GetInt(S::NewGamesPopupHandler::TOTAL_TIMES_SHOWN_KEY, 0), 1);
+  // The back key closes the pop-up and only the pop-up.
+  test::Pointer(h).BackKey();
+  EXPECT_FALSE(Active("NewGamesPopup"));
+  h.Advance(1);
+  EXPECT_TRUE(SceneIs("SelectionScene"));
+  EXPECT_TRUE(Active("Panel"));
+
+  ASSERT_TRUE(h.LoadScene("SelectionScene"));
+  h.Advance(5);
+  EXPECT_FALSE(Active("NewGamesPopup")) << "once per run";
+
+  // Later runs: the swing is not shown again, the pop-up comes at once; its close button puts it
+  // away, its play button starts its game.
+  for (const char* button : {"CancelButton", "PlayNowButton"}) {
+    SCOPED_TRACE(button);
+    S::NewGamesPopupHandler::_popupShown = false;
+    ASSERT_TRUE(h.LoadScene("SelectionScene"));
+    ASSERT_TRUE(h.StepUntil([] { return Active("NewGamesPopup"); }, 1.0));
+    ASSERT_TRUE(h.StepUntil([] { return CanvasPanelsManager::IsTouchEnabled(); }));
+    h.Advance(0.5);
+    FindButton(button)->Press();
+    EXPECT_FALSE(Active("NewGamesPopup") && std::string(button) == "CancelButton");
+  }
+  ASSERT_NE(S::GameDataManager::SelectedGame(), nullptr);
+  EXPECT_EQ(S::GameDataManager::SelectedGame()->Name, "PizzaTwo");
 }
 
 TEST_F(ShellScenes, ReturningFromAGameReopensTheSameCategory) {

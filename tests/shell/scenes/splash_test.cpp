@@ -2,6 +2,7 @@
 
 #include "shell/scenes/SplashScene.h"
 #include "shell/scenes/SplashSceneManager.h"
+#include "shell/scenes/CategorySelectionHandler.h"
 #include "services/core/PlayerPrefsManager.h"
 #include "services/initializer/modules/InternetConnectivityInitializer.h"
 #include "shell/navigation/Transitions.h"
@@ -51,6 +52,14 @@ class Splash : public ::testing::Test {
   double started = 0;
 };
 }  // namespace
+
+// A grid left open when the app last ran is not where a new start opens the catalogue.
+TEST_F(Splash, AStartForgetsTheCategoryGridThatWasOpen) {
+  game::CategorySelectionHandler::isSubCategoryLoaded = true;
+  Start();
+  h.Step();
+  EXPECT_FALSE(game::CategorySelectionHandler::isSubCategoryLoaded);
+}
 
 TEST_F(Splash, FirstLaunchOffersNoSkipMarksTheSplashAtAboutSixSecondsAndEndsAtHome) {
   Start();
