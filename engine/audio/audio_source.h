@@ -1,6 +1,7 @@
 #pragma once
 // Plays clips on its object. Several sources may share an object (music and effects).
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ class AudioSource : public Behaviour {
   float pitch = 1.0f;   // playback speed; below 0 counts as 0, above 3 as 3
   bool mute = false;    // plays on silently
   bool playOnAwake = true;  // plays `clip` whenever the source is enabled
+  // The mixer group it plays through (none: straight out).
+  Ref<AudioMixerGroup> outputAudioMixerGroup;
 
   // Plays `clip` from its start (again, when it was playing). One-shots go on. Refused with a
   // log line while the source is disabled or its object inactive.

@@ -152,6 +152,17 @@ bool AudioSystem::Live(const Voice& v) const {
   return v.oneShot || s->clip.get() == c;
 }
 
+AudioMixer& AudioSystem::appMixer() {
+  if (!appMixer_) {
+    appMixer_ = AudioMixer::Create("App");
+    AudioMixerGroup* master = appMixer_->master();
+    appMixer_->ExposeVolume("MasterVolume", master);
+    appMixer_->ExposeVolume("MusicVolume", appMixer_->AddGroup("Music", master));
+    appMixer_->ExposeVolume("EffectsVolume", appMixer_->AddGroup("Effects", master));
+  }
+  return *appMixer_;
+}
+
 float AudioSystem::ListenerFactor() const {
   if (listeners_.empty()) return 1.0f;
   for (auto& l : listeners_)
@@ -164,6 +175,8 @@ AudioVoiceParams AudioSystem::ParamsOf(const Voice& v) const {
   const AudioSource* s = v.source.get();
   if (!s) return p;
   float gain = Clamp(s->volume, 0.0f, 1.0f) * Clamp(v.volumeScale, 0.0f, 1e6f);
+  // Through its group (and the groups above it) when it has one.
+  if (const AudioMixerGroup* g = s->outputAudioMixerGroup.get()) gain *= g->effectiveGain();
   p.gain = s->mute ? 0.0f : gain * volume_ * ListenerFactor();
   p.pitch = Clamp(s->pitch, 0.0f, 3.0f);
   p.loop = !v.oneShot && s->loop;

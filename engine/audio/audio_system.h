@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 
@@ -40,6 +41,8 @@ class AudioSystem final : public System {
   static void SetPreferredDevice(AudioDeviceKind kind, std::string openalDevice = "");
 
   AudioDevice& device() { return *device_; }
+  // The app's mixer of this run (AudioMixer::App()).
+  AudioMixer& appMixer();
   // The null device when it is the one in use.
   NullAudioDevice* nullDevice() { return nullDevice_; }
 
@@ -91,6 +94,7 @@ class AudioSystem final : public System {
   std::unordered_map<std::string, AudioClip*> byPath_;  // as asked for
   std::unordered_map<std::string, AudioClip*> byFile_;  // decoded files
   std::unique_ptr<AudioDevice> device_;
+  std::shared_ptr<AudioMixer> appMixer_;
   NullAudioDevice* nullDevice_ = nullptr;
   std::vector<Voice> voices_;
   std::vector<Ref<AudioListener>> listeners_;

@@ -6,3 +6,10 @@ Tween Fade(AudioSource* source, float to, float duration) {
   return To<float>(source, [source] { return source->volume; }, [source](float v) { source->volume = v; }, to, duration);
 }
 }  // namespace engine::tween
+
+namespace engine::tween {
+Tween FadeDb(AudioMixerGroup* group, float toDb, float duration) {
+  return To<float>(group, [group] { return group->volumeDb(); }, [group](float v) { group->set_volumeDb(v); }, toDb,
+                   duration);
+}
+}  // namespace engine::tween

@@ -15,3 +15,4 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tween.h"
 #include "engine/ui/ui_art.h"
+#include "engine/ui/joystick.h"

@@ -25,5 +25,6 @@ void RegisterKitScenes() {
   engine::SceneManager::RegisterScene("PhotoModeScene", -1, KitScenes::BuildPhotoModeScene);
   engine::SceneManager::RegisterScene("TracingScene", -1, KitScenes::BuildTracingScene);
   engine::SceneManager::RegisterScene("Physics3DTest", -1, KitScenes::BuildPhysics3DScene);
+  engine::SceneManager::RegisterScene("RigTest", -1, KitScenes::BuildRigScene);
 }
 }  // namespace game

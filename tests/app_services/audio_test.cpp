@@ -72,6 +72,27 @@ TEST_F(AudioHandlerTest, TheSoundsSwitchGatesEffectsButNotMusic) {
   EXPECT_EQ(Played().back().clip, "click");
 }
 
+TEST_F(AudioHandlerTest, TheSourcesPlayThroughTheAppGroupsAndTheSwitchesStillGateThem) {
+  EXPECT_EQ(music->outputAudioMixerGroup.get(), AudioMixer::Music());
+  EXPECT_EQ(fx->outputAudioMixerGroup.get(), AudioMixer::Effects());
+  music->clip = audio->GetCommonAudioClip(CommonSound::MainAppBgMusic);
+  audio->PlayBgMusic();
+  plugin->PlaySound(CommonSound::ButtonClick);
+  AudioMixer::Effects()->set_volumeDb(-20);
+  h.Step();
+  auto& voices = AudioSystem::Get().nullDevice()->voices();
+  ASSERT_EQ(voices.size(), 2u);
+  EXPECT_NEAR(voices[0].params.gain, 0.85f, 1e-5f) << "music at 0 dB";
+  EXPECT_NEAR(voices[1].params.gain, 0.1f, 1e-5f) << "the click through the quieter effects group";
+  game::PlayerPrefsHandler::SetPrefValue(PrefsAttribute::SoundsStatus, false);
+  size_t before = Played().size();
+  plugin->PlaySound(CommonSound::ButtonClick);
+  EXPECT_EQ(Played().size(), before) << "the sounds switch still gates effects";
+  game::PlayerPrefsHandler::SetPrefValue(PrefsAttribute::MusicStatus, false);
+  audio->ChangeBgMusic(audio->GetCommonAudioClip(CommonSound::ButtonClick));
+  EXPECT_FALSE(music->isPlaying()) << "and the music switch music";
+}
+
 TEST_F(AudioHandlerTest, MusicSwitchOffLeavesTheNewClipOnThePausedSource) {
   game::PlayerPrefsHandler::SetPrefValue(PrefsAttribute::MusicStatus, false);
   plugin->PlayDefaultBgMusic();

@@ -74,6 +74,12 @@ void CatmullRomPath::Locate(float distance, int& segment, float& t) const {
   t = std::clamp(sample / kSamplesPerSegment - static_cast<float>(segment), 0.0f, 1.0f);
 }
 
+float CatmullRomPath::DistanceAtPoint(int i) const {
+  if (lengths_.empty()) return 0;
+  size_t at = static_cast<size_t>(std::clamp(i, 0, segmentCount())) * kSamplesPerSegment;
+  return lengths_[std::min(at, lengths_.size() - 1)];
+}
+
 Vector3 CatmullRomPath::PointAtDistance(float distance) const {
   int segment;
   float t;
@@ -91,16 +97,85 @@ Vector3 CatmullRomPath::DirectionAtDistance(float distance) const {
   return Vec3::Normalized(d);
 }
 
-std::vector<Vector3> Spline::WorldPoints() const {
+namespace {
+// One entry per control point: each live control transform through `ofTransform` when there are
+// control transforms, else each local point (by index) through `ofPoint`.
+template <class T, class P>
+std::vector<Vector3> EachControl(const Spline& s, T ofTransform, P ofPoint) {
   std::vector<Vector3> out;
-  if (!controlPoints.empty()) {
-    for (const auto& c : controlPoints)
-      if (Transform* t = c.get()) out.push_back(t->position());
+  if (!s.controlPoints.empty()) {
+    for (const auto& c : s.controlPoints)
+      if (Transform* t = c.get()) out.push_back(ofTransform(t));
     return out;
   }
-  out.reserve(points.size());
-  for (Vector3 p : points) out.push_back(transform()->TransformPoint(p));
+  out.reserve(s.points.size());
+  for (size_t i = 0; i < s.points.size(); ++i) out.push_back(ofPoint(i));
   return out;
+}
+}  // namespace
+
+void Spline::AddPoint(Vector3 localPoint, Vector3 up) {
+  upVectors.resize(points.size(), Vector3(0.0f));
+  points.push_back(localPoint);
+  upVectors.push_back(up);
+}
+
+std::vector<Vector3> Spline::WorldUps() const {
+  return EachControl(
+      *this, [](Transform* t) { return t->up(); },
+      [this](size_t i) {
+        Vector3 up = i < upVectors.size() ? upVectors[i] : Vector3(0.0f);
+        return glm::length(up) > 1e-6f ? Vec3::Normalized(transform()->TransformDirection(up)) : Vector3(0.0f);
+      });
+}
+
+Vector3 Spline::GetUpAtDistance(float distance) const {
+  const CatmullRomPath& path = WorldPath();
+  std::vector<Vector3> ups = WorldUps();
+  Vector3 up = transform()->up();
+  int first = -1, last = -1;
+  for (int i = 0; i < static_cast<int>(ups.size()); ++i) {
+    if (glm::length(ups[static_cast<size_t>(i)]) == 0) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first >= 0) {
+    float d = std::clamp(distance, 0.0f, path.length());
+    up = ups[static_cast<size_t>(first)];
+    if (d >= path.DistanceAtPoint(last)) {
+      up = ups[static_cast<size_t>(last)];
+    } else if (d > path.DistanceAtPoint(first)) {
+      // Between two anchors: turn by the share of the distance between them.
+      int a = first;
+      for (int i = first + 1; i <= last; ++i) {
+        if (glm::length(ups[static_cast<size_t>(i)]) == 0) continue;
+        float da = path.DistanceAtPoint(a), db = path.DistanceAtPoint(i);
+        if (d <= db) {
+          up = Vec3::Slerp(ups[static_cast<size_t>(a)], ups[static_cast<size_t>(i)], db > da ? (d - da) / (db - da) : 1.0f);
+          break;
+        }
+        a = i;
+      }
+    }
+  }
+  Vector3 along = path.DirectionAtDistance(distance);
+  Vector3 square = up - glm::dot(up, along) * along;
+  if (glm::length(square) < 1e-5f) {
+    // Travelling along the up itself: any direction square to the path will do, the same each time.
+    square = glm::cross(along, std::abs(along.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1));
+  }
+  return Vec3::Normalized(square);
+}
+
+Quaternion Spline::GetRotationAtDistance(float distance) const {
+  Vector3 along = WorldPath().DirectionAtDistance(distance);
+  if (glm::length(along) < 1e-6f) return transform()->rotation();
+  return Quat::LookRotation(along, GetUpAtDistance(distance));
+}
+
+std::vector<Vector3> Spline::WorldPoints() const {
+  return EachControl(
+      *this, [](Transform* t) { return t->position(); }, [this](size_t i) { return transform()->TransformPoint(points[i]); });
 }
 
 const CatmullRomPath& Spline::WorldPath() const {
@@ -156,7 +231,12 @@ void SplineController::Place() {
   const CatmullRomPath& p = path();
   Vector3 at = p.PointAtDistance(position_);
   transform()->set_position(at);
-  if (orientToPath) {
+  if (orientToPath3D) {
+    Vector3 d = p.DirectionAtDistance(position_);
+    // The lead-in (when joining) comes before the spline's own distances.
+    float lead = std::max(0.0f, p.length() - spline_->length());
+    if (glm::length(d) > 1e-6f) transform()->set_rotation(Quat::LookRotation(d, spline_->GetUpAtDistance(position_ - lead)));
+  } else if (orientToPath) {
     Vector3 d = p.DirectionAtDistance(position_);
     if (d.x != 0 || d.y != 0) transform()->set_rotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * Mathf::Rad2Deg));
   }

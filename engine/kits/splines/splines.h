@@ -2,6 +2,11 @@
 // Uniform Catmull-Rom splines through control points, measured by length, and a controller
 // that moves its object along one at a set speed (world units per second).
 //
+// Up vectors: control points may carry an up direction (an orientation anchor); the up at a
+// distance turns evenly (by distance) from one anchor's up to the next, held past the first
+// and last anchors, and is made square to the direction of travel. Without anchors it is the
+// spline object's own up (control transforms: each transform's up is its anchor).
+//
 // Between control points k and k+1 the curve is the uniform Catmull-Rom segment of points
 // k-1..k+2. An open spline's missing outer neighbours are mirrored (P[-1] = 2 P[0] - P[1]), so it
 // starts and ends on its first and last points heading along the end segments; a closed one
@@ -35,9 +40,13 @@ class CatmullRomPath {
   int segmentCount() const;
   // The point at t of segment `segment` (held to the segments there are).
   Vector3 SegmentPoint(int segment, float t) const;
+  // Distance along the path of control point i (the closing point of a closed path is
+  // segmentCount()).
+  float DistanceAtPoint(int i) const;
+  // Control point i, with the mirrored or wrapped neighbours past the ends.
+  Vector3 Control(int i) const;
 
  private:
-  Vector3 Control(int i) const;
   // Segment and t at a distance.
   void Locate(float distance, int& segment, float& t) const;
   std::vector<Vector3> points_;
@@ -52,13 +61,25 @@ class Spline : public Behaviour {
  public:
   std::vector<Ref<Transform>> controlPoints;
   std::vector<Vector3> points;
+  // Up directions of `points` in the spline's own space, by index; a zero (or missing) entry
+  // is not an anchor.
+  std::vector<Vector3> upVectors;
   bool closed = false;
 
   void AddPoint(Vector3 localPoint) { points.push_back(localPoint); }
+  // A point that is an orientation anchor with `up` (own space).
+  void AddPoint(Vector3 localPoint, Vector3 up);
   void ClearPoints() {
     points.clear();
+    upVectors.clear();
     controlPoints.clear();
   }
+  // World up at a distance along the path, square to the direction of travel there.
+  Vector3 GetUpAtDistance(float distance) const;
+  // World rotation there: forward along the path, up as GetUpAtDistance.
+  Quaternion GetRotationAtDistance(float distance) const;
+  // World up of each control point that is an anchor (zero for the others).
+  std::vector<Vector3> WorldUps() const;
   // Control points in world space (dead control transforms are left out).
   std::vector<Vector3> WorldPoints() const;
   // The curve as it stands now in the world.
@@ -87,6 +108,9 @@ class SplineController : public Behaviour {
   bool joinFromCurrentPosition = false;
   // Turn the object's x axis along the direction of travel (in the x-y plane).
   bool orientToPath = false;
+  // Turn the object's forward along the path in 3D, its up to the spline's up there (wins over
+  // orientToPath).
+  bool orientToPath3D = false;
   Event<> onEndReached;
 
   Spline* spline() const { return spline_.get(); }

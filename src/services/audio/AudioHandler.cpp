@@ -15,6 +15,11 @@ void AudioHandler::Start() {
   _bgAudioSource = sources.size() > 0 ? sources[0] : nullptr;
   _soundsAudioSource = sources.size() > 1 ? sources[1] : nullptr;
   if (_bgAudioSource) _bgAudioSource->volume = 0.85f;
+  // Music and effects play through the app's mixer groups unless the scene routed them.
+  if (_bgAudioSource && !_bgAudioSource->outputAudioMixerGroup)
+    _bgAudioSource->outputAudioMixerGroup = engine::AudioMixer::Music();
+  if (_soundsAudioSource && !_soundsAudioSource->outputAudioMixerGroup)
+    _soundsAudioSource->outputAudioMixerGroup = engine::AudioMixer::Effects();
 }
 
 void AudioHandler::PlaySound(engine::AudioClip* clip) {

@@ -4,17 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/harness.h"
+#include "expect_near.h"
 
 using namespace engine;
 using namespace engine::splines;
 
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(CatmullRom, SegmentRunsThroughItsInnerPointsWithTheirNeighboursTangents) {
   Vector3 p0{-1, 1, 0}, p1{0, 0, 0}, p2{2, 0, 0}, p3{3, 2, 0};

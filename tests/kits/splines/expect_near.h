@@ -1,0 +1,11 @@
+#pragma once
+// Vector comparison for the spline tests.
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+
+inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
