@@ -196,6 +196,8 @@ void CameraBrain::LateUpdate() {
       BlendDefinition blend = BlendFor(active_.get(), live);
       // A first camera, or a cut: straight there. Else from where the camera is now.
       if (live && hasOutput_ && !blend.isCut()) {
+        // Mid-blend the camera is at a mix of two: that mix is frozen and blended from.
+        blendFromCam_ = blending_ || wasOverridden_ ? nullptr : active_.get();
         blending_ = true;
         blendFrom_ = output_;
         blend_ = blend;
@@ -209,6 +211,8 @@ void CameraBrain::LateUpdate() {
     if (live) {
       const CameraState& s = live->UpdateCameraState(dt);
       if (blending_) {
+        if (VirtualCamera* from = blendFromCam_.get(); from && from != live && from->isActiveAndEnabled())
+          blendFrom_ = from->UpdateCameraState(dt);
         blendElapsed_ += dt;
         out = CameraState::Lerp(blendFrom_, s, blend_.Weight(blendElapsed_ / blend_.time));
         if (blendElapsed_ >= blend_.time) blending_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A camera rig: virtual cameras say where the real camera should be; the brain on the real
 // camera follows the live one (the highest priority; of equals, the last enabled) after every
-// frame's updates, blending from where it was whenever the live camera changes. Each virtual
+// frame's updates, blending whenever the live camera changes: from the outgoing camera as it
+// goes on moving (while it stays enabled), else from where the camera was at the change. Each virtual
 // camera works out its state in stages, and extensions on its object may change the state
 // after each stage:
 //   Body      the position: the follow target (plus the framing's tracked-object offset) plus
@@ -156,8 +157,10 @@ class CameraBrain : public Behaviour {
   Ref<VirtualCamera> active_;
   CameraState output_;
   bool hasOutput_ = false;
-  // A blend from a frozen pose (where the camera was at the switch) to the live camera.
+  // A blend to the live camera from the outgoing one (`blendFromCam_` while it is enabled),
+  // else from a frozen pose: where the camera was at the switch.
   bool blending_ = false;
+  Ref<VirtualCamera> blendFromCam_;
   CameraState blendFrom_;
   BlendDefinition blend_;
   float blendElapsed_ = 0;

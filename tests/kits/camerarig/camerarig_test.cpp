@@ -143,6 +143,25 @@ TEST_F(Blends, ASwitchBlendsFromWhereTheCameraIsAndASecondSwitchStartsFromMidWay
   EXPECT_FALSE(brain->IsBlending());
 }
 
+TEST_F(Blends, TheOutgoingCameraKeepsMovingDuringTheBlendWhileItStaysEnabled) {
+  brain->SetDefaultBlend(BlendDefinition::Style::Linear, 1);
+  auto* hole = GameObject::Create("Hole")->transform();
+  a->follow = hole;
+  a->followOffset = {0, 0, -10};
+  h.Step();
+  b->priority = 20;
+  hole->set_position({-8, 0, 0});
+  h.Step();
+  EXPECT_FLOAT_EQ(X(), -8 + (10 - -8) * 0.25f) << "from A where it is now";
+  hole->set_position({-4, 0, 0});
+  h.Step();
+  EXPECT_FLOAT_EQ(X(), -4 + (10 - -4) * 0.5f);
+  a->set_enabled(false);
+  hole->set_position({-20, 0, 0});
+  h.Step();
+  EXPECT_FLOAT_EQ(X(), -4 + (10 - -4) * 0.75f) << "a disabled camera stays where it was last";
+}
+
 TEST_F(Blends, ACustomBlendForThePairWinsOverTheDefault) {
   brain->SetDefaultBlend(BlendDefinition::Style::EaseInOut, 1);
   brain->customBlends.push_back({"A", "B", {BlendDefinition::Style::Cut, 0}});
