@@ -53,16 +53,7 @@ void FoodPopGameHandler::ChangeTheSprite(SpriteRenderer* currentSpriteRenderer) 
 
 void FoodPopGameHandler::OnFollowerBurst() {
   if (_finished) return;
-  if (static_cast<size_t>(_bursts) < stars.size()) {
-    if (SpriteRenderer* star = stars[static_cast<size_t>(_bursts)].get()) {
-      star->set_sprite(filledStar);
-      star->set_color(Color::white());
-      tween::Kill(star->transform(), true);
-      tween::PunchScale(star->transform(), {0.5f, 0.5f, 0.0f}, 0.5f, 5, 0.5f);
-    }
-  }
-  ++_bursts;
-  if (static_cast<size_t>(_bursts) >= stars.size()) FinishRound();
+  if (!starRow || starRow->Fill()) FinishRound();
 }
 
 void FoodPopGameHandler::FinishRound() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "minigame/MiniGame.h"
+#include "templates/helpers/Rewards.h"
 #include "templates/tapping/TappingGameHandler.h"
 #include "templates/tapping/TappingGamePathFollower.h"
 
@@ -16,8 +17,7 @@ class FoodPopGameHandler : public MavoBase::GameTemplates::TappingGame::Scripts:
   // The bubble the child taps to begin; shown when the round starts.
   engine::Ref<engine::GameObject> starter;
   // One star per burst to win, left to right.
-  std::vector<engine::Ref<engine::SpriteRenderer>> stars;
-  std::shared_ptr<engine::Sprite> filledStar;
+  engine::Ref<MavoBase::GameTemplates::UtilityScripts::StarRow> starRow;
   static constexpr float EndDelaySeconds = 1.5f;
 
   void Awake() override;
@@ -25,7 +25,7 @@ class FoodPopGameHandler : public MavoBase::GameTemplates::TappingGame::Scripts:
   void OnStarterTapped();
   // A follower burst: the next star fills; the last one ends the round.
   void OnFollowerBurst();
-  int Bursts() const { return _bursts; }
+  int Bursts() const { return starRow ? starRow->filled() : 0; }
   bool Finished() const { return _finished; }
 
  protected:
@@ -35,7 +35,6 @@ class FoodPopGameHandler : public MavoBase::GameTemplates::TappingGame::Scripts:
   void ShowStarter();
   void FinishRound();
   engine::Ref<MavoBase::Core::Scripts::MiniGame> _miniGame;
-  int _bursts = 0;
   bool _finished = false;
 };
 

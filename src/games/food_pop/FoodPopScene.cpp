@@ -6,8 +6,7 @@
 
 #include "games/food_pop/FoodPopGame.h"
 #include "minigame/GameSequenceHandler.h"
-#include "templates/helpers/AnchorToSide.h"
-#include "templates/helpers/WorldSpaceLayoutGroups.h"
+#include "templates/helpers/Rewards.h"
 #include "engine/input/event_system.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/kits/splines/splines.h"
@@ -15,7 +14,6 @@
 #include "engine/render/art.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -54,34 +52,6 @@ const std::vector<std::vector<Vector3>>& Paths() {
 
 Gradient TrailOf(Color c) {
   return Gradient({{c, 0.0f}, {Color(1, 1, 1, 1), 1.0f}}, {{0.85f, 0.0f}, {0.0f, 1.0f}});
-}
-
-ParticleSystem* Particles(const char* name, Transform* parent, int count, float speed, float size, Color a, Color b) {
-  auto* g = GameObject::Create(name, parent);
-  auto* ps = g->AddComponent<ParticleSystem>();
-  ps->main.playOnAwake = false;
-  ps->main.loop = false;
-  ps->main.duration = 0.8f;
-  ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
-  ps->main.startLifetime = MinMaxCurve(0.4f, 0.8f);
-  ps->main.startSpeed = MinMaxCurve(speed * 0.5f, speed);
-  ps->main.startSize = MinMaxCurve(size * 0.6f, size);
-  ps->main.startColor = MinMaxGradient(a, b);
-  ps->emission.rateOverTime = 0.0f;
-  ps->emission.bursts = {ParticleBurst(0.0f, MinMaxCurve(static_cast<float>(count)))};
-  ps->shape.shapeType = ParticleSystemShapeType::Circle;
-  ps->shape.radius = 0.3f;
-  ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.color = Gradient({{Color::white(), 0.0f}, {Color::white(), 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
-  ps->set_sortingLayerName("Foreground");
-  ps->sortingOrder = 100;
-  // Little stars rather than squares.
-  if (auto star = Art::GetPixels("icon.star", {48, 48})) {
-    auto material = std::make_shared<Material>(*ps->sharedMaterial());
-    material->set_mainTexture(star->texture());
-    ps->set_sharedMaterial(material);
-  }
-  return ps;
 }
 
 // A drifting food: its picture answers a finger as soon as it touches it.
@@ -149,25 +119,12 @@ GameObject* BuildRound(Transform* parent, const Round& r, const std::vector<Ref<
                              TrailOf(Color(0.35f, 0.75f, 1.0f, 1)), TrailOf(Color(0.55f, 0.85f, 0.3f, 1)),
                              TrailOf(Color(1.0f, 0.85f, 0.2f, 1))};
   handler->SetParticles(
-      Particles("Sparkle", g->transform(), 10, 2.5f, 0.3f, Color(1, 1, 0.6f, 1), Color(1, 0.85f, 0.3f, 1)),
-      Particles("Burst", g->transform(), 30, 4.0f, 0.5f, Color(1, 0.5f, 0.2f, 1), Color(1, 0.9f, 0.3f, 1)));
+      U::StarBurst("Sparkle", g->transform(), 10, 2.5f, 0.3f, Color(1, 1, 0.6f, 1), Color(1, 0.85f, 0.3f, 1)),
+      U::StarBurst("Burst", g->transform(), 30, 4.0f, 0.5f, Color(1, 0.5f, 0.2f, 1), Color(1, 0.9f, 0.3f, 1)));
   handler->starter = Starter(g->transform(), handler, r.starterPicture);
 
   // The row of stars at the top that fills with every burst.
-  auto* row = GameObject::Create("Stars", g->transform());
-  row->AddComponent<U::WorldSpaceHorizontalLayoutGroup>()->_itemSize = 1.2f;
-  auto* anchor = row->AddComponent<U::AnchorToSide>();
-  anchor->_anchorY = U::AnchorToSide::AnchorY::Top;
-  // Below the banner and the game screen's buttons.
-  anchor->_offset = {0, -1.55f};
-  handler->filledStar = Art::GetFitted("icon.star", {1.0f, 1.0f});
-  for (int i = 0; i < kStars; ++i) {
-    auto* star = GameObject::Create("Star" + std::to_string(i + 1), row->transform())->AddComponent<SpriteRenderer>();
-    star->set_sprite(handler->filledStar);
-    star->set_color(Color(0.25f, 0.2f, 0.3f, 0.45f));
-    star->set_sortingLayerName("Foreground");
-    handler->stars.emplace_back(star);
-  }
+  handler->starRow = U::StarRow::Build(g->transform(), kStars);
   g->SetActive(false);
   return g;
 }

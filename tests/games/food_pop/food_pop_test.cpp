@@ -78,14 +78,14 @@ TEST_F(FoodPop, EachBurstFillsAStarAndTheLastEndsTheRoundOnceAfterAPause) {
   int completions = 0;
   miniGame->onGameComplete.AddListener(round, [&] { ++completions; });
   round->OnStarterTapped();
-  const size_t stars = round->stars.size();
+  const size_t stars = round->starRow->stars.size();
   ASSERT_EQ(stars, 4u);
   for (size_t i = 0; i < stars; ++i) {
     ASSERT_TRUE(PopOne(round)) << "burst " << i + 1;
     EXPECT_EQ(round->Bursts(), static_cast<int>(i + 1));
-    EXPECT_EQ(round->stars[i]->sprite(), round->filledStar);
-    EXPECT_EQ(round->stars[i]->color(), Color::white());
-    if (i + 1 < stars) EXPECT_NE(round->stars[i + 1]->color(), Color::white());
+    EXPECT_EQ(round->starRow->stars[i]->sprite(), round->starRow->filledStar);
+    EXPECT_EQ(round->starRow->stars[i]->color(), Color::white());
+    if (i + 1 < stars) EXPECT_NE(round->starRow->stars[i + 1]->color(), Color::white());
   }
   EXPECT_TRUE(round->Finished());
   h.Advance(FoodPopGameHandler::EndDelaySeconds - 0.1);
@@ -102,7 +102,7 @@ TEST_F(FoodPop, ThreeRoundsPlayThroughToTheEndOfTheSequence) {
     ASSERT_TRUE(h.StepUntilReal([&] { return (round = Round(name)) && round->starter && round->starter->activeInHierarchy(); }))
         << name;
     round->OnStarterTapped();
-    for (size_t i = 0; i < round->stars.size(); ++i) ASSERT_TRUE(PopOne(round)) << name << " burst " << i + 1;
+    for (size_t i = 0; i < round->starRow->stars.size(); ++i) ASSERT_TRUE(PopOne(round)) << name << " burst " << i + 1;
   }
   EXPECT_TRUE(h.StepUntilReal([&] { return h.LogContains("Sequence Over"); }, 60));
 }
