@@ -130,18 +130,8 @@ int main(int argc, char** argv) {
   // Pictures saved to the gallery stay in the run's folder, never in the user's own. Mesa's software
   // rasterizer gets one worker: the app's own thread waits while it draws, so a run keeps to the one
   // processor its test declares.
-  auto play = [&] {
-    return engine::test::RunProcess(
-        args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=1"}, .workDir = out.string()});
-  };
-  auto run = play();
-  // LeakSanitizer's exit scan itself crashes now and then (a fault of the sanitizer runtime after the
-  // app has finished, not a leak it found): that one failure, and no other, is played once more.
-  if (run.exitCode != 0 && run.err.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
-    std::fprintf(stderr, "e2e: the leak sanitizer crashed in its own exit scan; the run is played once more\n");
-    if (!prepare()) return 1;
-    run = play();
-  }
+  auto run = engine::test::RunProcess(
+      args, {.env = {"XDG_PICTURES_DIR=" + (out / "Pictures").string(), "LP_NUM_THREADS=1"}, .workDir = out.string()});
   if (run.exitCode != 0) {
     std::fprintf(stderr, "%s", run.err.c_str());
     Fail("the app exited with " + std::to_string(run.exitCode) + ", not 0");
