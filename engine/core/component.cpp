@@ -2,13 +2,30 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/hierarchy_version.h"
+#include "engine/core/hook_count.h"
 #include "engine/core/log.h"
 #include "engine/core/detail/runtime_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
-Component::~Component() = default;
+namespace detail {
+namespace {
+int g_livePhysics2D = 0;
+int g_livePhysics3D = 0;
+}  // namespace
+
+void CountHooks(uint32_t hooks, int by) {
+  if (hooks & kHookPhysics2D) g_livePhysics2D += by;
+  if (hooks & kHookPhysics3D) g_livePhysics3D += by;
+}
+
+int LiveWithHook(Hook physicsHook) {
+  return physicsHook == kHookPhysics2D ? g_livePhysics2D : physicsHook == kHookPhysics3D ? g_livePhysics3D : 0;
+}
+}  // namespace detail
+
+Component::~Component() { detail::CountHooks(hooks_, -1); }
 
 namespace detail {
 uint32_t NewComponentTypeId() {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/hierarchy_version.h"
+#include "engine/core/hook_count.h"
 #include "engine/core/log.h"
 #include "engine/core/detail/runtime_state.h"
 #include "engine/core/scene.h"
@@ -155,6 +156,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks, u
   raw->typeId_ = typeId;
   raw->seq_ = detail::g_creationSeq++;
   raw->hooks_ = hooks;
+  detail::CountHooks(hooks, +1);
   components_.push_back(std::move(c));
   detail::HierarchyChanged();
   Runtime::Get().OnComponentAttached(raw);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/hook_count.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -80,7 +81,6 @@ void Refresh(phys2d::ReceiverCache& rc, GameObject* go) {
 }  // namespace
 
 Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
-  world_->SetContactListener(this);
   world_->SetContactFilter(this);
   world_->SetDestructionListener(this);
   std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
@@ -678,6 +678,13 @@ void Physics2DSystem::FixedStep() {
     b->SetLinearVelocity(B2((rb->moveTarget_ - V2(b->GetPosition())) / dt));
   }
   begun_.clear();
+  // Box2D reports every solved contact to a listener; only an enter message reads what the
+  // listener records, so without anyone to hear one there is none.
+  b2ContactListener* listener = detail::LiveWithHook(detail::kHookPhysics2D) > 0 ? this : nullptr;
+  if (listener != listening_) {
+    listening_ = listener;
+    world_->SetContactListener(listener);
+  }
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& m : moves_) {
     Rigidbody2D* rb = m.rb.get();

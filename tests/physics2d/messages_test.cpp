@@ -107,6 +107,33 @@ TEST_F(Physics2DMessages, CollisionCarriesContactsNormalsAndImpactVelocity) {
   EXPECT_GT(j->collisions.back().contacts[0].normalImpulse, 0.0f);
 }
 
+// The impact velocity comes from the contact's begin, whenever the one who hears it arrived: at
+// the start, partway down (the world stepped with no one listening), or after an earlier
+// listener was destroyed.
+TEST_F(Physics2DMessages, ImpactVelocityIsRightHoweverLateTheListenerArrives) {
+  float x = 0;
+  for (int late : {0, 20, -20}) {
+    SCOPED_TRACE(late);
+    x += 30;  // each case on a floor of its own, the others long at rest
+    Box("floor", {x, -0.5f}, {10, 1});
+    auto* crate = Box("crate", {x, 2}, {1, 1});
+    Body(crate);
+    if (late < 0) {
+      Destroy(Listen(crate->gameObject()));
+      h.Step(-late);
+    } else {
+      h.Step(late);
+    }
+    auto* j = Listen(crate->gameObject());
+    ASSERT_TRUE(h.StepUntil([&] { return !j->log.empty(); }, 2.0));
+    ASSERT_EQ(j->log.front(), "crate.CollisionEnter(floor)");
+    EXPECT_GT(j->collisions.front().relativeVelocity.y, 5.0f);
+    EXPECT_LT(j->collisions.front().relativeVelocity.y, 6.0f);
+    Destroy(j);  // the next case starts with no one listening
+    h.Step();
+  }
+}
+
 TEST_F(Physics2DMessages, DisablingAColliderSendsExitAtOnceAndEnablingItFindsTheContactAgain) {
   RestingScene();
   h.Step();

@@ -178,6 +178,7 @@ class Physics2DSystem final : public System,
   std::vector<int> freePairs_;
   uint32_t stamp_ = 0;
   std::vector<Begun> begun_;
+  b2ContactListener* listening_ = nullptr;  // what the world reports contacts to
   std::vector<Event> queue_;
   uint32_t matrix_[32];
   uint32_t queryMark_ = 0;
