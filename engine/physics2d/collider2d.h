@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/pair_pool.h"
 
 class b2Body;
 class b2Fixture;
@@ -152,8 +153,7 @@ class Collider2D : public Behaviour {
   std::vector<b2Fixture*> fixtures_;
   float shapeKey_[6] = {};
   int layer_ = 0;
-  int pairHead_ = -1;  // live contacts: a list through the system's pair pool
-  int pairCount_ = 0;
+  detail::PairLinks pairs_;  // live contacts: a list through the system's pair pool
   int dirty_ = -1;  // in the system's list of colliders to sync
   uint32_t queryMark_ = 0;
   Vector3 holderPos_{0.0f};

@@ -96,8 +96,7 @@ Physics2DSystem::~Physics2DSystem() {
     c->fixtures_.clear();
     c->body_ = c->holder_ = nullptr;
     c->rb_ = nullptr;
-    c->pairHead_ = -1;
-    c->pairCount_ = 0;
+    c->pairs_ = {};
     c->dirty_ = -1;
   }
   for (Rigidbody2D* rb : bodies_) {
@@ -183,7 +182,6 @@ void Physics2DSystem::Enable(Collider2D* c) {
   if (pairs_.capacity() < 2 * colliders_.size()) {
     size_t room = 3 * colliders_.size();
     pairs_.reserve(room);
-    freePairs_.reserve(room);
     memo_.reserve(room);
     memoNext_.reserve(room);
     begun_.reserve(room);
@@ -230,14 +228,14 @@ void Physics2DSystem::Detach(Collider2D* c) {
 void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
   if (c->index_ < 0) return;
   std::vector<Event> exits;
-  while (c->pairHead_ >= 0) {
-    int i = c->pairHead_;
+  while (c->pairs_.head >= 0) {
+    int i = c->pairs_.head;
     const Pair& p = pairs_[static_cast<size_t>(i)];
     if (deliver) {
       exits.push_back({Phase::Exit, p.trigger, Ref<Collider2D>(p.ra), Ref<Collider2D>(p.rb), p.key, -1, p.ra->creationOrder(), p.rb->creationOrder(),
                        RelativeVelocity(p.ra, p.rb), {}});
     }
-    RemovePair(i);
+    pairs_.Remove(i);
   }
   Detach(c);
   Unmark(c);
@@ -253,67 +251,12 @@ void Physics2DSystem::Disable(Collider2D* c, bool deliver) {
   for (const Event& e : exits) Deliver(e);
 }
 
-int Physics2DSystem::FindPair(const Collider2D* a, const Collider2D* b) const {
-  const Collider2D* few = a->pairCount_ <= b->pairCount_ ? a : b;
-  for (int i = few->pairHead_; i >= 0;) {
-    const Pair& p = pairs_[static_cast<size_t>(i)];
-    if (p.ra == a && p.rb == b) return i;
-    i = p.next[Side(p, few)];
-  }
-  return -1;
-}
-
 int Physics2DSystem::AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool trigger) {
-  int i;
-  if (!freePairs_.empty()) {
-    i = freePairs_.back();
-    freePairs_.pop_back();
-  } else {
-    i = static_cast<int>(pairs_.size());
-    pairs_.emplace_back();
-  }
+  int i = pairs_.Add(a, b, key);
   Pair& p = pairs_[static_cast<size_t>(i)];
-  p.ra = a;
-  p.rb = b;
-  p.key = key;
   p.stamp = stamp_;
-  p.live = true;
   p.trigger = trigger;
-  p.event = -1;
-  // In front of both colliders' lists: no allocation as contacts come and go.
-  for (int side = 0; side < 2; ++side) {
-    Collider2D* c = side == 0 ? a : b;
-    p.prev[side] = -1;
-    p.next[side] = c->pairHead_;
-    if (c->pairHead_ >= 0) {
-      Pair& head = pairs_[static_cast<size_t>(c->pairHead_)];
-      head.prev[Side(head, c)] = i;
-    }
-    c->pairHead_ = i;
-    ++c->pairCount_;
-  }
   return i;
-}
-
-void Physics2DSystem::RemovePair(int i) {
-  Pair& p = pairs_[static_cast<size_t>(i)];
-  for (int side = 0; side < 2; ++side) {
-    Collider2D* c = side == 0 ? p.ra : p.rb;
-    if (!c) continue;
-    if (p.prev[side] >= 0) {
-      Pair& before = pairs_[static_cast<size_t>(p.prev[side])];
-      before.next[Side(before, c)] = p.next[side];
-    } else {
-      c->pairHead_ = p.next[side];
-    }
-    if (p.next[side] >= 0) {
-      Pair& after = pairs_[static_cast<size_t>(p.next[side])];
-      after.prev[Side(after, c)] = p.prev[side];
-    }
-    --c->pairCount_;
-  }
-  p = Pair{};
-  freePairs_.push_back(i);
 }
 
 bool Physics2DSystem::PairLive(const Event& e) const {
@@ -342,11 +285,7 @@ void Physics2DSystem::Rebuild(Collider2D* c) {
 
 void Physics2DSystem::SetSensor(Collider2D* c) {
   for (b2Fixture* f : c->fixtures_) f->SetSensor(c->isTrigger_);
-  for (int i = c->pairHead_; i >= 0;) {
-    Pair& p = pairs_[static_cast<size_t>(i)];
-    p.recheck = true;
-    i = p.next[Side(p, c)];
-  }
+  for (int i = PairPool::First(c); i >= 0; i = pairs_.Next(i, c)) pairs_[static_cast<size_t>(i)].recheck = true;
 }
 
 Affine2 Physics2DSystem::ShapeMatrix(const Collider2D* c) const {
@@ -749,7 +688,7 @@ void Physics2DSystem::UpdatePairs() {
     Pair& p = pairs_[i];
     if (!p.live || p.stamp == stamp_) continue;
     Queue(Phase::Exit, p.trigger, p.ra, p.rb, p.key, -1);
-    RemovePair(static_cast<int>(i));
+    pairs_.Remove(static_cast<int>(i));
   }
   std::stable_sort(queue_.begin(), queue_.end(), [](const Event& x, const Event& y) {
     return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
@@ -796,7 +735,7 @@ int Physics2DSystem::Touch(Collider2D* x, Collider2D* y, b2Contact* contact) {
   Collider2D* a = x->creationOrder() < y->creationOrder() ? x : y;
   Collider2D* b = a == x ? y : x;
   bool trigger = a->isTrigger_ || b->isTrigger_;
-  int i = FindPair(a, b);
+  int i = pairs_.Find(a, b);
   if (i < 0) {
     uint64_t key = KeyOf(a, b);
     i = AddPair(a, b, key, trigger);

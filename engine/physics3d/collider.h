@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/pair_pool.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -141,7 +142,7 @@ class Collider : public Behaviour {
   Quaternion relRot_{1, 0, 0, 0};
   uint64_t version_ = 0;  // transform world version last synced
   int dirty_ = -1;        // in the system's list of moved colliders
-  std::vector<int> pairs_;
+  detail::PairLinks pairs_;  // live contacts: a list through the system's pair pool
   uint32_t queryMark_ = 0;
   phys3d::ReceiverCache receivers_;
 };

@@ -127,7 +127,7 @@ Physics3DSystem::~Physics3DSystem() {
     c->index_ = -1;
     c->rb_ = nullptr;
     c->child_ = -1;
-    c->pairs_.clear();
+    c->pairs_ = {};
   }
   for (Rigidbody* rb : bodies_) {
     delete rb->body_;
@@ -267,9 +267,6 @@ void Physics3DSystem::Enable(Collider* c) {
   c->index_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
   c->layer_ = c->gameObject()->layer();
-  // Room for the contacts of a collider in a pile, so that contacts coming and going within it
-  // need no allocation during steps.
-  c->pairs_.reserve(8);
   c->transform()->Watch(detail::kWatchPhysics3D);
   if (c->kind() == ColliderKind::Mesh) meshColliders_.push_back(static_cast<MeshCollider*>(c));
   Attach(c);
@@ -367,14 +364,14 @@ void Physics3DSystem::Detach(Collider* c) {
 void Physics3DSystem::Disable(Collider* c, bool deliver) {
   if (c->index_ < 0) return;
   std::vector<Event> exits;
-  while (!c->pairs_.empty()) {
-    int i = c->pairs_.back();
+  while (c->pairs_.head >= 0) {
+    int i = c->pairs_.head;
     const Pair& p = pairs_[static_cast<size_t>(i)];
     if (deliver) {
       exits.push_back({Phase::Exit, p.trigger, p.a, p.b, p.key, -1, p.ra->creationOrder(), p.rb->creationOrder(),
                        VelocityOf(p.rb, false) - VelocityOf(p.ra, false), Vector3(0.0f), 0, 0});
     }
-    RemovePair(i);
+    pairs_.Remove(i);
   }
   Detach(c);
   Unmark(c);
@@ -733,7 +730,7 @@ void Physics3DSystem::UpdatePairs() {
     Collider* x = ColliderOf(m->getBody0(), p.m_index0);
     Collider* y = ColliderOf(m->getBody1(), p.m_index1);
     // A sleeping contact nobody heard begin stays unheard: the pile at rest costs nothing here.
-    if (asleep && x && y && x->pairs_.empty() && y->pairs_.empty()) continue;
+    if (asleep && x && y && x->pairs_.count == 0 && y->pairs_.count == 0) continue;
     bool touching = false;
     for (int k = 0; k < np && !touching; ++k) touching = m->getContactPoint(k).getDistance() < kTouch;
     if (!touching) continue;
@@ -743,7 +740,7 @@ void Physics3DSystem::UpdatePairs() {
     Pair& p = pairs_[i];
     if (!p.live || p.stamp == stamp_) continue;
     Queue(Phase::Exit, p.trigger, p.ra, p.rb, p.key, -1);
-    RemovePair(static_cast<int>(i));
+    pairs_.Remove(static_cast<int>(i));
   }
   // Pairs in creation order (std::stable_sort would take a buffer each step). Events point at
   // their pair's slot, not the other way, so moving them is safe.
@@ -760,7 +757,7 @@ void Physics3DSystem::Touch(Collider* x, Collider* y, btPersistentManifold* m, b
   Collider* a = x->creationOrder() < y->creationOrder() ? x : y;
   Collider* b = a == x ? y : x;
   bool trigger = a->isTrigger_ || b->isTrigger_;
-  int i = FindPair(a, b);
+  int i = pairs_.Find(a, b);
   if (i < 0) {
     uint64_t key = KeyOf(a, b);
     i = AddPair(a, b, key, trigger);
@@ -805,52 +802,14 @@ int Physics3DSystem::Queue(Phase phase, bool trigger, Collider* a, Collider* b, 
   return static_cast<int>(queue_.size()) - 1;
 }
 
-int Physics3DSystem::FindPair(const Collider* a, const Collider* b) const {
-  const Collider* few = a->pairs_.size() <= b->pairs_.size() ? a : b;
-  for (int i : few->pairs_) {
-    const Pair& p = pairs_[static_cast<size_t>(i)];
-    if (p.ra == a && p.rb == b) return i;
-  }
-  return -1;
-}
-
 int Physics3DSystem::AddPair(Collider* a, Collider* b, uint64_t key, bool trigger) {
-  int i;
-  if (!freePairs_.empty()) {
-    i = freePairs_.back();
-    freePairs_.pop_back();
-  } else {
-    i = static_cast<int>(pairs_.size());
-    pairs_.emplace_back();
-  }
+  int i = pairs_.Add(a, b, key);
   Pair& p = pairs_[static_cast<size_t>(i)];
   p.a = a;
   p.b = b;
-  p.ra = a;
-  p.rb = b;
-  p.key = key;
   p.stamp = stamp_;
-  p.live = true;
   p.trigger = trigger;
-  p.event = -1;
-  a->pairs_.push_back(i);
-  b->pairs_.push_back(i);
   return i;
-}
-
-void Physics3DSystem::RemovePair(int i) {
-  Pair& p = pairs_[static_cast<size_t>(i)];
-  auto drop = [i](std::vector<int>& v) {
-    auto it = std::find(v.begin(), v.end(), i);
-    if (it != v.end()) {
-      *it = v.back();
-      v.pop_back();
-    }
-  };
-  drop(p.ra->pairs_);
-  drop(p.rb->pairs_);
-  p = Pair{};
-  freePairs_.push_back(i);
 }
 
 bool Physics3DSystem::PairLive(const Event& e) const {

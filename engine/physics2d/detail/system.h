@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/pair_pool.h"
 #include "engine/core/runtime.h"
 #include "engine/physics2d/detail/geometry.h"
 #include "engine/physics2d/physics2d.h"
@@ -82,24 +83,18 @@ class Physics2DSystem final : public System,
     Vector2 relativeVelocity;  // b's body minus a's
     std::vector<ContactPoint2D> contacts;  // normals from a towards b
   };
-  // A pair of colliders in contact (ra created first). Pairs live in a pool; each collider
-  // lists the ones it is part of, and a collider leaving the world ends its pairs first.
-  struct Pair {
-    // What each step reads first.
-    Collider2D* ra = nullptr;
-    Collider2D* rb = nullptr;
+  // What a pair of colliders in contact keeps besides the pool's own (ra created first, live,
+  // key). A collider leaving the world ends its pairs first.
+  struct PairData {
     uint32_t stamp = 0;
     int event = -1;  // this step's queued event, if any
-    bool live = false;
     bool trigger = false;
     bool recheck = false;    // a collider's trigger flag changed
     bool receivers = false;  // either side has handlers, as of receiversVersion
     uint64_t receiversVersion = 0;
-    uint64_t key = 0;
-    // Links of ra's list (side 0) and rb's list (side 1) of pairs.
-    int next[2] = {-1, -1};
-    int prev[2] = {-1, -1};
   };
+  using PairPool = detail::PairPool<Collider2D, PairData, &Collider2D::pairs_>;
+  using Pair = PairPool::Pair;
   // A touching contact of the last step and its pair, in the order of Box2D's contact list
   // (which keeps its order from step to step, new contacts going in front).
   struct ContactMemo {
@@ -167,15 +162,11 @@ class Physics2DSystem final : public System,
   };
   std::vector<Move> moves_;
 
-  static int Side(const Pair& p, const Collider2D* c) { return p.ra == c ? 0 : 1; }
-  int FindPair(const Collider2D* a, const Collider2D* b) const;
   int AddPair(Collider2D* a, Collider2D* b, uint64_t key, bool trigger);
-  void RemovePair(int index);
   bool PairLive(const Event& e) const;
 
-  std::vector<Pair> pairs_;
+  PairPool pairs_;
   std::vector<ContactMemo> memo_, memoNext_;
-  std::vector<int> freePairs_;
   uint32_t stamp_ = 0;
   std::vector<Begun> begun_;
   b2ContactListener* listening_ = nullptr;  // what the world reports contacts to

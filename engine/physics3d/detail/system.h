@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/pair_pool.h"
 #include "engine/core/runtime.h"
 #include "engine/physics3d/controllers.h"
 #include "engine/physics3d/physics3d.h"
@@ -136,16 +137,16 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
     int contactStart = 0, contactCount = 0;  // in contacts_, normals from a towards b
     uint32_t seq = 0;  // queue order, for a sort that needs no buffer
   };
-  struct Pair {
+  // What a pair of colliders in contact keeps besides the pool's own (ra created first, live,
+  // key).
+  struct PairData {
     Ref<Collider> a, b;
-    Collider* ra = nullptr;
-    Collider* rb = nullptr;
-    uint64_t key = 0;
     uint32_t stamp = 0;
-    bool live = false;
     bool trigger = false;
     int event = -1;
   };
+  using PairPool = detail::PairPool<Collider, PairData, &Collider::pairs_>;
+  using Pair = PairPool::Pair;
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   // Contact algorithms of the object's pairs go (their manifolds with them) and are made again
@@ -174,9 +175,7 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   bool HasReceivers(Collider* c);
   void ReceiversOf(Collider* c, std::vector<Ref<Behaviour>>& out);
   static uint64_t KeyOf(const Collider* a, const Collider* b);
-  int FindPair(const Collider* a, const Collider* b) const;
   int AddPair(Collider* a, Collider* b, uint64_t key, bool trigger);
-  void RemovePair(int index);
   bool PairLive(const Event& e) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -204,8 +203,7 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   };
   std::vector<Move> moves_;
 
-  std::vector<Pair> pairs_;
-  std::vector<int> freePairs_;
+  PairPool pairs_;
   uint32_t stamp_ = 0;
   std::vector<Event> queue_, delivering_;
   std::vector<ContactPoint> contacts_, sideContacts_;
