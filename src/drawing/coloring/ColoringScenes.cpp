@@ -1,8 +1,11 @@
 #include "drawing/coloring/ColoringScenes.h"
 
+#include <optional>
+
 #include "common/UiBuild.h"
 #include "drawing/coloring/ColoringGameManager.h"
 #include "drawing/coloring/ColoringManager.h"
+#include "minigame/touch/IdleHint.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
@@ -59,11 +62,15 @@ GameObject* Palette(const char* name, Transform* parent, int count, const std::f
   view->gameObject()->AddComponent<RectMask2D>();
   auto* hit = view->gameObject()->AddComponent<Image>();
   hit->color = Color(1, 1, 1, 0.01f);  // takes drags across the whole view
-  UiBuild::ArtImage("Chosen", view->transform(), {0.5f, 0.5f}, {0, 0}, {196, 96}, "ui.ring")->raycastTarget = false;
-  auto* content = UiBuild::Rect("Content", view->transform(), {0.5f, 0.5f}, {0, 0}, {180, 80});
+  // The chosen entry sits near the top, the others below it fill the view.
+  constexpr float kChosenY = -60.0f;
+  UiBuild::ArtImage("Chosen", view->transform(), {0.5f, 1}, {0, kChosenY}, {192, 96}, "ui.ring_wide")->raycastTarget = false;
+  // The snap moves the content from its anchor (the view's top) by whole entries; the entries
+  // carry the offset down to the ring.
+  auto* content = UiBuild::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {180, 80});
   for (int i = 0; i < count; ++i) {
     auto* entry = UiBuild::Rect(("Entry" + std::to_string(i + 1)).c_str(), content->transform(), {0.5f, 0.5f},
-                                {0, -i * kSpacing}, {160, 72});
+                                {0, kChosenY - i * kSpacing}, {160, 72});
     auto* image = entry->gameObject()->AddComponent<Image>();
     fill(image, i);
   }
@@ -165,6 +172,15 @@ void BuildColoringBookScene(Scene&) {
   manager->_coloringManger = painter;
   auto* pages = canvasRt->gameObject()->AddComponent<ColoringBookPages>();
   pages->Painter = painter;
+  // A child who waits is shown where to paint: a tap on the picture.
+  ::game::Common::Scripts::BuildHandTutorial(pictureObj->transform());
+  Ref<ColoringMultipleSprites> picture(painter);
+  canvasRt->gameObject()->AddComponent<::game::Common::Scripts::IdleHint>()->gesture =
+      [picture]() -> std::optional<::game::Common::Scripts::IdleHint::Gesture> {
+    if (!picture || !picture->Loaded() || picture->Filling()) return std::nullopt;
+    const Vector3 p = picture->transform()->position() + Vector3{0.4f, -0.9f, 0};
+    return ::game::Common::Scripts::IdleHint::Gesture{p, p};
+  };
 
   // Tools down the left edge, below the scene's back button.
   manager->_brushTool = ToolButton("BrushTool", canvas, {0, 0.5f}, {90, 170}, 120, "icon.brush", true);

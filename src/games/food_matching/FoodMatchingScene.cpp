@@ -1,13 +1,17 @@
 #include "games/food_matching/FoodMatchingScene.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "minigame/GameSequenceHandler.h"
 #include "templates/matching/MatchingGameBox.h"
 #include "templates/matching/MatchingGameType1To1.h"
 #include "templates/matching/MatchingGameTypeSame.h"
 #include "templates/matching/MatchingMiniGame.h"
+#include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "engine/anim/anim.h"
 #include "engine/core/runtime.h"
@@ -125,6 +129,17 @@ GameObject* BuildRound(Transform* parent, const Round& r, std::mt19937& random) 
     manager->leftColumnTransforms.emplace_back(left->gameObject());
     manager->rightColumnTransforms.emplace_back(right->gameObject());
   }
+  // A child who waits is shown a line from the first box still open to its partner.
+  std::vector<std::pair<Ref<M::MatchingGameBox>, Ref<M::MatchingGameBox>>> pairs;
+  for (size_t i = 0; i < manager->leftColumnTransforms.size(); ++i)
+    pairs.emplace_back(manager->leftColumnTransforms[i]->GetComponent<M::MatchingGameBox>(),
+                       manager->rightColumnTransforms[i]->GetComponent<M::MatchingGameBox>());
+  g->AddComponent<Common::Scripts::IdleHint>()->gesture = [pairs]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    for (const auto& [left, right] : pairs)
+      if (left && right && left->_isEnabled && right->_isEnabled)
+        return Common::Scripts::IdleHint::Gesture{left->transform()->position(), right->transform()->position()};
+    return std::nullopt;
+  };
   std::shared_ptr<Sprite> frame = Art::GetFitted("ui.panel", size);
   if (r.second.empty()) {
     auto* loader = g->AddComponent<M::MatchingGameTypeSame>();
@@ -163,6 +178,8 @@ void BuildFoodMatchingScene(Scene&) {
       {"TreatPairs", 4, {"food.pizza", "food.burger", "food.fries", "food.hot_dog", "food.cake", "food.cupcake", "food.cookie",
                          "food.donut"}, {}},
   };
+  // Beside the sequence, not under it: its children are the rounds.
+  Common::Scripts::BuildHandTutorial();
   auto* handler = root->AddComponent<GameSequenceHandler>();
   handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
   for (const Round& r : rounds) BuildRound(root->transform(), r, random);

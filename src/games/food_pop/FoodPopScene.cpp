@@ -1,10 +1,13 @@
 #include "games/food_pop/FoodPopScene.h"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "games/food_pop/FoodPopGame.h"
+#include "minigame/touch/IdleHint.h"
 #include "minigame/GameSequenceHandler.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/input/event_system.h"
@@ -39,12 +42,13 @@ struct Round {
 };
 
 // Paths that wander over the table and leave by a side; the foods come on from any edge and
-// join them at their first point. They keep below the row of stars.
+// join them at their first point. They keep below the row of stars and clear of the corner
+// buttons.
 const std::vector<std::vector<Vector3>>& Paths() {
   static const std::vector<std::vector<Vector3>> paths = {
       {{-5, 2, 0}, {-1, 2.8f, 0}, {3.5f, 1, 0}, {5, -2, 0}, {1, -3, 0}, {-4, -2, 0}, {-11, -0.5f, 0}},
       {{4.5f, 2.5f, 0}, {0, 0.5f, 0}, {-4.5f, -1, 0}, {-2, -3, 0}, {3, -2.2f, 0}, {11, -1, 0}},
-      {{-3, -2.8f, 0}, {0, 1.8f, 0}, {4.5f, 0.5f, 0}, {1.5f, -2.5f, 0}, {-2.5f, 0.8f, 0}, {-6, 2.6f, 0}, {-11, 2, 0}},
+      {{-3, -2.8f, 0}, {0, 1.8f, 0}, {4.5f, 0.5f, 0}, {1.5f, -2.5f, 0}, {-2.5f, 0.8f, 0}, {-6, 1.2f, 0}, {-11, 0.6f, 0}},
       {{2, -3, 0}, {-5, -0.5f, 0}, {-2, 2.6f, 0}, {2.5f, 2, 0}, {5.5f, -0.5f, 0}, {2, -3, 0}, {0, -8, 0}},
   };
   return paths;
@@ -125,6 +129,22 @@ GameObject* BuildRound(Transform* parent, const Round& r, const std::vector<Ref<
 
   // The row of stars at the top that fills with every burst.
   handler->starRow = U::StarRow::Build(g->transform(), kStars);
+  // A child who waits is shown the bubble to tap, then a food.
+  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
+  Ref<FoodPopGameHandler> self(handler);
+  hint->gesture = [self]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    if (!self || self->Finished()) return std::nullopt;
+    if (self->starter && self->starter->activeInHierarchy()) {
+      const Vector3 p = self->starter->transform()->position();
+      return Common::Scripts::IdleHint::Gesture{p, p};
+    }
+    for (FoodPopFollower* food : FindObjectsOfType<FoodPopFollower>()) {
+      const Vector3 p = food->transform()->position();
+      // One well inside the screen, not one still coming on.
+      if (std::abs(p.x) < 5.0f && std::abs(p.y) < 2.8f) return Common::Scripts::IdleHint::Gesture{p, p};
+    }
+    return std::nullopt;
+  };
   g->SetActive(false);
   return g;
 }
@@ -165,6 +185,8 @@ void BuildFoodPopScene(Scene&) {
         {"ingredient.carrot", "ingredient.tomato", "ingredient.corn"}},
        "food.pizza"},
   };
+  // Beside the sequence, not under it: its children are the rounds.
+  Common::Scripts::BuildHandTutorial();
   auto* handler = root->AddComponent<GameSequenceHandler>();
   handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
   for (const Round& r : rounds) BuildRound(root->transform(), r, curves);

@@ -50,21 +50,22 @@ std::vector<CategoryLook> OfferedCategories(const std::vector<GameData*>& record
 void AddGameButton(Transform* content, GameData* record) {
   auto* tile = RectTransform::Create(record->Name.c_str(), content);
   tile->set_sizeDelta({180, 195});
+  // A portrait card (156 x 195 in the cell): the preview above, the title in its lower band.
   auto* plate = tile->gameObject()->AddComponent<Image>();
-  SetArt(plate, "ui.panel");
+  SetArt(plate, "ui.tile");
   auto* button = tile->gameObject()->AddComponent<GameButton>();
   button->_gameData = record;
-  auto* videoRt = Rect("VideoPlayer", tile->transform(), {0.5f, 0.5f}, {0, 20}, {150, 120});
+  auto* videoRt = Rect("VideoPlayer", tile->transform(), {0.5f, 0.5f}, {0, 22}, {130, 104});
   auto* raw = videoRt->gameObject()->AddComponent<RawImage>();
   raw->raycastTarget = false;
   auto* video = videoRt->gameObject()->AddComponent<VideoPlayer>();
   video->targetTexture = std::make_shared<RenderTexture>(300, 240);
   raw->texture = video->targetTexture;
   button->_videoPlayer = video;
-  auto* title = Rect("TitleObject", tile->transform(), {0.5f, 0}, {0, 30}, {176, 50});
-  Label(title->transform(), record->Title, 24, kBrown, true);
+  auto* title = Rect("TitleObject", tile->transform(), {0.5f, 0}, {0, 24}, {148, 40});
+  Label(title->transform(), record->Title, 20, kBrown, true);
   button->_titleObject = title->gameObject();
-  auto* tag = ArtImage("NewObject", tile->transform(), {1, 1}, {-20, -20}, {64, 64}, "icon.new");
+  auto* tag = ArtImage("NewObject", tile->transform(), {1, 1}, {-28, -18}, {64, 64}, "icon.new");
   tag->raycastTarget = false;
   button->_newObject = tag->gameObject();
   Ref<GameButton> self(button);

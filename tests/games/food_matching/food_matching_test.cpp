@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/testing/harness.h"
 #include "scenes/scenes.h"
+#include "minigame/touch/HandTutorial.h"
 #include "templates/matching/MatchingGameBox.h"
 
 using namespace engine;
@@ -26,4 +27,27 @@ TEST(FoodMatching, TheBoxesShareOneControllerThatEndsWithTheirRun) {
   }
   // Kept by a static it would outlive the engine that made it.
   EXPECT_TRUE(shared.expired());
+}
+
+// A child who waits is shown a line from the first open box towards its partner.
+TEST(FoodMatching, AChildWhoWaitsIsShownTheFirstOpenPair) {
+  test::Harness h;
+  scenes::RegisterAll();
+  ASSERT_TRUE(h.LoadScene("FoodMatching"));
+  auto* tutorial = FindObjectOfType<game::Common::Scripts::HandTutorial>();
+  ASSERT_TRUE(tutorial && tutorial->_hand);
+  GameObject* hand = tutorial->_hand.get();
+  h.Advance(3);
+  EXPECT_FALSE(hand->activeSelf());
+  ASSERT_TRUE(h.StepUntil([&] { return hand->activeSelf(); }, 2.0));
+  GameObject* left = GameObject::Find("LeftBox1");
+  GameObject* right = GameObject::Find("RightBox1");
+  ASSERT_TRUE(left && right);
+  const Vector3 from = left->transform()->position(), to = right->transform()->position();
+  EXPECT_NEAR(hand->transform()->position().x, from.x, 0.3f);
+  h.Advance(0.6);
+  const Vector3 now = hand->transform()->position();
+  // On its way along the line between the two boxes.
+  EXPECT_GT(now.x, from.x + 0.5f);
+  EXPECT_LT(now.x, to.x);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/food_pop/FoodPopGame.h"
+#include "minigame/touch/HandTutorial.h"
 #include "minigame/MiniGame.h"
 #include "engine/kits/splines/splines.h"
 #include "engine/render/camera.h"
@@ -108,3 +109,28 @@ TEST_F(FoodPop, ThreeRoundsPlayThroughToTheEndOfTheSequence) {
 }
 
 }  // namespace
+
+namespace {
+GameObject* Hand() {
+  auto* tutorial = FindObjectOfType<game::Common::Scripts::HandTutorial>();
+  return tutorial ? tutorial->_hand.get() : nullptr;
+}
+}  // namespace
+
+// A child who does nothing is shown the bubble to tap, then a food once they drift.
+TEST_F(FoodPop, AChildWhoWaitsIsShownTheBubbleThenAFood) {
+  FoodPopGameHandler* round = Round("FruitPop");
+  ASSERT_NE(round, nullptr);
+  ASSERT_NE(Hand(), nullptr);
+  h.Advance(2);
+  EXPECT_FALSE(Hand()->activeSelf());
+  ASSERT_TRUE(h.StepUntil([] { return Hand()->activeSelf(); }, 3.0));
+  const Vector3 bubble = round->starter->transform()->position(), at = Hand()->transform()->position();
+  EXPECT_NEAR(at.x, bubble.x, 0.05f);
+  EXPECT_NEAR(at.y, bubble.y, 0.05f);
+  round->OnStarterTapped();
+  h.Advance(6);
+  ASSERT_TRUE(h.StepUntil([] { return Hand()->activeSelf(); }, 2.0)) << "a food is shown next";
+  auto foods = round->GetComponentsInChildren<FoodPopFollower>();
+  ASSERT_FALSE(foods.empty());
+}

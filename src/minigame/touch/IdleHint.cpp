@@ -1,0 +1,84 @@
+#include "minigame/touch/IdleHint.h"
+
+#include <cmath>
+
+#include "engine/anim/anim.h"
+#include "engine/input/input.h"
+#include "engine/render/art.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game::Common::Scripts {
+
+using namespace engine;
+
+namespace {
+// Where the kit's click puts the hand from the point it is given.
+constexpr Vector2 kClickOffset{1.0f, -0.3087255f};
+
+bool Touched() { return Input::touchCount() > 0 || Input::GetMouseButton(0) || Input::GetMouseButtonDown(0); }
+
+bool Moved(const IdleHint::Gesture& a, const IdleHint::Gesture& b) {
+  auto far = [](Vector3 p, Vector3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y) > 0.3f; };
+  return far(a.from, b.from) || far(a.to, b.to);
+}
+}  // namespace
+
+void IdleHint::Update() {
+  if (Touched()) {
+    idle_ = 0;
+    Hide();
+    return;
+  }
+  idle_ += static_cast<float>(Time::deltaTime());
+  if (idle_ < idleSeconds) return;
+  std::optional<Gesture> g = gesture ? gesture() : std::nullopt;
+  if (!g) {
+    Hide();
+    return;
+  }
+  // A moving target is followed once it has gone a little way, not every frame.
+  if (showing_ && !Moved(*g, shown_)) return;
+  shown_ = *g;
+  showing_ = true;
+  if (Moved(*g, {g->from, g->from})) {
+    HandTutorial::Drag(g->from, g->to);
+  } else {
+    // A tap: the hand stays and presses (the kit's click puts the hand beside the point it is given).
+    HandTutorial::Hide();
+    HandTutorial::Click({g->from.x - kClickOffset.x, g->from.y - kClickOffset.y, 0});
+  }
+}
+
+void IdleHint::OnDisable() { Hide(); }
+
+void IdleHint::Hide() {
+  if (!showing_) return;
+  showing_ = false;
+  HandTutorial::Hide();
+}
+
+HandTutorial* BuildHandTutorial(Transform* parent) {
+  auto* root = GameObject::Create("HandTutorial", parent);
+  auto* hand = GameObject::Create("Hand", root->transform());
+  // The drawing's fingertip is near its top left: the picture hangs below and right of it.
+  auto* picture = GameObject::Create("Picture", hand->transform());
+  auto* sprite = picture->AddComponent<SpriteRenderer>();
+  sprite->set_sprite(Art::Get("icon.hand", 2.0f, {0.3f, 0.95f}));
+  sprite->set_sortingLayerName("Foreground");
+  sprite->sortingOrder = 500;
+  // A press, over and over, while the hand is shown.
+  auto clip = std::make_shared<AnimationClip>("Press");
+  clip->SetCurve<Transform>("Picture", "localScale.x", AnimationCurve::EaseInOut(0, 1, 0.4f, 0.85f));
+  clip->SetCurve<Transform>("Picture", "localScale.y", AnimationCurve::EaseInOut(0, 1, 0.4f, 0.85f));
+  clip->wrapMode = WrapMode::PingPong;
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddLayer("Base Layer");
+  controller->AddState("Idle", clip);
+  controller->AddState("Click", clip);
+  auto* animator = hand->AddComponent<Animator>();
+  animator->set_runtimeAnimatorController(controller);
+  hand->SetActive(false);
+  return root->AddComponent<HandTutorial>();
+}
+
+}  // namespace game::Common::Scripts

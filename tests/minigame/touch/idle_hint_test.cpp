@@ -1,0 +1,54 @@
+// The hand shows the gesture a game waits for once nobody has touched the screen for a while,
+// follows the gesture as it changes, and goes at the next touch.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/input/test_pointer.h"
+#include "engine/testing/harness.h"
+#include "minigame/touch/IdleHint.h"
+
+using namespace engine;
+using game::Common::Scripts::BuildHandTutorial;
+using game::Common::Scripts::IdleHint;
+
+TEST(IdleHint, TheHandShowsTheAwaitedGestureAfterTheWaitAndGoesAtATouch) {
+  test::Harness h;
+  test::Pointer pointer{h};
+  GameObject* hand = nullptr;
+  {
+    BuildScope scope;
+    hand = BuildHandTutorial()->transform()->GetChild(0)->gameObject();
+  }
+  std::optional<IdleHint::Gesture> awaited = IdleHint::Gesture{{-2, 0, 0}, {3, 1, 0}};
+  auto* hint = GameObject::Create("Hint")->AddComponent<IdleHint>();
+  hint->gesture = [&] { return awaited; };
+  h.Step();
+  EXPECT_FALSE(hand->activeSelf());
+
+  h.Advance(3.8);
+  EXPECT_FALSE(hand->activeSelf()) << "not before the wait is over";
+  ASSERT_TRUE(h.StepUntil([&] { return hand->activeSelf(); }, 0.5));
+  const Vector3 start = hand->transform()->position();
+  EXPECT_NEAR(start.x, -2, 0.3f);
+  h.Advance(0.5);
+  EXPECT_GT(hand->transform()->position().x, start.x + 0.5f) << "it moves along the drag";
+
+  // A touch anywhere puts it away and starts the wait again.
+  pointer.Tap({100, 100});
+  h.Step();
+  EXPECT_FALSE(hand->activeSelf());
+  h.Advance(3.0);
+  EXPECT_FALSE(hand->activeSelf());
+
+  // The game now waits for a tap elsewhere: the hand goes there.
+  awaited = IdleHint::Gesture{{1, -1, 0}, {1, -1, 0}};
+  ASSERT_TRUE(h.StepUntil([&] { return hand->activeSelf(); }, 1.5));
+  EXPECT_NEAR(hand->transform()->position().x, 1, 0.05f);
+  EXPECT_NEAR(hand->transform()->position().y, -1, 0.05f);
+
+  // Nothing awaited (a transition, the end of the round): no hand.
+  awaited.reset();
+  h.Step();
+  EXPECT_FALSE(hand->activeSelf());
+}
