@@ -14,6 +14,7 @@
 #include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "engine/anim/anim.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/runtime.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
@@ -111,6 +112,10 @@ GameObject* BuildRound(Transform* parent, const Round& r, std::mt19937& random) 
   (void)miniGame;
   auto* manager = g->AddComponent<M::MatchingMiniGame>();
   manager->connectorTemplate = Prefab("Connector", &Connector);
+  // A sound for every right and wrong line, a cheer for the last pair.
+  manager->correctPairMatchedClip = AudioClip::Load("Audio/right_feedback");
+  manager->wrongPairMatchedClip = AudioClip::Load("Audio/wrong_feedback");
+  manager->allPairsMatchedClip = AudioClip::Load("Audio/Cooking/ding");
   // Frames of the panel's shape (8:5).
   float height = r.pairs > 3 ? 1.7f : 1.9f;
   Vector2 size{height * 1.6f, height};

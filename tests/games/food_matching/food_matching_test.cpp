@@ -6,6 +6,7 @@
 #include "scenes/scenes.h"
 #include "minigame/touch/HandTutorial.h"
 #include "templates/matching/MatchingGameBox.h"
+#include "templates/matching/MatchingMiniGame.h"
 
 using namespace engine;
 using game::MavoBase::GameTemplates::Matching::Scripts::MatchingGameBox;
@@ -50,4 +51,19 @@ TEST(FoodMatching, AChildWhoWaitsIsShownTheFirstOpenPair) {
   // On its way along the line between the two boxes.
   EXPECT_GT(now.x, from.x + 0.5f);
   EXPECT_LT(now.x, to.x);
+}
+
+// Every line a child draws is answered: a sound for a right and a wrong pair, another for the last.
+TEST(FoodMatching, EveryRoundHasItsRightWrongAndLastPairSounds) {
+  test::Harness h;
+  scenes::RegisterAll();
+  ASSERT_TRUE(h.LoadScene("FoodMatching"));
+  auto rounds = FindObjectsOfType<game::MavoBase::GameTemplates::Matching::Scripts::MatchingMiniGame>(true);
+  ASSERT_EQ(rounds.size(), 3u);
+  for (auto* r : rounds) {
+    SCOPED_TRACE(r->gameObject()->name());
+    EXPECT_TRUE(r->correctPairMatchedClip);
+    EXPECT_TRUE(r->wrongPairMatchedClip);
+    EXPECT_TRUE(r->allPairsMatchedClip);
+  }
 }
