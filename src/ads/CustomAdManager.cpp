@@ -1,8 +1,8 @@
 #include "ads/CustomAdManager.h"
 
 #include <algorithm>
-#include <array>
 
+#include "ads/SceneExclusion.h"
 #include "services/analytics/AnalyticsHandler.h"
 #include "engine/core/strings.h"
 #include "engine/sdk/sdk.h"
@@ -14,10 +14,6 @@ const bool g_reset = engine::RegisterProgramLoad([] {
   CustomAdManager::preferLiveBanner = false;
   CustomAdManager::ForceHideAllBanners = false;
 });
-
-// The shell's scenes by build index, as CookingEnums.Scenes names them.
-constexpr std::array<const char*, 6> kSceneEnumNames = {"SplashScene",    "MoreAppsScene", "HomeScene",
-                                                        "SelectionScene", "GameScene",     "PageScene"};
 }  // namespace
 
 void CustomAdManager::Awake() {
@@ -152,23 +148,7 @@ void CustomAdManager::HideAllCustomAds() {
 
 bool CustomAdManager::IsShowingCustomBanner() const { return customBannerRoot && customBannerRoot->activeSelf(); }
 
-bool CustomAdManager::IsSceneExcluded() const {
-  engine::Scene* active = engine::SceneManager::GetActiveScene();
-  if (!active) return false;
-  int index = active->buildIndex();
-  const std::string& name = active->name();
-  if (index < 0 || index >= static_cast<int>(kSceneEnumNames.size())) {
-    engine::log::Info(engine::Format(
-        ":warning: Scene '{0}' (index {1}) not found in Scenes enum — skipping exclusion check.", name, index));
-    return false;
-  }
-  if (std::find(excludedSceneEnums.begin(), excludedSceneEnums.end(), index) != excludedSceneEnums.end()) {
-    engine::log::Info(engine::Format(":no_entry: Scene excluded: '{0}' (Enum: {1})", name, kSceneEnumNames[index]));
-    return true;
-  }
-  engine::log::Info(engine::Format(":white_check_mark: Scene allowed: '{0}' (Enum: {1})", name, kSceneEnumNames[index]));
-  return false;
-}
+bool CustomAdManager::IsSceneExcluded() const { return ActiveSceneExcluded(excludedSceneEnums, ":no_entry"); }
 
 void CustomAdManager::HideAndShowCustomRoot(bool hide) {
   if (customBannerRoot) customBannerRoot->SetActive(hide);

@@ -5,6 +5,7 @@
 #include "crosspromo/MoreAppsHandler.h"
 #include "crosspromo/MoreAppsScreens.h"
 #include "crosspromo/PombleStoreHandler.h"
+#include "crosspromo/SceneFilledMoreApps.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
@@ -215,6 +216,11 @@ RectTransform* BuildFloatingMoreApps(RectTransform* canvas, RectTransform* playB
   grid->childAlignment = TextAnchor::UpperCenter;
   auto* fit = content->gameObject()->AddComponent<ContentSizeFitter>();
   fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+
+  // More apps than fit drift slowly into view, until the child scrolls them.
+  auto* drift = area->gameObject()->AddComponent<MoreAppsAutoScroll>();
+  drift->scrollRect = area->GetComponent<ScrollRect>();
+  drift->autoScrollSpeed = 0.05f;
 
   auto* floating = panel->gameObject()->AddComponent<Screens::FloatingMoreAppsHandler>();
   floating->moreAppPanel = panel->gameObject();

@@ -286,7 +286,8 @@ TEST(RemoteAppButton, ShownOnlyWithAWellFormedValueAndItsIconWhichIsFetchedOnce)
     game::RemoteConfigValues::AddActualValue("homescene_more_app", sdk::ConfigValue(c.value, sdk::ValueSource::RemoteValue));
     game::RemoteConfigValues::set_FetchComplete(true);
     Button* button = game::CrossPromo::BuildRemoteAppButton(game::UiBuild::Canvas()->transform(), {-260, 100});
-    h.StepUntilReal([&] { return button->gameObject()->activeSelf() || h.LogContains(c.logged ? c.logged : "@"); }, 10);
+    h.Step(1);  // the button hides itself at start
+    if (c.logged) h.StepUntilReal([&] { return button->gameObject()->activeSelf() || h.LogContains(c.logged); }, 10);
     h.Step(2);
     EXPECT_EQ(button->gameObject()->activeSelf(), c.shown);
     if (c.logged) EXPECT_TRUE(h.LogContains(c.logged));
