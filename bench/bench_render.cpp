@@ -3,8 +3,7 @@
 // simulation, and PNG encoding.
 #include <benchmark/benchmark.h>
 
-#include "engine/render/gl/gl_backend.h"
-#include "engine/render/gl/gl_context.h"
+#include "bench_gl.h"
 #include "engine/render/effect_materials.h"
 #include "engine/render/render.h"
 #include "engine/testing/harness.h"
@@ -57,13 +56,7 @@ void CameraIntoRenderTexture(benchmark::State& state, bool gl, Read read = Read:
                              std::shared_ptr<Material> material = nullptr) {
   test::Harness h;
   OffscreenGL* context = nullptr;
-  if (gl) {
-    std::string why;
-    if (!(context = OffscreenGL::Shared(&why))) return state.SkipWithError(("no offscreen OpenGL: " + why).c_str());
-    auto backend = GLRenderBackend::Create(why);
-    if (!backend) return state.SkipWithError(why.c_str());
-    RenderSystem::Get()->SetBackend(std::move(backend));
-  }
+  if (gl && !(context = bench::UseGlBackend(state))) return;
   Camera* cam = MakeCamera();
   const int w = static_cast<int>(state.range(0));
   auto target = RenderTexture::Create(w, w * 9 / 16);

@@ -16,7 +16,7 @@ if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-all=(prefs safe_path settings catalogue localization audio image video)
+all=(prefs safe_path settings catalogue localization audio image video model)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=("${all[@]}")
 
@@ -33,6 +33,7 @@ assets_for() {
     localization) ls "$data"/Localization/*.json 2>/dev/null ;;
     catalogue) ls "$data"/catalogue.json 2>/dev/null ;;
     video) ls "$data"/StreamingAssets/GameVideos/*.mp4 2>/dev/null ;;
+    model) ls "$data"/Models/*.glb 2>/dev/null ;;
     *) ;;
   esac
 }

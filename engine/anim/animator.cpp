@@ -482,6 +482,29 @@ void Animator::SampleState(const StateRun& run, int li, float weight) {
                           pose_);
 }
 
+void Animator::ApplyRootMotion() {
+  static const AnimatableProperty* position = AnimatableProperties::Find(typeid(Transform), "localPosition");
+  Transform* t = transform();
+  if (!position || !t || layers_.empty()) return;
+  Vector3 now(0.0f);
+  bool has[3] = {false, false, false};
+  for (int c = 0; c < 3; ++c) has[c] = pose_.Take(t, position, c, now[c]);
+  if (!has[0] && !has[1] && !has[2]) {
+    root_.valid = false;
+    return;
+  }
+  const StateRun& run = layers_[0].cur;
+  double pass = std::floor(run.time);
+  if (root_.valid && root_.state == run.state && root_.pass == pass) {
+    Vector3 delta(0.0f);
+    // Channels no curve drives do not move it.
+    for (int c = 0; c < 3; ++c)
+      if (has[c]) delta[c] = now[c] - root_.position[c];
+    if (delta != Vector3(0.0f)) t->set_localPosition(t->localPosition() + t->localRotation() * delta);
+  }
+  root_ = {true, now, run.state, pass};
+}
+
 void Animator::SamplePose() {
   for (int li = 0; li < static_cast<int>(layers_.size()); ++li) {
     const LayerRun& L = layers_[static_cast<size_t>(li)];
@@ -508,6 +531,7 @@ void Animator::Step(float dt) {
   StepOut out;
   for (int li = 0; li < static_cast<int>(layers_.size()); ++li) StepLayer(li, dt, out);
   SamplePose();
+  if (applyRootMotion) ApplyRootMotion();
   pose_.Write(this);
 
   // Game code from here on: after each call, stop if this animator died or was rebound.

@@ -45,7 +45,9 @@ class Animator : public Behaviour, private anim_detail::Player {
 
   float speed() const { return speed_; }
   void set_speed(float s) { speed_ = std::isfinite(s) ? s : 0.0f; }
-  bool applyRootMotion = false;  // kept for game code; the engine moves nothing by root motion
+  // The clips' own position curves on this object then move it by how much they change each
+  // update, turned by its rotation, instead of setting where it stands (a walk cycle walks).
+  bool applyRootMotion = false;
   bool keepAnimatorStateOnDisable = false;
 
   static constexpr float kCurrentTime = -std::numeric_limits<float>::infinity();
@@ -126,6 +128,16 @@ class Animator : public Behaviour, private anim_detail::Player {
     float time = kCurrentTime;
     float duration = 0;
   };
+  // Root motion: the pose's position of this object at the last update, and the state and pass
+  // of the clip it came from (a new state or a new loop starts again from its first frame).
+  struct RootSample {
+    bool valid = false;
+    Vector3 position{0.0f};
+    int state = -1;
+    double pass = 0;
+  };
+  RootSample root_;
+  void ApplyRootMotion();
   struct LayerRun {
     StateRun cur, next;
     bool transitioning = false;

@@ -146,6 +146,14 @@ void Pose::AddObject(const BoundTrack& t, const std::shared_ptr<Object>& value, 
   }
 }
 
+bool Pose::Take(const Object* target, const AnimatableProperty* prop, int channel, float& value) {
+  auto it = index_.find(Key{target, prop, channel});
+  if (it == index_.end() || !slots_[it->second].has) return false;
+  value = slots_[it->second].value;
+  slots_[it->second].has = false;
+  return true;
+}
+
 void Pose::EndLayer(float layerWeight) {
   float w = std::clamp(layerWeight, 0.0f, 1.0f);
   for (size_t i : touched_) {

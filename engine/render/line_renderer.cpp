@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -16,9 +17,39 @@ Vector2 Dir2(Vector3 a, Vector3 b) {
 }
 }  // namespace
 
-void BuildStrip(const std::vector<StripPoint>& pts, std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices) {
+// The strip turned about its path to face the camera: at each point the width runs across both
+// the path and the line of sight.
+void BuildFacingStrip(const std::vector<StripPoint>& pts, const Camera& camera, std::vector<RenderVertex>& verts,
+                      std::vector<uint32_t>& indices) {
+  const size_t n = pts.size();
+  const Transform* ct = camera.transform();
+  const Vector3 eye = ct ? ct->position() : Vector3(0.0f), forward = ct ? ct->forward() : Vector3(0, 0, 1);
+  Vector3 lastSide(0.0f);
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 d = pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+    Vector3 view = camera.orthographic ? forward : pts[i].position - eye;
+    Vector3 side = glm::cross(d, view);
+    float l = glm::length(side);
+    // Along the line of sight (or a point repeated) the neighbour's side holds.
+    side = l > 1e-6f ? side / l : lastSide;
+    if (side == Vector3(0.0f)) side = ct ? ct->up() : Vector3(0, 1, 0);
+    lastSide = side;
+    Vector3 off = side * (pts[i].width * 0.5f);
+    const StripPoint& p = pts[i];
+    verts.push_back({p.position - off, {p.u, 0.0f}, p.color});
+    verts.push_back({p.position + off, {p.u, 1.0f}, p.color});
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    uint32_t a = 2 * i;
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+}
+
+void BuildStrip(const std::vector<StripPoint>& pts, std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices,
+                const Camera* facing) {
   size_t n = pts.size();
   if (n < 2) return;
+  if (facing) return BuildFacingStrip(pts, *facing, verts, indices);
   // Direction of each segment; a segment of zero length borrows its neighbour's.
   std::vector<Vector2> seg(n - 1);
   for (size_t i = 0; i + 1 < n; ++i) seg[i] = Dir2(pts[i].position, pts[i + 1].position);
@@ -87,7 +118,8 @@ Bounds LineRenderer::bounds() const {
   return b;
 }
 
-void LineRenderer::BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices) const {
+void LineRenderer::BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices,
+                              const Camera* camera) const {
   auto pts = WorldPositions();
   if (pts.size() < 2) return;
   std::vector<float> dist(pts.size(), 0.0f);
@@ -101,13 +133,13 @@ void LineRenderer::BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint
     sp.push_back({pts[i], Mathf::Lerp(startWidth, endWidth, t) * widthMultiplier,
                   Color::Lerp(startColor, endColor, t), u});
   }
-  detail::BuildStrip(sp, verts, indices);
+  detail::BuildStrip(sp, verts, indices, alignment == LineAlignment::View ? camera : nullptr);
 }
 
 void LineRenderer::BuildDrawItems(DrawContext& ctx) const {
   std::vector<RenderVertex> v;
   std::vector<uint32_t> idx;
-  BuildStrip(v, idx);
+  BuildStrip(v, idx, ctx.camera);
   AddStripItem(ctx, v, idx);
 }
 
@@ -194,14 +226,15 @@ Bounds TrailRenderer::bounds() const {
   return b;
 }
 
-void TrailRenderer::BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices) const {
-  detail::BuildStrip(StripPoints(), verts, indices);
+void TrailRenderer::BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices,
+                               const Camera* camera) const {
+  detail::BuildStrip(StripPoints(), verts, indices, alignment == LineAlignment::View ? camera : nullptr);
 }
 
 void TrailRenderer::BuildDrawItems(DrawContext& ctx) const {
   std::vector<RenderVertex> v;
   std::vector<uint32_t> idx;
-  BuildStrip(v, idx);
+  BuildStrip(v, idx, ctx.camera);
   AddStripItem(ctx, v, idx);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Lines through points and trails behind moving objects. Their strips are built flat in the
-// x-y plane (facing the 2D cameras): two vertices per point, mitred at corners; width and
-// colour run from start to end by length (lines) or by age (trails, start = newest).
+// x-y plane (facing the 2D cameras), or in 3D scenes turned about their own path to face the
+// camera drawing them: two vertices per point, mitred at corners (flat ones); width and colour
+// run from start to end by length (lines) or by age (trails, start = newest).
 #include <deque>
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace engine {
 
 enum class LineTextureMode { Stretch, Tile };
+// Flat in the x-y plane (the 2D scenes), or facing the camera from every side (3D scenes).
+enum class LineAlignment { TransformZ, View };
 
 namespace detail {
 // A point of a strip with its width, colour and texture u.
@@ -20,8 +23,10 @@ struct StripPoint {
   Color color;
   float u;
 };
-// Appends the strip's vertices and triangle indices (relative to the first vertex added).
-void BuildStrip(const std::vector<StripPoint>& points, std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices);
+// Appends the strip's vertices and triangle indices (relative to the first vertex added). With
+// a camera the strip faces it (View alignment), else it lies in the x-y plane.
+void BuildStrip(const std::vector<StripPoint>& points, std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices,
+                const Camera* facing = nullptr);
 }  // namespace detail
 
 // A line through the points it is given.
@@ -44,12 +49,14 @@ class LineRenderer : public Renderer {
   Color startColor = Color::white();
   Color endColor = Color::white();
   LineTextureMode textureMode = LineTextureMode::Stretch;
+  LineAlignment alignment = LineAlignment::TransformZ;
 
   Bounds bounds() const override;
   bool HasGeometry() const override { return positions_.size() >= 2; }
+  bool CameraDependent() const override { return alignment == LineAlignment::View; }
   void BuildDrawItems(DrawContext& ctx) const override;
-  // The strip as drawn, in world space.
-  void BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices) const;
+  // The strip as drawn, in world space (facing `camera` when aligned to the view).
+  void BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices, const Camera* camera = nullptr) const;
   // Points in world space.
   std::vector<Vector3> WorldPositions() const;
 
@@ -74,6 +81,7 @@ class TrailRenderer : public Renderer {
   float widthMultiplier = 1.0f;
   Gradient colorGradient;
   LineTextureMode textureMode = LineTextureMode::Stretch;
+  LineAlignment alignment = LineAlignment::TransformZ;
   // Shortcuts over the gradient's two ends.
   Color startColor() const { return colorGradient.Evaluate(0); }
   void set_startColor(const Color& c);
@@ -89,9 +97,10 @@ class TrailRenderer : public Renderer {
 
   Bounds bounds() const override;
   bool HasGeometry() const override;
+  bool CameraDependent() const override { return alignment == LineAlignment::View; }
   void BuildDrawItems(DrawContext& ctx) const override;
   void RenderStep(float deltaTime) override;
-  void BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices) const;
+  void BuildStrip(std::vector<RenderVertex>& verts, std::vector<uint32_t>& indices, const Camera* camera = nullptr) const;
 
  private:
   struct Point {

@@ -277,6 +277,18 @@ bool SortKey::Before(const SortKey& a, const SortKey& b) {
   return a.count < b.count;
 }
 
+Bounds BoundsOfRenderersInChildren(GameObject* go) {
+  Bounds b(go && go->transform() ? go->transform()->position() : Vector3(0.0f), Vector3(0.0f));
+  bool first = true;
+  if (!go) return b;
+  for (Renderer* r : go->GetComponentsInChildren<Renderer>(true)) {
+    if (first) b = r->bounds();
+    b.Encapsulate(r->bounds());
+    first = false;
+  }
+  return b;
+}
+
 void RenderFrame::Clear() {
   vertices.clear();
   indices.clear();

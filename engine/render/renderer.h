@@ -133,6 +133,10 @@ class Renderer : public Behaviour {
   std::vector<bool> instanced_;
 };
 
+// The world bounds of every renderer on `go` and below it, inactive ones too (framing a model
+// for a camera); a point at its position when there is none.
+Bounds BoundsOfRenderersInChildren(GameObject* go);
+
 namespace detail {
 // Distance used for sorting (see Renderer::sortKey).
 float SortDistance(const Camera* camera, Vector3 point);

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes that each show one kit on its own ("PhotoModeScene", "TracingScene") or one engine module
-// ("Physics3DTest", "RigTest"), loaded with `cooking --scene`.
+// ("Physics3DTest", "RigTest", "Render3DTest"), loaded with `cooking --scene`.
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 
@@ -14,6 +14,8 @@ void BuildTracingScene(engine::Scene& scene);
 void BuildPhysics3DScene(engine::Scene& scene);
 // The camera rig flown along a timeline over a stage with a stick-steered cube ("RigTest").
 void BuildRigScene(engine::Scene& scene);
+// Every 3D model, light and surface shader on one stage: the chef waves, the pop-it presses in.
+void BuildRender3DScene(engine::Scene& scene);
 
 // The kit scenes' set-up: a main camera at 100 pixels per unit over the 1280x720 frame that
 // touches reach through 2D colliders, the event system and the kitchen wall behind.

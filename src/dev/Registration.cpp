@@ -26,5 +26,6 @@ void RegisterKitScenes() {
   engine::SceneManager::RegisterScene("TracingScene", -1, KitScenes::BuildTracingScene);
   engine::SceneManager::RegisterScene("Physics3DTest", -1, KitScenes::BuildPhysics3DScene);
   engine::SceneManager::RegisterScene("RigTest", -1, KitScenes::BuildRigScene);
+  engine::SceneManager::RegisterScene("Render3DTest", -1, KitScenes::BuildRender3DScene);
 }
 }  // namespace game

@@ -169,13 +169,7 @@ TEST_F(GL3D, ContactSheetOfEveryModel) {
     ASSERT_FALSE(m->empty());
     GameObject* go = m->Instantiate();
     h.Step();
-    Bounds b;
-    bool first = true;
-    for (Renderer* r : go->GetComponentsInChildren<Renderer>()) {
-      if (first) b = r->bounds();
-      b.Encapsulate(r->bounds());
-      first = false;
-    }
+    Bounds b = BoundsOfRenderersInChildren(go);
     Vector3 dir3 = glm::normalize(Vector3(0.55f, 0.45f, -1.0f));
     camera->transform()->set_position(b.center + dir3 * glm::length(b.extents) * 2.4f);
     camera->transform()->set_rotation(Quat::LookRotation(-dir3));

@@ -246,13 +246,7 @@ TEST(ModelLoader, EveryModelLoadsAndDraws) {
     GameObject* go = m->Instantiate();
     h.Step();
     // Frame the model: a three-quarter view from the front, above.
-    Bounds b;
-    bool first = true;
-    for (Renderer* r : go->GetComponentsInChildren<Renderer>()) {
-      if (first) b = r->bounds();
-      b.Encapsulate(r->bounds());
-      first = false;
-    }
+    Bounds b = BoundsOfRenderersInChildren(go);
     float radius = glm::length(b.extents);
     Vector3 dir = glm::normalize(Vector3(0.55f, 0.45f, -1.0f));
     camera->transform()->set_position(b.center + dir * radius * 2.6f);

@@ -370,4 +370,35 @@ TEST_F(Render3D, ASkinnedArmBendsWithItsBones) {
   EXPECT_TRUE(Drawn(At({-1.0f, 0, 0})));
 }
 
+TEST_F(Render3D, LinesAndTrailsAlignedToTheViewFaceACameraLookingDown) {
+  // Looking straight down at a line along x: lying in the x-y plane it is edge-on and unseen.
+  camera->transform()->set_position({0, 5, 0});
+  camera->transform()->set_rotation(Quat::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));
+  auto* flat = GameObject::Create("flat")->AddComponent<LineRenderer>();
+  flat->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+  flat->startWidth = flat->endWidth = 0.5f;
+  h.Step();
+  EXPECT_FALSE(Drawn(At({0, 0, 0})));
+  flat->alignment = LineAlignment::View;
+  h.Step();
+  EXPECT_TRUE(Drawn(At({0, 0, 0})));
+  EXPECT_TRUE(Drawn(At({0, 0, 0.2f})));  // its width runs across the view
+  EXPECT_FALSE(Drawn(At({0, 0, 0.4f})));
+  Destroy(flat->gameObject());
+
+  // A trail behind an object moving along z, seen from above.
+  auto* mover = GameObject::Create("mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->alignment = LineAlignment::View;
+  trail->startWidth = trail->endWidth = 0.4f;
+  trail->minVertexDistance = 0.05f;
+  for (int i = 0; i <= 20; ++i) {
+    mover->transform()->set_position({0, 0, -1.0f + 0.1f * static_cast<float>(i)});
+    h.Step();
+  }
+  EXPECT_TRUE(Drawn(At({0, 0, -0.5f})));
+  EXPECT_TRUE(Drawn(At({0.15f, 0, -0.5f})));
+  EXPECT_FALSE(Drawn(At({0.35f, 0, -0.5f})));
+}
+
 }  // namespace

@@ -45,6 +45,9 @@ class Pose {
   void AddFloat(const BoundTrack& t, float value, float weight);
   void AddObject(const BoundTrack& t, const std::shared_ptr<Object>& value, float weight);
   void EndLayer(float layerWeight);
+  // The blended value of one channel, taken out of the pose (it is not written); false when the
+  // pose has none.
+  bool Take(const Object* target, const AnimatableProperty* prop, int channel, float& value);
   // Writes every value and empties the pose. Setters may run game code; nothing of this Pose is
   // touched once the first one runs, so the owner may die meanwhile.
   void Write(const Object* who);

@@ -536,6 +536,8 @@ struct GLRenderBackend::Impl {
     return g.tex;
   }
 
+  std::vector<MeshVertex> meshVerts;
+  std::vector<uint32_t> meshIdx;
   GpuMesh* MeshFor(const Mesh& mc) {
     auto& m = const_cast<Mesh&>(mc);
     GpuMesh& g = *Resource<GpuMesh>(m.backendData);
@@ -543,14 +545,17 @@ struct GLRenderBackend::Impl {
     const auto& pos = m.vertices();
     size_t n = pos.size();
     bool hasN = m.normals().size() >= n, hasUv = m.uv().size() >= n, hasC = m.colors().size() >= n;
-    std::vector<MeshVertex> verts(n + 1);
+    // Kept between uploads: meshes deformed every frame allocate nothing here.
+    std::vector<MeshVertex>& verts = meshVerts;
+    std::vector<uint32_t>& idx = meshIdx;
+    verts.resize(n + 1);
+    idx.clear();
     for (size_t i = 0; i < n; ++i) {
       verts[i] = {pos[i], hasUv ? m.uv()[i] : Vector2(0.0f), hasC ? m.colors()[i] : Color::white(),
                   hasN ? m.normals()[i] : Vector3(0, 0, -1)};
     }
     // The last vertex is invisible: indices past the vertices point at it.
     verts[n] = {Vector3(0.0f), Vector2(0.0f), Color::clear(), Vector3(0, 0, -1)};
-    std::vector<uint32_t> idx;
     g.subMeshes.assign(static_cast<size_t>(m.subMeshCount()), {});
     for (int s = 0; s < m.subMeshCount(); ++s) {
       const auto& src = m.indices(s);
