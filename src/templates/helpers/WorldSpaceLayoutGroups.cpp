@@ -6,6 +6,11 @@ float LayoutOffset(int index, int count, float itemSize) {
   return static_cast<float>(index) * itemSize - itemSize * static_cast<float>(count - 1) / 2;
 }
 
+engine::Vector2 GridPoint(int index, int columns, int rows, float pitch) {
+  if (columns <= 0) return {0, 0};
+  return {LayoutOffset(index % columns, columns, pitch), LayoutOffset(index / columns, rows, pitch)};
+}
+
 namespace {
 void Align(engine::Transform* t, float itemSize, int& childCount, bool row) {
   int n = t->childCount();

@@ -8,6 +8,10 @@ namespace game::MavoBase::GameTemplates::UtilityScripts {
 // The offset of child i of n: i x size - size x (n - 1) / 2.
 float LayoutOffset(int index, int count, float itemSize);
 
+// Cell `index` of a grid of `columns` x `rows` centred on the origin, row by row from the bottom
+// left, `pitch` apart.
+engine::Vector2 GridPoint(int index, int columns, int rows, float pitch);
+
 // Children side by side along x.
 class WorldSpaceHorizontalLayoutGroup : public engine::Behaviour {
  public:

@@ -1,0 +1,6 @@
+#include "games/food_dots/FoodDotsScene.h"
+#include "engine/core/scene.h"
+
+namespace game {
+void RegisterFoodDots() { engine::SceneManager::RegisterScene("FoodDots", -1, BuildFoodDotsScene); }
+}  // namespace game
