@@ -4,6 +4,7 @@
 
 #include "templates/helpers/FeedbackSounds.h"
 #include "templates/maze/MazeTile.h"
+#include "engine/tween/tween.h"
 
 namespace game::FoodMaze {
 
@@ -15,10 +16,10 @@ void FoodMazeRound::Awake() {
   auto* m = manager.get();
   if (!m) return;
   m->OnPointerDown.AddListener(this, [this](MazeTile* tile) {
-    if (generator && !generator->Completed() && !generator->CanPress(tile)) Sounds::Wrong();
+    if (generator && !generator->Completed() && !generator->CanPress(tile)) Wrong();
   });
   m->OnCorrectTileEnter.AddListener(this, [](MazeTile*) { Sounds::Pick(); });
-  m->OnIncorrectTileEnter.AddListener(this, [](MazeTile*) { Sounds::Wrong(); });
+  m->OnIncorrectTileEnter.AddListener(this, [this](MazeTile*) { Wrong(); });
   m->OnMazeComplete.AddListener(this, [](MazeTile*) { Sounds::Right(); });
   m->_onMovementEnd.AddListener(this, [this] {
     if (auto* s = sparkle.get()) s->Play();
@@ -26,6 +27,12 @@ void FoodMazeRound::Awake() {
     if (auto* miniGame = GetComponent<MavoBase::Core::Scripts::MiniGame>()) miniGame->EndGame(EndDelaySeconds);
   });
   if (auto* h = hint.get()) h->nextHint = [this](Hint& out) { return NextHint(out); };
+}
+
+void FoodMazeRound::Wrong() {
+  Sounds::Wrong();
+  if (auto* c = chef.get(); c && engine::tween::CountByTarget(c) == 0)
+    engine::tween::PunchRotation(c, {0, 0, 14}, 0.45f, 6, 1.0f);
 }
 
 bool FoodMazeRound::NextHint(Hint& out) const {

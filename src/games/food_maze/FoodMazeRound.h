@@ -17,10 +17,15 @@ class FoodMazeRound : public engine::Behaviour {
   engine::Ref<MavoBase::Core::GameTemplates::Maze::MazeGenerator> generator;
   engine::Ref<MavoBase::GameTemplates::UtilityScripts::IdleHint> hint;
   engine::Ref<engine::ParticleSystem> sparkle;
+  // Shakes his head at a wrong move.
+  engine::Ref<engine::Transform> chef;
 
   void Awake() override;
   // The drag the hand shows now; false when the maze is done.
   bool NextHint(MavoBase::GameTemplates::UtilityScripts::IdleHint::Hint& out) const;
+
+ private:
+  void Wrong();
 };
 
 }  // namespace game::FoodMaze

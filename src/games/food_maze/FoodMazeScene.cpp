@@ -135,6 +135,7 @@ void BuildRound(Transform* parent, const Round& r) {
   auto* round = g->AddComponent<FoodMazeRound>();
   round->manager = manager;
   round->generator = maze->GetComponent<Mz::MazeGenerator>();
+  round->chef = chef->transform();
   round->hint = g->AddComponent<U::IdleHint>();
 }
 
