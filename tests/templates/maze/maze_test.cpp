@@ -316,6 +316,24 @@ TEST(MazeGame, CompletionEitherEndsTheMiniGameOrWalksTheWayFirst) {
   }
 }
 
+TEST(MazeGame, TheIndicatorFollowsTheHeadOnceTheMazeIsIn) {
+  test::Harness h;
+  Played p(h);
+  auto* round = GameObject::Create("Round");
+  round->SetActive(false);
+  auto* manager = round->AddComponent<Mz::MazeGameManager>();
+  manager->_mazeObjects = {{p.g->gameObject(), {}}};
+  auto* indicator = GameObject::Create("Indicator")->transform();
+  manager->_indicator = indicator;
+  round->SetActive(true);
+  h.Advance(1.0);
+  p.Stroke({0, 1, 4});
+  EXPECT_EQ(indicator->position(), p.At(4));
+  p.Move(1);
+  EXPECT_EQ(indicator->position(), p.At(1)) << "back with the head";
+  p.Lift();
+}
+
 TEST(MazeGame, TheWalkerFacesEachLeg) {
   EXPECT_FLOAT_EQ(Mz::MazeGameManager::FacingAngle({1, 0, 0}), 0.0f);
   EXPECT_FLOAT_EQ(Mz::MazeGameManager::FacingAngle({-1, 0, 0}), 180.0f);
