@@ -16,7 +16,7 @@ MazeLayout GenerateMazeLayout(int width, int height, uint32_t seed, int start, i
   m.width = width;
   m.height = height;
   m.start = start;
-    std::mt19937 random(seed);
+    std::mt19937 rng(seed);
   std::vector<int> parent(static_cast<size_t>(cells), -1);
   std::vector<int> depth(static_cast<size_t>(cells), -1);
   std::vector<int> stack{start};
@@ -39,7 +39,7 @@ MazeLayout GenerateMazeLayout(int width, int height, uint32_t seed, int start, i
       continue;
     }
     // mt19937 output is fixed by the standard, the distributions are not: one seed, one maze anywhere.
-    int next = fresh[random() % static_cast<uint32_t>(k)];
+    int next = fresh[rng() % static_cast<uint32_t>(k)];
     parent[static_cast<size_t>(next)] = cell;
     depth[static_cast<size_t>(next)] = depth[static_cast<size_t>(cell)] + 1;
     m.links.emplace_back(cell, next);

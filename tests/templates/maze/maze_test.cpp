@@ -2,7 +2,10 @@
 // walk along the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <tuple>
 
 #include "minigame/MiniGame.h"
 #include "templates/maze/MazeGameManager.h"
