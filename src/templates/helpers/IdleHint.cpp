@@ -46,8 +46,8 @@ engine::GameObject* IdleHint::BuildHand(engine::Transform* parent, float height)
   auto* hand = engine::GameObject::Create("Hand", root->transform());
   hand->SetActive(false);
   auto* picture = engine::GameObject::Create("Picture", hand->transform())->AddComponent<engine::SpriteRenderer>();
-  // The fingertip (at the drawing's left, near its top) on the point.
-  picture->set_sprite(engine::Art::Get("icon.hand", height, {0.27f, 0.61f}));
+  // The fingertip (near the top left of the drawing) on the point.
+  picture->set_sprite(engine::Art::Get("icon.hand", height, {0.3f, 0.95f}));
   picture->set_sortingLayerName("Foreground");
   picture->sortingOrder = 500;
   root->AddComponent<HandTutorial>();
