@@ -199,7 +199,7 @@ Platform::~Platform() {
   }
   if (window_) SDL_DestroyWindow(window_);
   // The driver unloads here, its worker threads joined, rather than winding down while the
-  // process exits (LeakSanitizer's exit scan crashed on them now and then).
+  // process exits.
   if (driverHeld_) GLContext::ReleaseDriver();
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

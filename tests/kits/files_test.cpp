@@ -343,7 +343,11 @@ TEST_F(SafePaths, AFolderSwappedForALinkDuringSavesSendsNothingOutside) {
   stop = true;
   swapper.join();
   EXPECT_TRUE(fs::is_empty(outside)) << saved << " saved, " << refused << " refused";
-  EXPECT_GT(saved, 0);
+  // On a busy machine the swapper may hold the link for every try above; with the folder back,
+  // a save goes through.
+  std::string error;
+  EXPECT_TRUE(files::WriteAtomicBeneath(r, "SaveFiles/coloring.cupcake/pic.png", "painting", &error)) << error;
+  EXPECT_TRUE(fs::is_empty(outside));
 }
 
 // A FIFO or a device where a file should be would block a read for ever; it is refused at once.

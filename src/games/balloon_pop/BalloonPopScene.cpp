@@ -1,11 +1,14 @@
 #include "games/balloon_pop/BalloonPopScene.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "games/balloon_pop/BlownBalloonManager.h"
 #include "minigame/GameSequenceHandler.h"
 #include "minigame/MiniGame.h"
+#include "minigame/touch/IdleHint.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/physics2d/collider2d.h"
@@ -109,6 +112,22 @@ void BuildBalloonPopScene(Scene&) {
   round->manager = manager;
   round->miniGame = miniGame;
   round->stars = U::StarRow::Build(sky->transform(), kStars);
+
+  // A child who waits is shown a tap in the sky, or on a balloon once there is one.
+  auto* hint = sky->AddComponent<Common::Scripts::IdleHint>();
+  Ref<BlownBalloonManager> blower(manager);
+  hint->gesture = [blower]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    if (!blower || !blower->enabled()) return std::nullopt;
+    for (const Ref<GameObject>& b : blower->balloons)
+      if (b) {
+        const Vector3 p = b->transform()->position();
+        // One still well inside the sky.
+        if (std::abs(p.x) < 7.0f && p.y < 2.5f) return Common::Scripts::IdleHint::Gesture{p, p};
+      }
+    const Vector3 p(0.0f, -0.5f, 0.0f);
+    return Common::Scripts::IdleHint::Gesture{p, p};
+  };
+  Common::Scripts::BuildHandTutorial();
 
   auto* handler = root->AddComponent<GameSequenceHandler>();
   handler->_miniGameTemplates = std::vector<Prefab>(1);

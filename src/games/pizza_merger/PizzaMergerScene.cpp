@@ -1,6 +1,7 @@
 #include "games/pizza_merger/PizzaMergerScene.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "minigame/GameSequenceHandler.h"
 #include "minigame/MiniGame.h"
 #include "minigame/touch/Draggable.h"
+#include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/audio/audio_clip.h"
@@ -178,6 +180,23 @@ void BuildPizzaMergerScene(Scene&) {
   game->board = board;
   game->miniGame = miniGame;
   game->stars = U::StarRow::Build(round->transform(), kStars);
+
+  // A child who waits is shown a drag from one piece to its twin.
+  auto* hint = round->AddComponent<Common::Scripts::IdleHint>();
+  Ref<SetPositionForSpawnObjects> laid(board);
+  hint->gesture = [laid]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    if (!laid) return std::nullopt;
+    std::map<std::string, Vector3> seen;
+    for (auto* piece : laid->GetComponentsInChildren<PizzaMergerObject>()) {
+      if (piece->merged()) continue;
+      const Vector3 p = piece->transform()->position();
+      auto it = seen.find(piece->tag);
+      if (it != seen.end()) return Common::Scripts::IdleHint::Gesture{it->second, p};
+      seen.emplace(piece->tag, p);
+    }
+    return std::nullopt;
+  };
+  Common::Scripts::BuildHandTutorial();
 
   auto* handler = root->AddComponent<GameSequenceHandler>();
   handler->_miniGameTemplates = std::vector<Prefab>(1);
