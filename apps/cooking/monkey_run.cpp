@@ -90,6 +90,9 @@ void MonkeyRun::AfterFrame() {
   }
   switch (phase_) {
     case Phase::Play:
+      // Out of the game, a back key on the title screen offers to quit, and a tap there would end
+      // the run before its checks: back keys only while the game is on.
+      if (!game_.empty()) monkey_.set_backKeys(!OutOfGame());
       monkey_.AfterFrame();
       // Wandered off (back, the next-games menu): the same game is chosen again after a while.
       if (!game_.empty() && OutOfGame()) {
