@@ -63,6 +63,40 @@ TEST_F(BackNavigation, DeregisteringWorksOnlyForTheTop) {
   EXPECT_TRUE(SystemBackNavigator::BackActionStack().empty());
 }
 
+TEST_F(BackNavigation, AnOverlayStaysAboveScreenActionsPushedAfterIt) {
+  auto* screen = Make("screen");
+  auto* later = Make("later");
+  auto* prompt = Make("prompt");
+  SystemBackNavigator::RegisterABackAction(Bind(screen, &Popup::Close));
+  SystemBackNavigator::RegisterAnOverlayBackAction(Bind(prompt, &Popup::Close));
+  SystemBackNavigator::RegisterAScreenBackAction(Bind(later, &Popup::Close));
+  // The screen swaps its action under the open prompt.
+  SystemBackNavigator::DeregisterBackAction(Bind(later, &Popup::Close));
+  SystemBackNavigator::RegisterAScreenBackAction(Bind(later, &Popup::Close));
+  EXPECT_EQ(SystemBackNavigator::BackActionStack().size(), 3u);
+  pointer.BackKey();
+  EXPECT_EQ(log, (std::vector<std::string>{"prompt"}));
+  // Closed by the back key, the prompt no longer holds the top: new actions go above its place.
+  auto* next = Make("next");
+  SystemBackNavigator::RegisterAScreenBackAction(Bind(next, &Popup::Close));
+  for (int i = 0; i < 3; ++i) pointer.BackKey();
+  EXPECT_EQ(log, (std::vector<std::string>{"prompt", "next", "later", "screen"}));
+}
+
+TEST_F(BackNavigation, AnOverlayClosedByItsOwnButtonLeavesTheScreenActions) {
+  auto* screen = Make("screen");
+  auto* prompt = Make("prompt");
+  SystemBackNavigator::RegisterABackAction(Bind(screen, &Popup::Close));
+  SystemBackNavigator::RegisterAnOverlayBackAction(Bind(prompt, &Popup::Close));
+  SystemBackNavigator::DeregisterBackAction(Bind(screen, &Popup::Close));  // a screen action: not the prompt's
+  EXPECT_EQ(SystemBackNavigator::BackActionStack().size(), 1u);
+  SystemBackNavigator::RegisterAScreenBackAction(Bind(screen, &Popup::Close));
+  SystemBackNavigator::DeregisterBackAction(Bind(prompt, &Popup::Close));
+  ASSERT_EQ(SystemBackNavigator::BackActionStack().size(), 1u);
+  pointer.BackKey();
+  EXPECT_EQ(log, (std::vector<std::string>{"screen"}));
+}
+
 TEST_F(BackNavigation, BlockedTouchLosesThePressAndAPressOnADeadActionEndsThere) {
   auto* a = Make("a");
   auto* dead = Make("dead");

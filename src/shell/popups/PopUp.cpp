@@ -60,7 +60,7 @@ void PopUp::Start() {
 void PopUp::Show() {
   if (AudioHandler* audio = AudioHandler::Instance()) audio->StopSound();
   if (PluginManager* plugin = PluginManager::Instance()) plugin->PlaySound(CommonSound::ButtonClick);
-  SystemBackNavigator::RegisterABackAction(HideAction());
+  SystemBackNavigator::RegisterAnOverlayBackAction(HideAction());
   InvokeOnShowStart();
   AnimateIn();
 }

@@ -73,7 +73,7 @@ void SelectionSceneManger::Awake() {
 }
 
 void SelectionSceneManger::Start() {
-  SystemBackNavigator::RegisterABackAction(engine::Action::Bind(this, &SelectionSceneManger::HandleBack));
+  SystemBackNavigator::RegisterAScreenBackAction(engine::Action::Bind(this, &SelectionSceneManger::HandleBack));
   tokens_.push_back(CategorySelectionHandler::OnHidden.Add(this, [this] { ShowSelectionButtons(); }));
   tokens_.push_back(CategorySelectionHandler::OnHideStart.Add(this, [this] { HideUiButtons(); }));
   tokens_.push_back(CategorySelectionHandler::OnVisible.Add(this, [this] { ShowUiButtons(); }));
@@ -147,7 +147,7 @@ void SelectionSceneManger::ShowSelectionButtons() {
   OnShowStart.Invoke();
   CanvasPanelsManager::BlockTouch(true);
   ResetBackButton(&SelectionSceneManger::ShowCategorySelection);
-  SystemBackNavigator::RegisterABackAction(engine::Action::Bind(this, &SelectionSceneManger::ShowCategorySelection));
+  SystemBackNavigator::RegisterAScreenBackAction(engine::Action::Bind(this, &SelectionSceneManger::ShowCategorySelection));
   StartCoroutine(CentreRoutine());
 }
 
@@ -202,7 +202,7 @@ void SelectionSceneManger::HideSelectionButtons() {
   if (_backButton) _backButton->onClick.RemoveAllListeners();
   SystemBackNavigator::DeregisterBackAction(engine::Action::Bind(this, &SelectionSceneManger::ShowCategorySelection));
   ResetBackButton(&SelectionSceneManger::GoHome);
-  SystemBackNavigator::RegisterABackAction(engine::Action::Bind(this, &SelectionSceneManger::GoHome));
+  SystemBackNavigator::RegisterAScreenBackAction(engine::Action::Bind(this, &SelectionSceneManger::GoHome));
   StartCoroutine(HideRoutine());
 }
 

@@ -340,10 +340,28 @@ TEST_F(ShellScenes, ThirdReturnShowsTheStarRatingAndResetsTheCounter) {
   ASSERT_TRUE(h.LoadScene("SelectionScene"));
   EXPECT_EQ(RateUsPopUp::RateUsCounter, 2);
   EXPECT_FALSE(game::CookingScripts::PopUps::PopUpsManager::ShowingRateUsPopUp);
+  // Back from a game into a category: the prompt comes over the grid, and the back key closes
+  // the prompt before it moves the screen behind it.
+  ASSERT_TRUE(Load("SelectionScene"));
+  OpenCategory("Desserts");
   RateUsPopUp::RateUsCounter = 3;
   ASSERT_TRUE(h.LoadScene("SelectionScene"));
   EXPECT_EQ(RateUsPopUp::RateUsCounter, 0);
   EXPECT_TRUE(game::CookingScripts::PopUps::PopUpsManager::ShowingRateUsPopUp);
+  ASSERT_TRUE(h.StepUntil([] { return Active("Cake"); }, 3.0));
+  ASSERT_TRUE(h.StepUntil([] { return CanvasPanelsManager::IsTouchEnabled(); }));
+  h.Advance(1);
+  auto* prompt = FindObjectOfType<RateUsPopUp>();
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_TRUE(prompt->panelActive());
+  test::Pointer(h).BackKey();
+  ASSERT_TRUE(h.StepUntil([&] { return !prompt->panelActive(); }, 3.0));
+  h.Advance(1);
+  EXPECT_TRUE(Active("Cake")) << "the grid stays behind the closed prompt";
+  EXPECT_FALSE(Active("Panel"));
+  test::Pointer(h).BackKey();
+  EXPECT_TRUE(h.StepUntil([] { return Active("Panel"); }, 3.0)) << "the next press goes back to the categories";
+  EXPECT_TRUE(SceneIs("SelectionScene"));
 }
 
 TEST_F(ShellScenes, ScrollStepStopsAtTheEnds) {
