@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "minigame/GameSequenceHandler.h"
+#include "minigame/recipe/RecipeHint.h"
 #include "minigame/recipe/SceneParts.h"
 #include "engine/anim/animator_data.h"
 
@@ -49,6 +50,7 @@ GameObject* BuildSequence(const std::string& name, const std::function<void(Tran
     if (!child->GetComponent<MiniGame>()) count = 0;
   }
   handler->_miniGameTemplates = std::vector<Prefab>(count);
+  AddIdleHint(root);
   return root;
 }
 

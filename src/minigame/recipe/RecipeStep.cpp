@@ -255,7 +255,11 @@ void RecipeStep::LoadHoldToActTool(HoldToActTool config) {
     PlaySound("ButtonClick");
     *run->tool.hasInput = false;
     // Let go on the target counts as taking the tool away: a child leaves it where it worked.
-    if (!run->onTarget || !run->heldOverlapSeen) return;
+    if (!run->onTarget || !run->heldOverlapSeen) {
+      // Let go beside the target: it goes back, and the child hears it was not there yet.
+      if (!run->movedOn) PlaySound("WrongFeedback");
+      return;
+    }
     const float time = normalizedTime();
     leave(time);
     // Done with it: it goes back to its place, clear of what the child picks next.

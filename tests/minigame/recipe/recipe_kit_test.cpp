@@ -6,6 +6,7 @@
 #include <string>
 
 #include "minigame/GameSequenceHandler.h"
+#include "minigame/recipe/RecipeHint.h"
 #include "minigame/recipe/RecipeSequence.h"
 #include "minigame/recipe/SceneParts.h"
 #include "minigame/touch/Draggable.h"
@@ -108,6 +109,36 @@ TEST(RecipeStages, EachStageWaitsForItsInteractionAndTheLastEndsTheMiniGame) {
   EXPECT_TRUE(k.Until([&] { return ended; }, 1.5));
 }
 
+// The hint shows the drag the stage waits for, and nothing while a state plays or once done.
+TEST(RecipeHint, ShowsTheWaitedDragOnlyWhileAStageWaitsForIt) {
+  Kitchen k;
+  auto* parent = GameObject::Create("Sequence");
+  BatterStep* step = k.Batter(parent->transform());
+  step->gameObject()->SetActive(true);
+  k.h.Step();
+  step->MiniGame->InitGame();
+  auto near = [](Vector3 a, Vector3 b) { return Vec3::Distance(a, b) < 0.05f; };
+  const Vector3 bowl{0, -1.6f, 0};
+  EXPECT_FALSE(WaitedGesture(parent->transform())) << "the entry state plays";
+  ASSERT_TRUE(k.Until([&] { return step->_flour->GetComponent<Draggable>()->isDraggable; }, 2.0));
+  auto flour = WaitedGesture(parent->transform());
+  ASSERT_TRUE(flour);
+  EXPECT_TRUE(near(flour->from, step->_flour->position()));
+  EXPECT_TRUE(near(flour->to, bowl));
+
+  k.finger.DragWorld(step->_flour->position(), {0, -1.4f, 0}, 20);
+  k.h.Step(3);
+  EXPECT_FALSE(WaitedGesture(parent->transform())) << "the flour is placed and pours";
+  ASSERT_TRUE(k.Until([&] { return step->_whisk->GetComponent<Draggable>()->isDraggable; }, 3.0));
+  auto whisk = WaitedGesture(parent->transform());
+  ASSERT_TRUE(whisk);
+  EXPECT_TRUE(near(whisk->from, step->_whisk->position()));
+  EXPECT_TRUE(near(whisk->to, bowl));
+
+  step->gameObject()->SetActive(false);
+  EXPECT_FALSE(WaitedGesture(parent->transform())) << "a step put away waits for nothing";
+}
+
 TEST(RecipeSequence, PlaysTheStepsHungUnderItAfterTheBackdrop) {
   Kitchen k;
   GameObject* root = BuildSequence("TestSequence", [](Transform* t) {
@@ -121,6 +152,7 @@ TEST(RecipeSequence, PlaysTheStepsHungUnderItAfterTheBackdrop) {
   EXPECT_EQ(root->transform()->GetChild(0)->name(), "Background");
   for (int i = 1; i <= 3; ++i) EXPECT_FALSE(root->transform()->GetChild(i)->gameObject()->activeSelf()) << "a step wakes when it is played";
   EXPECT_NE(Camera::main()->GetComponent<Physics2DRaycaster>(), nullptr);
+  EXPECT_NE(root->GetComponent<game::Common::Scripts::IdleHint>(), nullptr) << "a child who idles is shown the gesture";
 
   // Something else hung among the steps is named: the sequence would start after it.
   GameObject* odd = BuildSequence("OddSequence", [](Transform* t) {
