@@ -117,23 +117,21 @@ TEST(RecipeHint, ShowsTheWaitedDragOnlyWhileAStageWaitsForIt) {
   step->gameObject()->SetActive(true);
   k.h.Step();
   step->MiniGame->InitGame();
-  auto near = [](Vector3 a, Vector3 b) { return Vec3::Distance(a, b) < 0.05f; };
-  const Vector3 bowl{0, -1.6f, 0};
+  auto expectDragToBowl = [&](Transform* item) {
+    auto g = WaitedGesture(parent->transform());
+    ASSERT_TRUE(g) << item->name();
+    EXPECT_LT(Vec3::Distance(g->from, item->position()), 0.05f) << item->name();
+    EXPECT_LT(Vec3::Distance(g->to, {0, -1.6f, 0}), 0.05f) << item->name();
+  };
   EXPECT_FALSE(WaitedGesture(parent->transform())) << "the entry state plays";
   ASSERT_TRUE(k.Until([&] { return step->_flour->GetComponent<Draggable>()->isDraggable; }, 2.0));
-  auto flour = WaitedGesture(parent->transform());
-  ASSERT_TRUE(flour);
-  EXPECT_TRUE(near(flour->from, step->_flour->position()));
-  EXPECT_TRUE(near(flour->to, bowl));
+  expectDragToBowl(step->_flour.get());
 
   k.finger.DragWorld(step->_flour->position(), {0, -1.4f, 0}, 20);
   k.h.Step(3);
   EXPECT_FALSE(WaitedGesture(parent->transform())) << "the flour is placed and pours";
   ASSERT_TRUE(k.Until([&] { return step->_whisk->GetComponent<Draggable>()->isDraggable; }, 3.0));
-  auto whisk = WaitedGesture(parent->transform());
-  ASSERT_TRUE(whisk);
-  EXPECT_TRUE(near(whisk->from, step->_whisk->position()));
-  EXPECT_TRUE(near(whisk->to, bowl));
+  expectDragToBowl(step->_whisk.get());
 
   step->gameObject()->SetActive(false);
   EXPECT_FALSE(WaitedGesture(parent->transform())) << "a step put away waits for nothing";
