@@ -259,8 +259,8 @@ GameObject* BuildStepFour(Transform* sequence, bool applePie) {
   auto* bowl = Picture("Bowl", r, "utensil.bowl", 2.6f, bowlAt, Item + 12);
   MakeDragItem(bowl, {3.0f, 2.4f}, Settled("StepFour", "Bowl"));
   step->_bowlAnim = bowl->transform();
-  auto* berries = Picture("BowlBerries", r, "ingredient.blueberries", 1.4f, bowlAt + Vector2(0, 1.0f), Item + 11);
-  auto* flour = Picture("BowlFlour", r, "icon.bubble", 1.0f, bowlAt + Vector2(0.5f, 1.2f), Item + 11, Color(1, 1, 1, 0.9f));
+  auto* berries = Picture("BowlBerries", r, "ingredient.blueberries", 1.4f, bowlAt + Vector2(0, 0.75f), Item + 11);
+  auto* flour = Picture("BowlFlour", r, "icon.bubble", 1.0f, bowlAt + Vector2(0.45f, 0.85f), Item + 11, Color(1, 1, 1, 0.9f));
   for (auto [g, field] : {std::pair{berries, &step->_blueberryFollowObjectComponent}, std::pair{flour, &step->_flourFollowObjectComponent}}) {
     auto* follow = g->AddComponent<FollowObject>();
     follow->ObjectToFollow = bowl->transform();
