@@ -61,7 +61,7 @@ Transform* T(GameObject* g) { return g ? g->transform() : nullptr; }
 GameObject* Bowl(Transform* root, Vector2 at) {
   auto* bowl = Picture("Bowl", root, "utensil.bowl", 3.0f, at, Item);
   Target(bowl, {3.4f, 2.2f}, "Bowl", {0, 0.2f});
-  auto* contents = Picture("Contents", bowl->transform(), "pie.filling_circle", 2.6f, {0, 0.95f}, Item + 1);
+  auto* contents = Picture("Contents", bowl->transform(), "pie.filling_circle", 2.6f, {0, 0.4f}, Item + 1);
   contents->transform()->set_localScale({0, 0, 1});
   Picture("Puff", bowl->transform(), "icon.bubble", 1.4f, {0, 1.6f}, Item + 2, Color(1, 1, 1, 0));
   return bowl;

@@ -1,5 +1,6 @@
 #include "minigame/recipe/SceneParts.h"
 
+#include <string>
 #include <vector>
 
 #include "drawing/curve_tracing/GeometryContainer.h"
@@ -111,17 +112,21 @@ std::shared_ptr<Texture2D> WhiteDot() {
   });
 }
 
-// The shape's path as points, in the figure's own units.
-std::vector<Vector3> PathOf(const Scriblane::TracingShape& shape) {
-  std::vector<Vector3> out;
+// The shape's strokes as points, in the figure's own units: a segment that starts away from
+// where the last one ended starts a stroke of its own (a cross is two strokes, never a bent one).
+std::vector<std::vector<Vector3>> StrokesOf(const Scriblane::TracingShape& shape) {
+  std::vector<std::vector<Vector3>> out;
   auto at = [](const std::vector<float>& p) { return p.size() >= 2 ? Vector3(p[0], p[1], 0) : Vector3(0); };
   for (const auto& s : shape.Segments) {
+    if (s.Type != "Curve" && s.Type != "Line") continue;
+    const Vector3 start = at(s.Start);
+    if (out.empty() || Vec3::Distance(out.back().back(), start) > 1e-3f) out.push_back({start});
+    std::vector<Vector3>& stroke = out.back();
     if (s.Type == "Curve") {
-      auto pts = bezier::SampleCubic(at(s.Start), at(s.StartTangent), at(s.EndTangent), at(s.End), 16);
-      out.insert(out.end(), pts.begin() + (out.empty() ? 0 : 1), pts.end());
-    } else if (s.Type == "Line") {
-      if (out.empty()) out.push_back(at(s.Start));
-      out.push_back(at(s.End));
+      auto pts = bezier::SampleCubic(start, at(s.StartTangent), at(s.EndTangent), at(s.End), 16);
+      stroke.insert(stroke.end(), pts.begin() + 1, pts.end());
+    } else {
+      stroke.push_back(at(s.End));
     }
   }
   return out;
@@ -141,22 +146,25 @@ GameObject* TracingGame(const std::string& name, Transform* parent, const std::s
   auto* container = figure->AddComponent<Scriblane::GeometryContainer>();
   shape.Build(*container);
 
-  // The dotted way to go, and the picture the painter reveals (drawn clear: the trail shows it).
-  std::vector<Vector3> path = PathOf(shape);
-  auto* guide = GameObject::Create("Guide", figure->transform());
-  auto* line = guide->AddComponent<LineRenderer>();
-  line->useWorldSpace = false;
-  line->SetPositions(path);
-  line->startWidth = line->endWidth = 0.14f / scale;
-  line->startColor = line->endColor = Color(1, 1, 1, 0.75f);
-  line->textureMode = LineTextureMode::Tile;
-  line->sortingOrder = Trace;
+  // The dotted way to go, one line a stroke, and the picture the painter reveals (drawn clear:
+  // the trail shows it).
+  const std::vector<std::vector<Vector3>> strokes = StrokesOf(shape);
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    auto* guide = GameObject::Create(i == 0 ? std::string("Guide") : "Guide" + std::to_string(i + 1), figure->transform());
+    auto* line = guide->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->SetPositions(strokes[i]);
+    line->startWidth = line->endWidth = 0.14f / scale;
+    line->startColor = line->endColor = Color(1, 1, 1, 0.75f);
+    line->textureMode = LineTextureMode::Tile;
+    line->sortingOrder = Trace;
+  }
   auto* picture = Picture("TraceObject", g->transform(), revealKey, 4 * scale, {0, 0}, Trace,
                           Color(1, 1, 1, 0));
 
   auto* brush = Picture("Brush", g->transform(), brushKey, 0.9f, {0, 0}, Trace + 2);
-  if (!path.empty()) {
-    Vector3 first = figure->transform()->localRotation() * (path.front() * scale);
+  if (!strokes.empty()) {
+    Vector3 first = figure->transform()->localRotation() * (strokes.front().front() * scale);
     brush->transform()->set_localPosition({first.x, first.y, -1});
   }
   auto* trail = brush->AddComponent<TrailRenderer>();

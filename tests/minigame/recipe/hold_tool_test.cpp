@@ -8,6 +8,7 @@
 #include "minigame/touch/Draggable.h"
 #include "minigame/touch/basic/Trigger.h"
 #include "engine/anim/animator_data.h"
+#include "engine/render/line_renderer.h"
 #include "engine/testing/harness.h"
 #include "scenes/scenes.h"
 
@@ -67,6 +68,29 @@ TEST(TracingGames, ShareOneBrushTextureThatEndsWithTheirRun) {
   }
   // Kept by a static it would outlive the renderer that made it.
   EXPECT_TRUE(brush.expired());
+}
+
+// A shape of strokes that do not meet (the cross of an apple cut) gets one guide a stroke: a
+// single line through them would draw a bent band across the picture.
+TEST(TracingGames, DrawOneGuideAStroke) {
+  test::Harness h;
+  scenes::RegisterAll();
+  auto* parent = GameObject::Create("Traces");
+  struct Case {
+    const char* shape;
+    std::vector<std::vector<Vector3>> strokes;
+  };
+  const Case cases[] = {
+      {"PieLine", {{{-2, 0, 0}, {2, 0, 0}}}},
+      {"PieCut", {{{-2, 0, 0}, {2, 0, 0}}, {{0, 2, 0}, {0, -2, 0}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    GameObject* game = TracingGame(c.shape, parent->transform(), c.shape, {0, 0}, 0, 1, "icon.star", "pie.filling_circle");
+    std::vector<std::vector<Vector3>> got;
+    for (auto* line : game->GetComponentsInChildren<LineRenderer>(true)) got.push_back(line->GetPositions());
+    EXPECT_EQ(got, c.strokes);
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void BuildApplePieGame(Transform* seq) {
   Transform* s3 = three->transform();
   auto* bowl = Picture("Bowl", s3, "utensil.bowl", 3.0f, Built("AppleStepThree", "Bowl"), Item);
   bowl->AddComponent<BoxCollider2D>()->set_size({3.4f, 2.2f});
-  auto* contents = Picture("Contents", bowl->transform(), "pie.filling_circle", 2.6f, {0, 0.95f}, Item + 1, kApple);
+  auto* contents = Picture("Contents", bowl->transform(), "pie.filling_circle", 2.6f, {0, 0.4f}, Item + 1, kApple);
   contents->transform()->set_localScale({0, 0, 1});
   Picture("Puff", bowl->transform(), "icon.bubble", 1.4f, {0, 1.6f}, Item + 2, Color(1, 1, 1, 0));
   Picture("Board", s3, "utensil.board", 3.0f, Built("AppleStepThree", "Board"), Table);
