@@ -8,7 +8,7 @@ namespace game::FoodDots {
 
 using MavoBase::GameUtils::Scripts::Tappable;
 namespace Sounds = MavoBase::GameTemplates::UtilityScripts::FeedbackSounds;
-using Hint = MavoBase::GameTemplates::UtilityScripts::IdleHint::Hint;
+using Gesture = Common::Scripts::IdleHint::Gesture;
 
 void FoodDotsRound::Start() {
   auto* h = handler.get();
@@ -31,13 +31,11 @@ void FoodDotsRound::Start() {
     });
   }
   if (auto* idle = hint.get()) {
-    idle->nextHint = [this](Hint& out) {
+    idle->gesture = [this]() -> std::optional<Gesture> {
       auto* hh = handler.get();
-      if (!hh || hh->Finished() || !hh->_pen || !hh->_pen->isDraggable) return false;
-      out.drag = true;
-      out.from = hh->_pen->transform()->position();
-      out.to = hh->_dotsPositionTransforms[static_cast<size_t>(hh->_currentDotIndex)]->position();
-      return true;
+      if (!hh || hh->Finished() || !hh->_pen || !hh->_pen->isDraggable) return std::nullopt;
+      return Gesture{hh->_pen->transform()->position(),
+                     hh->_dotsPositionTransforms[static_cast<size_t>(hh->_currentDotIndex)]->position()};
     };
   }
 }

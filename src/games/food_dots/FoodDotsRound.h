@@ -3,7 +3,7 @@
 // next dot for an idle child, and the round's end once the picture has come to colour.
 #include "minigame/MiniGame.h"
 #include "templates/connect_the_dots/CTDHandler.h"
-#include "templates/helpers/IdleHint.h"
+#include "minigame/touch/IdleHint.h"
 
 namespace game::FoodDots {
 
@@ -12,7 +12,7 @@ class FoodDotsRound : public engine::Behaviour {
   static constexpr float EndDelaySeconds = 2.5f;
 
   engine::Ref<MavoBase::GameTemplates::ConnectTheDots::Scripts::CTDHandler> handler;
-  engine::Ref<MavoBase::GameTemplates::UtilityScripts::IdleHint> hint;
+  engine::Ref<Common::Scripts::IdleHint> hint;
 
   // After the handler's Start: the dots have their names and tappables.
   void Start() override;

@@ -109,7 +109,7 @@ void BuildRound(Transform* parent, const Round& r) {
   for (size_t i = 0; i < r.dots.size(); ++i) handler->dotsRenderLst.push_back(DotDrawing(static_cast<int>(i) + 1));
   auto* round = g->AddComponent<FoodDotsRound>();
   round->handler = handler;
-  round->hint = g->AddComponent<U::IdleHint>();
+  round->hint = g->AddComponent<Common::Scripts::IdleHint>();
 }
 
 }  // namespace

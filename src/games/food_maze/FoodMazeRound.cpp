@@ -10,7 +10,7 @@ namespace game::FoodMaze {
 
 using MavoBase::Core::GameTemplates::Maze::MazeTile;
 namespace Sounds = MavoBase::GameTemplates::UtilityScripts::FeedbackSounds;
-using Hint = MavoBase::GameTemplates::UtilityScripts::IdleHint::Hint;
+using Gesture = Common::Scripts::IdleHint::Gesture;
 
 void FoodMazeRound::Awake() {
   auto* m = manager.get();
@@ -26,7 +26,7 @@ void FoodMazeRound::Awake() {
     Sounds::Right();
     if (auto* miniGame = GetComponent<MavoBase::Core::Scripts::MiniGame>()) miniGame->EndGame(EndDelaySeconds);
   });
-  if (auto* h = hint.get()) h->nextHint = [this](Hint& out) { return NextHint(out); };
+  if (auto* h = hint.get()) h->gesture = [this] { return NextHint(); };
 }
 
 void FoodMazeRound::Wrong() {
@@ -35,30 +35,25 @@ void FoodMazeRound::Wrong() {
     engine::tween::PunchRotation(c, {0, 0, 14}, 0.45f, 6, 1.0f);
 }
 
-bool FoodMazeRound::NextHint(Hint& out) const {
+std::optional<Gesture> FoodMazeRound::NextHint() const {
   auto* g = generator.get();
-  if (!g || g->Completed()) return false;
+  if (!g || g->Completed()) return std::nullopt;
   std::vector<MazeTile*> path = g->GetCorrectTiles();
-  if (path.size() < 2) return false;
+  if (path.size() < 2) return std::nullopt;
   MazeTile* head = g->Head();
   if (!head || !head->IsTileEnabled()) head = path.front();
-  out.drag = true;
   auto at = std::find(path.begin(), path.end(), head);
   if (at == path.end()) {
     // Off the way: back along the path drawn so far.
     for (auto& inlet : head->GetInlets())
       if (inlet && inlet->IsTileEnabled()) {
-        out.from = head->transform()->position();
-        out.to = inlet->transform()->position();
-        return true;
+        return Gesture{head->transform()->position(), inlet->transform()->position()};
       }
-    return false;
+    return std::nullopt;
   }
   size_t i = static_cast<size_t>(at - path.begin());
   MazeTile* next = path[std::min(i + 1, path.size() - 1)];
-  out.from = head->transform()->position();
-  out.to = next->transform()->position();
-  return true;
+  return Gesture{head->transform()->position(), next->transform()->position()};
 }
 
 }  // namespace game::FoodMaze

@@ -136,7 +136,7 @@ void BuildRound(Transform* parent, const Round& r) {
   round->manager = manager;
   round->generator = maze->GetComponent<Mz::MazeGenerator>();
   round->chef = chef->transform();
-  round->hint = g->AddComponent<U::IdleHint>();
+  round->hint = g->AddComponent<Common::Scripts::IdleHint>();
 }
 
 }  // namespace

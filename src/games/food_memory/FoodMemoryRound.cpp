@@ -30,11 +30,11 @@ void FoodMemoryRound::Start() {
   });
   if (auto* p = preview.get()) Ext::Invoke(this, [p] { p->FlipAllCards(); }, PreviewDelaySeconds);
   if (auto* h = hint.get()) {
-    h->nextHint = [this](MavoBase::GameTemplates::UtilityScripts::IdleHint::Hint& out) {
+    h->gesture = [this]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
       MemoryCard* card = HintCard();
-      if (!card) return false;
-      out.from = out.to = card->transform()->position();
-      return true;
+      if (!card) return std::nullopt;
+      const engine::Vector3 p = card->transform()->position();
+      return Common::Scripts::IdleHint::Gesture{p, p};
     };
   }
 }

@@ -2,7 +2,7 @@
 // One round of "Food Memory": shows the cards, then plays the sounds of each move, points the
 // idle child at a card and ends the round when every pair is found.
 #include "minigame/MiniGame.h"
-#include "templates/helpers/IdleHint.h"
+#include "minigame/touch/IdleHint.h"
 #include "templates/memory_match/InititalCardFlip.h"
 #include "templates/memory_match/MemoryMatchManager.h"
 
@@ -15,7 +15,7 @@ class FoodMemoryRound : public engine::Behaviour {
 
   engine::Ref<MavoBase::GameTemplates::MemoryMatch::Scripts::MemoryMatchManager> manager;
   engine::Ref<Scripts::MiniGames::MemoryCardGame::InititalCardFlip> preview;
-  engine::Ref<MavoBase::GameTemplates::UtilityScripts::IdleHint> hint;
+  engine::Ref<Common::Scripts::IdleHint> hint;
 
   void Start() override;
   // The card to point at: the held card's partner, else any card still face down.

@@ -67,7 +67,7 @@ void BuildRound(Transform* parent, const Round& r) {
   for (const std::string& key : r.pictures) manager->_frontFaceSprites.push_back(Art::GetFitted(key, {picture, picture}));
   auto* preview = g->AddComponent<Scripts::MiniGames::MemoryCardGame::InititalCardFlip>();
   preview->_cardObjectParent = board;
-  auto* hint = g->AddComponent<U::IdleHint>();
+  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
   auto* round = g->AddComponent<FoodMemoryRound>();
   round->manager = manager;
   round->preview = preview;

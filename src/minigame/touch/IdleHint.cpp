@@ -17,9 +17,16 @@ constexpr Vector2 kClickOffset{1.0f, -0.3087255f};
 
 bool Touched() { return Input::touchCount() > 0 || Input::GetMouseButton(0) || Input::GetMouseButtonDown(0); }
 
-bool Moved(const IdleHint::Gesture& a, const IdleHint::Gesture& b) {
-  auto far = [](Vector3 p, Vector3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y) > 0.3f; };
-  return far(a.from, b.from) || far(a.to, b.to);
+// A gesture is a drag when its ends are this far apart.
+constexpr float kDragDistance = 0.3f;
+// A shown gesture is played again from its new place once its target has gone this far: less
+// would restart the hand over and over on a target that keeps moving (a dish on a belt, a balloon).
+constexpr float kFollowDistance = 1.0f;
+
+float Apart(Vector3 p, Vector3 q) { return std::abs(p.x - q.x) + std::abs(p.y - q.y); }
+
+bool Moved(const IdleHint::Gesture& a, const IdleHint::Gesture& b, float distance) {
+  return Apart(a.from, b.from) > distance || Apart(a.to, b.to) > distance;
 }
 }  // namespace
 
@@ -37,10 +44,10 @@ void IdleHint::Update() {
     return;
   }
   // A moving target is followed once it has gone a little way, not every frame.
-  if (showing_ && !Moved(*g, shown_)) return;
+  if (showing_ && !Moved(*g, shown_, kFollowDistance)) return;
   shown_ = *g;
   showing_ = true;
-  if (Moved(*g, {g->from, g->from})) {
+  if (Apart(g->from, g->to) > kDragDistance) {
     HandTutorial::Drag(g->from, g->to);
   } else {
     // A tap: the hand stays and presses (the kit's click puts the hand beside the point it is given).

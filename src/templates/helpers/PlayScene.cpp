@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "minigame/GameSequenceHandler.h"
-#include "templates/helpers/IdleHint.h"
+#include "minigame/touch/IdleHint.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/render/art.h"
 #include "engine/render/camera.h"
@@ -19,7 +19,7 @@ engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey) {
   bg->set_sprite(engine::Art::GetFitted(backgroundKey, {18, 10.2f}));
   bg->set_sortingLayerName("Background");
   bg->sortingOrder = -10;
-  IdleHint::BuildHand(root->transform());
+  Common::Scripts::BuildHandTutorial(root->transform());
   return root;
 }
 

@@ -52,3 +52,29 @@ TEST(IdleHint, TheHandShowsTheAwaitedGestureAfterTheWaitAndGoesAtATouch) {
   h.Step();
   EXPECT_FALSE(hand->activeSelf());
 }
+
+TEST(IdleHint, AGestureThatDriftsALittleIsNotStartedAgain) {
+  test::Harness h;
+  GameObject* hand = nullptr;
+  {
+    BuildScope scope;
+    hand = BuildHandTutorial()->transform()->GetChild(0)->gameObject();
+  }
+  // A drag whose start rides along, as a dish on a belt does.
+  float ride = 0;
+  auto* hint = GameObject::Create("Hint")->AddComponent<IdleHint>();
+  hint->gesture = [&] { return std::optional<IdleHint::Gesture>(IdleHint::Gesture{{-3 + ride, 0, 0}, {3, 0, 0}}); };
+  h.Advance(4.2);
+  ASSERT_TRUE(hand->activeSelf());
+  const float shownAt = hand->transform()->position().x;
+  // Half a unit of drift over half a second: the hand keeps on along its drag.
+  for (int i = 0; i < 30; ++i) {
+    ride += 0.5f / 30;
+    h.Step();
+  }
+  EXPECT_GT(hand->transform()->position().x, shownAt + 0.5f);
+  // A jump of two units: it starts again from the new place.
+  ride = 2.5f;
+  h.Step(2);
+  EXPECT_NEAR(hand->transform()->position().x, -0.5f, 0.4f);
+}
