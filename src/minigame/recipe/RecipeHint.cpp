@@ -8,6 +8,7 @@
 #include "minigame/touch/Draggable.h"
 #include "minigame/touch/Tappable.h"
 #include "minigame/touch/basic/Container.h"
+#include "minigame/touch/basic/Trigger.h"
 
 namespace game::RecipeKit {
 
@@ -18,6 +19,7 @@ using MavoBase::GameUtils::Scripts::Draggable;
 using MavoBase::GameUtils::Scripts::Entity;
 using MavoBase::GameUtils::Scripts::Tappable;
 using MavoBase::GameUtils::Scripts::Basic::Container;
+using MavoBase::GameUtils::Scripts::Basic::Trigger;
 
 namespace {
 
@@ -54,14 +56,19 @@ std::optional<IdleHint::Gesture> WaitedGesture(Transform* sequence) {
       const Vector3 at = DropPoint(tap);
       return IdleHint::Gesture{at, at};
     }
+  // Items before tools: a tool whose work ended as the child moved it away stays draggable
+  // while the next stage waits for an item.
   const auto containers = sequence->GetComponentsInChildren<Container>();
-  for (auto* drag : sequence->GetComponentsInChildren<Draggable>()) {
-    if (!drag->isDraggable || drag->tagToCompare.empty() || !Touchable(drag)) continue;
-    for (auto* target : containers)
-      if (target->gameObject() != drag->gameObject() && target->isActiveAndEnabled() &&
-          target->tagToCompare == drag->tagToCompare)
-        return IdleHint::Gesture{drag->transform()->position(), DropPoint(target)};
-  }
+  const auto draggables = sequence->GetComponentsInChildren<Draggable>();
+  for (bool tools : {false, true})
+    for (auto* drag : draggables) {
+      if ((drag->GetComponent<Trigger>() != nullptr) != tools) continue;
+      if (!drag->isDraggable || drag->tagToCompare.empty() || !Touchable(drag)) continue;
+      for (auto* target : containers)
+        if (target->gameObject() != drag->gameObject() && target->isActiveAndEnabled() &&
+            target->tagToCompare == drag->tagToCompare)
+          return IdleHint::Gesture{drag->transform()->position(), DropPoint(target)};
+    }
   return std::nullopt;
 }
 

@@ -133,6 +133,14 @@ TEST(RecipeHint, ShowsTheWaitedDragOnlyWhileAStageWaitsForIt) {
   ASSERT_TRUE(k.Until([&] { return step->_whisk->GetComponent<Draggable>()->isDraggable; }, 3.0));
   expectDragToBowl(step->_whisk.get());
 
+  // A tool left draggable after its work does not hide the item the next stage waits for, even
+  // when it comes first among the step's objects.
+  step->_flour->SetAsLastSibling();
+  auto* flour = step->_flour->GetComponent<Draggable>();
+  flour->isDraggable = true;
+  flour->SetColliderActive(true);
+  expectDragToBowl(step->_flour.get());
+
   step->gameObject()->SetActive(false);
   EXPECT_FALSE(WaitedGesture(parent->transform())) << "a step put away waits for nothing";
 }
