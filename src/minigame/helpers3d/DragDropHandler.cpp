@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "minigame/helpers3d/ScreenRay.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/physics3d/rigidbody.h"
-#include "engine/render/camera.h"
 
 namespace game::MavoCore3d {
 
@@ -30,7 +30,6 @@ void DragDropHandler::Awake() {
   _selfCollider = GetComponent<Collider>();
   CreateInteractionCollider();
   if (IsDropTarget) AddRigidbody();
-  _mainCamera = Camera::main();
 }
 
 namespace {
@@ -131,11 +130,8 @@ void DragDropHandler::OnPointerDown(PointerEventData&) {
 
 void DragDropHandler::OnDrag(PointerEventData& e) {
   if (!Active()) return;
-  Camera* cam = _mainCamera ? _mainCamera.get() : Camera::main();
-  if (!cam) return;
   RaycastHit hit;
-  const Ray ray = cam->ScreenPointToRay(Vector3(e.position.x, e.position.y, 0.0f));
-  if (!Physics::Raycast(ray, hit, Mathf::Infinity, TouchInputLayer)) return;
+  if (!RaycastFromMainCamera(e.position, hit, TouchInputLayer)) return;
   transform()->set_position(hit.point + TouchOffset);
   _normalVector = hit.normal;
   DragEvent.Invoke();

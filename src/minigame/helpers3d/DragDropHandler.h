@@ -8,10 +8,6 @@
 #include "engine/input/event_system.h"
 #include "engine/physics3d/collider.h"
 
-namespace engine {
-class Camera;
-}
-
 namespace game::MavoCore3d {
 
 // The colliders touching its object now, each once.
@@ -71,7 +67,6 @@ class DragDropHandler : public engine::Behaviour,
   engine::Ref<engine::GameObject> _interactionObject;
   engine::Ref<CollisionDetection> _collisionDetection;
   engine::Ref<engine::Collider> _interactionCollider;
-  engine::Ref<engine::Camera> _mainCamera;
 };
 
 // A tap on the object; with MaxClickTime > 0 only a press released within that many seconds.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "minigame/helpers3d/ScreenRay.h"
 #include "engine/input/input.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/render/camera.h"
@@ -49,13 +50,7 @@ void StretchMesh::Update() {
   if (_isReturning) ReturnVerticesToOriginal();
 }
 
-Vector3 StretchMesh::GetTouchWorldPosition(Vector2 screenPoint) const {
-  Camera* cam = Camera::main();
-  if (!cam) return Vector3(0.0f);
-  RaycastHit hit;
-  if (Physics::Raycast(cam->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f)), hit)) return hit.point;
-  return Vector3(0.0f);
-}
+Vector3 StretchMesh::GetTouchWorldPosition(Vector2 screenPoint) const { return MavoCore3d::PointUnder(screenPoint); }
 
 Vector3 StretchMesh::GetMouseWorldPosition() const {
   const Vector3 m = Input::mousePosition();
