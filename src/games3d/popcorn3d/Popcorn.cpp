@@ -4,6 +4,8 @@
 
 #include "ads/TouchBlockBoolHandler.h"
 #include "minigame/helpers3d/ScreenRay.h"
+#include "services/core/PlayerPrefsHandler.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -22,7 +24,10 @@ using namespace engine;
 // --- sounds ---
 
 void AudioManager::Awake() {
-  if (instance_ && instance_.get() != this) return;  // the first one wins
+  if (instance_ && instance_.get() != this) {  // the first one wins
+    Destroy(gameObject());
+    return;
+  }
   instance_ = this;
   for (Sound& s : sounds) {
     auto* src = gameObject()->AddComponent<AudioSource>();
@@ -34,6 +39,10 @@ void AudioManager::Awake() {
     src->outputAudioMixerGroup = mixerGroup;
     s.source = src;
   }
+}
+
+void AudioManager::Start() {
+  if (instance_.get() == this) Play("Theme");
 }
 
 void AudioManager::OnDestroy() {
@@ -49,6 +58,7 @@ void AudioManager::Play(const std::string& name) {
     }
     return;
   }
+  if (!PlayerPrefsHandler::GetStatus(PrefsAttribute::SoundsStatus)) return;
   // A little spread so a pour of kernels does not sound like one clip on repeat.
   it->source->volume = it->volume * (1 + Random::Range(-it->volumeVariance / 2, it->volumeVariance / 2));
   it->source->pitch = it->pitch * (1 + Random::Range(-it->pitchVariance / 2, it->pitchVariance / 2));
@@ -56,13 +66,17 @@ void AudioManager::Play(const std::string& name) {
 }
 
 void AudioManager::mute() {
-  if (mixerGroup) mixerGroup->mute = true;
-  if (audiolistner) audiolistner->SetActive(false);
+  AudioListener::set_pause(true);
+  if (audiolistner)
+    if (auto* l = audiolistner->GetComponent<AudioListener>()) l->set_enabled(false);
+  DontDestroyOnLoad(gameObject());
 }
 
 void AudioManager::unmute() {
-  if (mixerGroup) mixerGroup->mute = false;
-  if (audiolistner) audiolistner->SetActive(true);
+  AudioListener::set_pause(false);
+  if (audiolistner)
+    if (auto* l = audiolistner->GetComponent<AudioListener>()) l->set_enabled(true);
+  DontDestroyOnLoad(gameObject());
 }
 
 // --- fog ---
@@ -74,7 +88,16 @@ void FogEmitter::OnDestroy() {
 }
 
 void FogEmitter::EmitFog() {
-  if (particleSystem) particleSystem->Play();
+  if (particleSystem) StartCoroutine(EmitParticles());
+}
+
+Routine FogEmitter::EmitParticles() {
+  const float duration = Random::Range(0.0f, MaxBurstSeconds);
+  for (float t = 0; t < duration; t += Time::deltaTime()) {
+    if (!particleSystem) co_return;
+    particleSystem->Emit(1);
+    co_await WaitNextFrame();
+  }
 }
 
 // --- one kernel ---

@@ -43,13 +43,14 @@ class AudioManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> audiolistner;
   std::vector<Sound> sounds;
 
-  // Unknown names are logged once each and ignored.
+  // Unknown names are logged once each and ignored; nothing plays with the sounds switched off.
   void Play(const std::string& name);
   void mute();
   void unmute();
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:
@@ -60,7 +61,9 @@ class AudioManager : public engine::Behaviour {
 class FogEmitter : public engine::Behaviour {
  public:
   static FogEmitter* instance() { return instance_.get(); }
+  static constexpr float MaxBurstSeconds = 4;
   engine::Ref<engine::ParticleSystem> particleSystem;
+  // One particle a frame for a random 0 to 4 seconds.
   void EmitFog();
 
  protected:
@@ -68,6 +71,7 @@ class FogEmitter : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  engine::Routine EmitParticles();
   static inline engine::Ref<FogEmitter> instance_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "games3d/popcorn3d/Popcorn.h"
 #include "ads/TouchBlockBoolHandler.h"
+#include "services/core/PlayerPrefsHandler.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/event_system.h"
 #include "engine/input/test_pointer.h"
@@ -198,7 +199,7 @@ TEST(Popcorn3D, AKernelPopsOnceBurnsInThePanAndComesBackClean) {
   EXPECT_TRUE(seed->GetComponent<MeshRenderer>()->enabled());
   EXPECT_EQ(corn->GetComponent<MeshRenderer>()->material()->color(), Color::white());
   EXPECT_EQ(k->transform()->localPosition(), home);
-  EXPECT_FALSE(m.fog->isPlaying());  // the end of its life is no retirement
+  EXPECT_EQ(m.fog->particleCount(), 0);  // the end of its life is no retirement
 }
 
 TEST(Popcorn3D, ADudGreysThenRetiresWithFogAndAFallRetiresAnyKernel) {
@@ -213,22 +214,23 @@ TEST(Popcorn3D, ADudGreysThenRetiresWithFogAndAFallRetiresAnyKernel) {
   h.Advance(6.6);
   EXPECT_EQ(seed->GetComponent<MeshRenderer>()->material()->color(), Pop::DudGrey());
   EXPECT_FALSE(dud->GetComponent<Pop>()->poped);
-  EXPECT_FALSE(m.fog->isPlaying());
+  EXPECT_EQ(m.fog->particleCount(), 0);
   h.Advance(2);
   EXPECT_FALSE(dud->activeSelf());
-  EXPECT_TRUE(m.fog->isPlaying());
+  EXPECT_GT(m.fog->particleCount(), 0);
   EXPECT_EQ(seed->GetComponent<MeshRenderer>()->material()->color(), Color::white());
 
-  m.fog->Stop();
+  h.Advance(4.5);  // the burst is over
   m.fog->Clear();
   GameObject* k = m.spawner->pool()[1].get();
   k->SetActive(true);
   k->GetComponent<Rigidbody>()->set_isKinematic(false);  // falling freely in front of the pan
   ASSERT_TRUE(h.StepUntil([&] { return !k->activeSelf(); }, 3.0));
-  EXPECT_TRUE(m.fog->isPlaying());
+  h.Step();
+  EXPECT_GT(m.fog->particleCount(), 0);
 }
 
-TEST(Popcorn3D, SoundsPlayByNameAndAnUnknownNameIsLoggedOnce) {
+TEST(Popcorn3D, SoundsPlayByNameOnlyWithTheSoundsSwitchOn) {
   test::Harness h;
   Machine m(h);
   h.Step();
@@ -238,10 +240,18 @@ TEST(Popcorn3D, SoundsPlayByNameAndAnUnknownNameIsLoggedOnce) {
   m.audio->Play("crackle");
   m.audio->Play("crackle");
   EXPECT_EQ(h.LogCount("\"crackle\""), 1);
-  // A second manager does not take over.
-  auto* other = GameObject::Create("More")->AddComponent<AudioManager>();
+  // With the sounds switched off nothing plays.
+  m.audio->sounds[1].source->Stop();
+  game::PlayerPrefsHandler::SetPrefValue(game::PrefsAttribute::SoundsStatus, false);
+  m.audio->Play("pop2");
+  EXPECT_FALSE(m.audio->sounds[1].source->isPlaying());
+  game::PlayerPrefsHandler::SetPrefValue(game::PrefsAttribute::SoundsStatus, true);
+  // A second manager takes its object away and leaves the first in charge.
+  auto* more = GameObject::Create("More");
+  more->AddComponent<AudioManager>();
+  h.Step();
   EXPECT_EQ(AudioManager::instance(), m.audio);
-  (void)other;
+  EXPECT_EQ(GameObject::Find("More"), nullptr);
 }
 
 }  // namespace
