@@ -29,6 +29,13 @@ struct ShellHooks {
   static inline std::function<void()> ShowScreenshotPermissionDeniedPopUp;
   static inline std::function<void(bool show)> ShowBannerAd;
   static inline std::function<void()> ShowInterstitialAd;
+  // What the stand-alone 3D scenes need for their back key and their way out.
+  static inline std::function<void(engine::Action)> RegisterBackAction;
+  // Loads `scene` in place of every loaded scene.
+  static inline std::function<void(const std::string& scene, bool showInterstitial)> SwitchScene;
+  static inline std::function<std::string()> SelectedGameName;
+  // One more game played towards the rating prompt.
+  static inline std::function<void()> CountGameForRating;
   // The game scene's skip button: the running sequence skips its current mini-game.
   static inline engine::Signal<> OnMiniGameSkip;
 
@@ -51,6 +58,16 @@ struct ShellHooks {
   }
   static void CallShowInterstitialAd() {
     if (ShowInterstitialAd) ShowInterstitialAd();
+  }
+  static void CallRegisterBackAction(engine::Action a) {
+    if (RegisterBackAction) RegisterBackAction(std::move(a));
+  }
+  static void CallSwitchScene(const std::string& scene, bool showInterstitial) {
+    if (SwitchScene) SwitchScene(scene, showInterstitial);
+  }
+  static std::string CallSelectedGameName() { return SelectedGameName ? SelectedGameName() : std::string(); }
+  static void CallCountGameForRating() {
+    if (CountGameForRating) CountGameForRating();
   }
 };
 

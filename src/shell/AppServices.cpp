@@ -21,6 +21,8 @@
 #include "shell/navigation/ScenesSwitcher.h"
 #include "shell/navigation/Transitions.h"
 #include "shell/popups/PopUpsManager.h"
+#include "shell/popups/RateUsPopUp.h"
+#include "shell/scenes/GameDataManager.h"
 #include "crosspromo/CrossPromoHooks.h"
 
 namespace game {
@@ -59,6 +61,15 @@ void InstallShellHooks() {
   ShellHooks::ShowInterstitialAd = [] {
     if (auto* ads = Ads::Instance()) ads->ShowInterstitialAd();
   };
+  ShellHooks::RegisterBackAction = [](engine::Action a) { SystemBackNavigator::RegisterABackAction(std::move(a)); };
+  ShellHooks::SwitchScene = [](const std::string& scene, bool showInterstitial) {
+    if (auto* switcher = ScenesSwitcher::Instance()) switcher->SwitchScene(scene, engine::LoadSceneMode::Single, showInterstitial);
+  };
+  ShellHooks::SelectedGameName = [] {
+    auto* g = DarazerIzod::Scripts::GameDataManager::SelectedGame();
+    return g ? g->Name : std::string();
+  };
+  ShellHooks::CountGameForRating = [] { ++CookingScripts::PopUps::RateUsPopUp::RateUsCounter; };
   CrossPromo::Hooks::RegisterBackAction = [](engine::Action a) { SystemBackNavigator::RegisterABackAction(std::move(a)); };
   CrossPromo::Hooks::DeregisterBackAction = [](const engine::Action& a) { SystemBackNavigator::DeregisterBackAction(a); };
   CrossPromo::Hooks::SwitchScene = [](const std::string& scene) {

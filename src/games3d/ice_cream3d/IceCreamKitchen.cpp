@@ -1,5 +1,6 @@
 #include "games3d/ice_cream3d/IceCreamKitchen.h"
 
+#include "engine/input/input.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/gradient.h"
 #include "engine/render/material.h"
@@ -10,6 +11,15 @@
 namespace game::IceCreamGame {
 
 using namespace engine;
+
+void IceCreamGameManager::Awake() {
+  if (_frameRateTmp) _frameRateTmp->SetActive(false);
+  _multiTouchWas = Input::multiTouchEnabled();
+  Input::set_multiTouchEnabled(false);
+}
+
+// The other scenes keep the multi-touch they had.
+void IceCreamGameManager::OnDestroy() { Input::set_multiTouchEnabled(_multiTouchWas); }
 
 namespace InteractableObjects {
 

@@ -6,6 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/input/event_system.h"
 #include "engine/tween/ease.h"
+#include "minigame/helpers3d/Scene3DController.h"
 
 namespace engine {
 class Collider;
@@ -70,6 +71,20 @@ class Trigger : public engine::Behaviour {
 };
 
 }  // namespace InteractableObjects
+
+// The scene's frame; back sends "back_button" before "time_spent", and GoBack completes it.
+class IceCreamGameManager : public MavoCore3d::Scene3DController {
+ public:
+  IceCreamGameManager() : Scene3DController(false) {}
+  engine::Ref<engine::GameObject> _frameRateTmp;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool _multiTouchWas = true;
+};
 
 // The mixture's colours: the bowl's particles and meshes follow what was added.
 class MixtureColours : public engine::Behaviour {

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/core/scene.h"
 #include "engine/physics3d/collider.h"
+#include "minigame/helpers3d/Scene3DController.h"
 
 namespace engine {
 class AudioSource;
@@ -23,6 +24,12 @@ class TouchBlockBoolHandler;
 }
 
 namespace game::Popcorn3D {
+
+// The scene's frame; back sends "time_spent" before "back_button".
+class PopcornGameManager : public MavoCore3d::Scene3DController {
+ public:
+  PopcornGameManager() : Scene3DController(true) {}
+};
 
 class Sound {
  public:
