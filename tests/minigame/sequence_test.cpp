@@ -26,13 +26,13 @@ struct StepGame : MiniGame {
   }
 };
 
-struct SequenceSpec {
+struct SequencePlan {
   int scenery = 2;
   int games = 3;
   bool randomize = false;
   bool confetti = true;
 };
-SequenceSpec g_spec;
+SequencePlan g_plan;
 
 void BuildSequence(Scene&) {
   auto* cam = GameObject::Create("Main Camera");
@@ -41,12 +41,12 @@ void BuildSequence(Scene&) {
   game::BuildScenesSwitcher();
   auto* root = GameObject::Create("TestSequence");
   auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_randomizeGameplay = g_spec.randomize;
-  handler->_miniGameTemplates = std::vector<Prefab>(static_cast<size_t>(g_spec.games));
-  for (int i = 0; i < g_spec.scenery; ++i) GameObject::Create("Scenery" + std::to_string(i + 1), root->transform());
-  for (int i = 0; i < g_spec.games; ++i) {
+  handler->_randomizeGameplay = g_plan.randomize;
+  handler->_miniGameTemplates = std::vector<Prefab>(static_cast<size_t>(g_plan.games));
+  for (int i = 0; i < g_plan.scenery; ++i) GameObject::Create("Scenery" + std::to_string(i + 1), root->transform());
+  for (int i = 0; i < g_plan.games; ++i) {
     auto* g = GameObject::Create("Game" + std::to_string(i + 1), root->transform());
-    g->AddComponent<StepGame>()->playConfettiOnEnd = g_spec.confetti;
+    g->AddComponent<StepGame>()->playConfettiOnEnd = g_plan.confetti;
     g->SetActive(false);
   }
 }
@@ -55,7 +55,7 @@ class MiniGameSequence : public ::testing::Test {
  protected:
   void SetUp() override {
     g_log.clear();
-    g_spec = {};
+    g_plan = {};
     game::InstallShellHooks();
     SceneManager::RegisterScene("SequenceUnderTest", 95, &BuildSequence);
     AssetCatalogue::RegisterPrefab("Prefabs/Victory_Effect 1", Prefab("Victory_Effect 1", [] {
@@ -70,14 +70,14 @@ class MiniGameSequence : public ::testing::Test {
     GameSequenceHandler::OnLastMiniGameLoaded.Remove(lastLoaded);
     GameSequenceHandler::OnSequenceComplete.Remove(complete);
   }
-  void Start(SequenceSpec setup = {}) {
-    g_spec = setup;
+  void Start(SequencePlan setup = {}) {
+    g_plan = setup;
     ASSERT_TRUE(h.LoadScene("SequenceUnderTest"));
     ASSERT_TRUE(h.StepUntil([] { return !g_log.empty(); }));
   }
   GameSequenceHandler* Handler() { return GameObject::Find("TestSequence")->GetComponent<GameSequenceHandler>(); }
   StepGame* Game(int i) {
-    return Handler()->transform()->GetChild(g_spec.scenery + i - 1)->GetComponent<StepGame>();
+    return Handler()->transform()->GetChild(g_plan.scenery + i - 1)->GetComponent<StepGame>();
   }
   bool Active(int i) { return Game(i)->gameObject()->activeSelf(); }
   bool Covered() {

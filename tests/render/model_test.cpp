@@ -144,15 +144,15 @@ TEST(ModelLoader, WhatTheToolWritesReadsBackAsBuilt) {
   test::Harness h;
   for (const models::Recipe& r : models::AllModels()) {
     SCOPED_TRACE(r.file);
-    models::ModelSpec spec = r.build();
+    models::ModelPlan plan = r.build();
     std::string error;
-    auto bytes = models::WriteGlb(spec, &error);
+    auto bytes = models::WriteGlb(plan, &error);
     ASSERT_FALSE(bytes.empty()) << error;
     auto m = Model::LoadFromMemory(bytes, r.file);
     ASSERT_FALSE(m->empty());
-    ASSERT_EQ(m->meshes.size(), spec.meshes.size());
-    for (size_t i = 0; i < spec.meshes.size(); ++i) {
-      const models::MeshSpec& ms = spec.meshes[i];
+    ASSERT_EQ(m->meshes.size(), plan.meshes.size());
+    for (size_t i = 0; i < plan.meshes.size(); ++i) {
+      const models::MeshPlan& ms = plan.meshes[i];
       const Mesh& mesh = *m->meshes[i].mesh;
       ASSERT_EQ(mesh.vertexCount(), ms.vertexCount());
       ASSERT_EQ(mesh.subMeshCount(), static_cast<int>(ms.parts.size()));
@@ -175,16 +175,16 @@ TEST(ModelLoader, WhatTheToolWritesReadsBackAsBuilt) {
         EXPECT_EQ(mesh.blendShapes()[s].deltaVertices, ms.shapes[s].deltas);
       }
     }
-    ASSERT_EQ(m->nodes.size(), spec.nodes.size());
-    for (size_t i = 0; i < spec.nodes.size(); ++i) {
-      EXPECT_EQ(m->nodes[i].name, spec.nodes[i].name);
-      EXPECT_EQ(m->nodes[i].parent, spec.nodes[i].parent);
-      EXPECT_LT(glm::length(m->nodes[i].position - spec.nodes[i].position), 1e-6f);
+    ASSERT_EQ(m->nodes.size(), plan.nodes.size());
+    for (size_t i = 0; i < plan.nodes.size(); ++i) {
+      EXPECT_EQ(m->nodes[i].name, plan.nodes[i].name);
+      EXPECT_EQ(m->nodes[i].parent, plan.nodes[i].parent);
+      EXPECT_LT(glm::length(m->nodes[i].position - plan.nodes[i].position), 1e-6f);
     }
-    ASSERT_EQ(m->skins.size(), spec.skins.size());
-    for (size_t s = 0; s < spec.skins.size(); ++s) {
-      EXPECT_EQ(m->skins[s].joints, spec.skins[s].joints);
-      EXPECT_EQ(m->skins[s].bindposes, spec.skins[s].bindposes);
+    ASSERT_EQ(m->skins.size(), plan.skins.size());
+    for (size_t s = 0; s < plan.skins.size(); ++s) {
+      EXPECT_EQ(m->skins[s].joints, plan.skins[s].joints);
+      EXPECT_EQ(m->skins[s].bindposes, plan.skins[s].bindposes);
     }
   }
 }

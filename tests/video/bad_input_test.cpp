@@ -50,7 +50,7 @@ const BadFile kBadFiles[] = {
     {"sound_only", [](const fs::path& p, const fs::path&) { WriteAll(p, Wav()); }, "no video stream"},
     {"too_wide",
      [](const fs::path& p, const fs::path&) {
-       ClipSpec s;
+       ClipPlan s;
        s.width = 4098;
        s.height = 16;
        s.frames = 2;
@@ -73,7 +73,7 @@ class BadInput : public VideoTest, public ::testing::WithParamInterface<BadCase>
 TEST_P(BadInput, OneErrorOneLogLineAndNoLoopPoint) {
   const BadFile& bad = kBadFiles[GetParam().file];
   video::SetDecodeMode(GetParam().mode);
-  ClipSpec longer;
+  ClipPlan longer;
   longer.frames = 30;
   ASSERT_TRUE(WriteClip(dir / "good.mp4", longer));
   fs::path file = dir / (std::string(bad.name) + ".mp4");

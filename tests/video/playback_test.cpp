@@ -272,7 +272,7 @@ TEST_F(VideoTest, FollowsTheAppsPauseAndFocus) {
 TEST_F(VideoTest, TheSoundTrackPlaysOnTheTargetSourceAndPausesWithThePicture) {
   std::vector<int16_t> tone(22050);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>((i % 50) * 400 - 10000);
-  ClipSpec clip;
+  ClipPlan clip;
   clip.sound = tone;
   ASSERT_TRUE(WriteClip(dir / "sound.mp4", clip));
   auto* src = GameObject::Create("Effects")->AddComponent<AudioSource>();

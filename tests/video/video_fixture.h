@@ -25,7 +25,7 @@ inline const engine::Color32 kColors[] = {
 inline constexpr int kColorCount = 10;
 
 // The size, rate, frame count and sound of a test clip.
-struct ClipSpec {
+struct ClipPlan {
   int width = 64;
   int height = 64;
   int fps = 10;
@@ -34,7 +34,7 @@ struct ClipSpec {
 };
 
 // Writes a test video; false (with a test failure) when the writer refuses.
-inline bool WriteClip(const fs::path& path, const ClipSpec& clip = {}) {
+inline bool WriteClip(const fs::path& path, const ClipPlan& clip = {}) {
   engine::video::WriterOptions o;
   o.width = clip.width;
   o.height = clip.height;

@@ -96,25 +96,25 @@ class Writer {
 
 }  // namespace
 
-int MeshSpec::vertexCount() const {
+int MeshPlan::vertexCount() const {
   int n = 0;
   for (const auto& p : parts) n += static_cast<int>(p.positions.size());
   return n;
 }
 
-int ModelSpec::AddMaterial(MaterialSpec m) {
+int ModelPlan::AddMaterial(MaterialPlan m) {
   materials.push_back(std::move(m));
   return static_cast<int>(materials.size() - 1);
 }
 
-int ModelSpec::AddNode(NodeSpec n) {
+int ModelPlan::AddNode(NodePlan n) {
   nodes.push_back(std::move(n));
   return static_cast<int>(nodes.size() - 1);
 }
 
-std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
+std::vector<uint8_t> WriteGlb(const ModelPlan& plan, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = spec.name + ": " + why;
+    if (error) *error = plan.name + ": " + why;
     return std::vector<uint8_t>{};
   };
   tinygltf::Model g;
@@ -122,7 +122,7 @@ std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
   g.asset.generator = "make_models";
   Writer w(g);
 
-  for (const MaterialSpec& m : spec.materials) {
+  for (const MaterialPlan& m : plan.materials) {
     tinygltf::Material out;
     out.name = m.name;
     out.pbrMetallicRoughness.baseColorFactor = {m.color.r, m.color.g, m.color.b, m.color.a};
@@ -148,7 +148,7 @@ std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
     g.materials.push_back(out);
   }
 
-  for (const MeshSpec& m : spec.meshes) {
+  for (const MeshPlan& m : plan.meshes) {
     const int total = m.vertexCount();
     if (m.parts.size() != m.materials.size()) return fail("mesh " + m.name + " has parts without materials");
     if (!m.weights.empty() && static_cast<int>(m.weights.size()) != total) return fail("mesh " + m.name + " weights");
@@ -197,7 +197,7 @@ std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
     g.meshes.push_back(out);
   }
 
-  for (const NodeSpec& n : spec.nodes) {
+  for (const NodePlan& n : plan.nodes) {
     tinygltf::Node out;
     out.name = n.name;
     out.mesh = n.mesh;
@@ -209,20 +209,20 @@ std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
     g.nodes.push_back(out);
   }
   tinygltf::Scene scene;
-  scene.name = spec.name;
-  for (size_t i = 0; i < spec.nodes.size(); ++i) {
-    int parent = spec.nodes[i].parent;
+  scene.name = plan.name;
+  for (size_t i = 0; i < plan.nodes.size(); ++i) {
+    int parent = plan.nodes[i].parent;
     if (parent < 0) {
       scene.nodes.push_back(static_cast<int>(i));
     } else {
-      if (static_cast<size_t>(parent) >= spec.nodes.size()) return fail("a parent out of range");
+      if (static_cast<size_t>(parent) >= plan.nodes.size()) return fail("a parent out of range");
       g.nodes[static_cast<size_t>(parent)].children.push_back(static_cast<int>(i));
     }
   }
   g.scenes.push_back(scene);
   g.defaultScene = 0;
 
-  for (const SkinSpec& s : spec.skins) {
+  for (const SkinPlan& s : plan.skins) {
     tinygltf::Skin out;
     out.joints = s.joints;
     std::vector<float> f;
@@ -235,10 +235,10 @@ std::vector<uint8_t> WriteGlb(const ModelSpec& spec, std::string* error) {
     g.skins.push_back(out);
   }
 
-  for (const AnimationSpec& a : spec.animations) {
+  for (const AnimationPlan& a : plan.animations) {
     tinygltf::Animation out;
     out.name = a.name;
-    for (const ChannelSpec& c : a.channels) {
+    for (const ChannelPlan& c : a.channels) {
       std::vector<float> v = c.values;
       int type = TINYGLTF_TYPE_VEC3;
       if (c.path == "translation") {

@@ -11,7 +11,7 @@
 
 namespace models {
 
-struct MaterialSpec {
+struct MaterialPlan {
   std::string name;
   Color color = Color::white();
   std::string shader;              // empty: the lit default
@@ -21,22 +21,22 @@ struct MaterialSpec {
   bool blend = false;
 };
 
-struct BlendShapeSpec {
+struct BlendShapePlan {
   std::string name;
   std::vector<Vector3> deltas;  // one per vertex of the whole mesh
 };
 
-struct MeshSpec {
+struct MeshPlan {
   std::string name;
   // Sub-meshes in order; their vertices follow one another in the mesh.
   std::vector<Geometry> parts;
   std::vector<int> materials;
   std::vector<engine::BoneWeight> weights;  // empty, or one per vertex of the whole mesh
-  std::vector<BlendShapeSpec> shapes;
+  std::vector<BlendShapePlan> shapes;
   int vertexCount() const;
 };
 
-struct NodeSpec {
+struct NodePlan {
   std::string name;
   int parent = -1;
   Vector3 position{0.0f};
@@ -46,35 +46,35 @@ struct NodeSpec {
   int skin = -1;
 };
 
-struct SkinSpec {
+struct SkinPlan {
   std::vector<int> joints;
   std::vector<Matrix4x4> bindposes;
 };
 
-struct ChannelSpec {
+struct ChannelPlan {
   int node = -1;
   std::string path;  // "translation", "rotation", "scale", "weights"
   std::vector<float> times;
   std::vector<float> values;  // engine space; rotations x y z w, weights 0..1
 };
 
-struct AnimationSpec {
+struct AnimationPlan {
   std::string name;
-  std::vector<ChannelSpec> channels;
+  std::vector<ChannelPlan> channels;
 };
 
-struct ModelSpec {
+struct ModelPlan {
   std::string name;
-  std::vector<MaterialSpec> materials;
-  std::vector<MeshSpec> meshes;
-  std::vector<NodeSpec> nodes;
-  std::vector<SkinSpec> skins;
-  std::vector<AnimationSpec> animations;
-  int AddMaterial(MaterialSpec m);
-  int AddNode(NodeSpec n);
+  std::vector<MaterialPlan> materials;
+  std::vector<MeshPlan> meshes;
+  std::vector<NodePlan> nodes;
+  std::vector<SkinPlan> skins;
+  std::vector<AnimationPlan> animations;
+  int AddMaterial(MaterialPlan m);
+  int AddNode(NodePlan n);
 };
 
 // The file's bytes; empty (with `error` set) when the model is malformed.
-std::vector<uint8_t> WriteGlb(const ModelSpec& model, std::string* error = nullptr);
+std::vector<uint8_t> WriteGlb(const ModelPlan& model, std::string* error = nullptr);
 
 }  // namespace models

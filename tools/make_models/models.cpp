@@ -24,16 +24,16 @@ const Color kRed = Hex(0xE8574B), kOrange = Hex(0xFFB347), kYellow = Hex(0xFFD65
 
 // One node holding one mesh of parts, each part with its material.
 struct Single {
-  ModelSpec spec;
-  MeshSpec mesh;
+  ModelPlan plan;
+  MeshPlan mesh;
   explicit Single(std::string name) {
-    spec.name = name;
+    plan.name = name;
     mesh.name = std::move(name);
   }
   int Material(const std::string& name, Color c) {
-    for (size_t i = 0; i < spec.materials.size(); ++i)
-      if (spec.materials[i].name == name) return static_cast<int>(i);
-    return spec.AddMaterial({name, c});
+    for (size_t i = 0; i < plan.materials.size(); ++i)
+      if (plan.materials[i].name == name) return static_cast<int>(i);
+    return plan.AddMaterial({name, c});
   }
   // Parts of one material go into one sub-mesh.
   void Add(int material, const Geometry& g) {
@@ -45,13 +45,13 @@ struct Single {
     mesh.parts.push_back(g);
     mesh.materials.push_back(material);
   }
-  ModelSpec Done() {
-    spec.meshes.push_back(std::move(mesh));
-    NodeSpec n;
-    n.name = spec.name;
+  ModelPlan Done() {
+    plan.meshes.push_back(std::move(mesh));
+    NodePlan n;
+    n.name = plan.name;
     n.mesh = 0;
-    spec.AddNode(n);
-    return std::move(spec);
+    plan.AddNode(n);
+    return std::move(plan);
   }
 };
 
@@ -59,7 +59,7 @@ Geometry Ellipsoid(Vector3 radii, int segments = 20) { return Sphere(1.0f, segme
 
 // --- food ---
 
-ModelSpec Apple() {
+ModelPlan Apple() {
   Single s("apple");
   // Wide shoulders, a narrower base and dimples at both poles.
   std::vector<Vector2> p;
@@ -80,7 +80,7 @@ ModelSpec Apple() {
   return s.Done();
 }
 
-ModelSpec Orange() {
+ModelPlan Orange() {
   Single s("orange");
   s.Add(s.Material("peel", kOrange), Sphere(0.5f, 32).Transform({0, 0.46f, 0}, {0, 0, 0}, {1, 0.92f, 1}));
   s.Add(s.Material("stem", kLeaf), Cylinder(0.06f, 0.06f, 10, 0.02f).Transform({0, 0.93f, 0}));
@@ -88,7 +88,7 @@ ModelSpec Orange() {
   return s.Done();
 }
 
-ModelSpec Banana() {
+ModelPlan Banana() {
   Single s("banana");
   std::vector<Vector3> c;
   std::vector<float> r;
@@ -109,7 +109,7 @@ ModelSpec Banana() {
   return s.Done();
 }
 
-ModelSpec Strawberry() {
+ModelPlan Strawberry() {
   Single s("strawberry");
   std::vector<Vector2> p;
   for (int i = 0; i <= 20; ++i) {
@@ -140,7 +140,7 @@ ModelSpec Strawberry() {
 
 // --- kitchen ---
 
-ModelSpec Bowl() {
+ModelPlan Bowl() {
   Single s("bowl");
   // Outside from the foot up to the rim; the inside down from the rim.
   std::vector<Vector2> out = {{0, 0}, {0.32f, 0}, {0.32f, 0}, {0.34f, 0.06f}};
@@ -166,7 +166,7 @@ ModelSpec Bowl() {
   return s.Done();
 }
 
-ModelSpec Counter() {
+ModelPlan Counter() {
   Single s("kitchen_counter");
   int body = s.Material("cabinet", kCream), top = s.Material("worktop", kWood), door = s.Material("doors", kSand),
       knob = s.Material("handles", kGrey), plinth = s.Material("plinth", kLightWood);
@@ -183,7 +183,7 @@ ModelSpec Counter() {
 
 // --- toys and props ---
 
-ModelSpec HayBlock() {
+ModelPlan HayBlock() {
   Single s("hay_block");
   s.Add(s.Material("hay", kStraw), RoundedBox({1.2f, 0.8f, 0.8f}, 0.12f).Transform({0, 0.4f, 0}));
   int band = s.Material("twine", kWood);
@@ -198,7 +198,7 @@ ModelSpec HayBlock() {
   return s.Done();
 }
 
-ModelSpec HoleTile() {
+ModelPlan HoleTile() {
   Single s("hole_tile");
   const float half = 1.0f, hole = 0.55f, depth = 1.2f;
   const int segs = 48;
@@ -233,7 +233,7 @@ ModelSpec HoleTile() {
   Geometry wall = Lathe({{hole, -depth}, {hole, 0}}, segs);
   for (auto& n : wall.normals) n = -n;
   wall.Finish();
-  int voidMat = s.spec.AddMaterial({"void", kIndigo, "Unlit/Void"});
+  int voidMat = s.plan.AddMaterial({"void", kIndigo, "Unlit/Void"});
   s.Add(voidMat, wall);
   Geometry floor = Lathe({{0, -depth}, {hole, -depth}}, segs);
   for (auto& n : floor.normals) n = {0, 1, 0};
@@ -258,7 +258,7 @@ std::vector<uint8_t> BeltStripes() {
   return engine::image::EncodePng(px.data(), w, h, 4);
 }
 
-ModelSpec ConveyorBelt() {
+ModelPlan ConveyorBelt() {
   Single s("conveyor_belt");
   const float len = 4.0f, width = 1.0f, roll = 0.18f, height = 0.9f;
   // The belt: one loop over both rollers, v running along it (so "_Speed" scrolls it).
@@ -290,9 +290,9 @@ ModelSpec ConveyorBelt() {
     uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
     belt.indices.insert(belt.indices.end(), {a, c, b, b, c, d});
   }
-  MaterialSpec beltMat{"belt", kWhite, "Custom/ConveyorBelt", {{"_Speed", 0.5f}}};
+  MaterialPlan beltMat{"belt", kWhite, "Custom/ConveyorBelt", {{"_Speed", 0.5f}}};
   beltMat.png = BeltStripes();
-  s.Add(s.spec.AddMaterial(beltMat), belt.Finish());
+  s.Add(s.plan.AddMaterial(beltMat), belt.Finish());
   int frame = s.Material("frame", kBlue), metal = s.Material("rollers", kLightGrey), legs = s.Material("legs", kGrey);
   for (float z : {-width / 2 - 0.07f, width / 2 + 0.07f})
     s.Add(frame, RoundedBox({len + 0.5f, 0.3f, 0.1f}, 0.045f).Transform({0, height, z}));
@@ -304,7 +304,7 @@ ModelSpec ConveyorBelt() {
   return s.Done();
 }
 
-ModelSpec Car() {
+ModelPlan Car() {
   Single s("car");
   int paint = s.Material("paint", kRed), glass = s.Material("windows", kSky), tyre = s.Material("tyres", kDark),
       hub = s.Material("hubs", kLightGrey), lamp = s.Material("lamps", kYellow), trim = s.Material("trim", kGrey);
@@ -325,19 +325,19 @@ ModelSpec Car() {
 }
 
 // A plate of bubbles; each bubble has a blend shape ("Pop0" ...) that presses it in.
-ModelSpec PopIt() {
-  ModelSpec spec;
-  spec.name = "pop_it";
-  MeshSpec mesh;
+ModelPlan PopIt() {
+  ModelPlan plan;
+  plan.name = "pop_it";
+  MeshPlan mesh;
   mesh.name = "pop_it";
   const Color rows[3] = {kPink, kYellow, kTeal};
-  int plate = spec.AddMaterial({"plate", kPurple});
+  int plate = plan.AddMaterial({"plate", kPurple});
   mesh.parts.push_back(RoundedBox({2.1f, 0.16f, 2.1f}, 0.08f).Transform({0, 0.08f, 0}));
   mesh.materials.push_back(plate);
   const float bubble = 0.28f, dome = 0.2f;
   std::vector<std::pair<int, Vector3>> bubbles;
   for (int row = 0; row < 3; ++row) {
-    int mat = spec.AddMaterial({"bubbles " + std::to_string(row), rows[row]});
+    int mat = plan.AddMaterial({"bubbles " + std::to_string(row), rows[row]});
     Geometry part;
     for (int col = 0; col < 3; ++col) {
       Vector3 at(-0.65f + 0.65f * static_cast<float>(col), 0.16f, -0.65f + 0.65f * static_cast<float>(row));
@@ -359,7 +359,7 @@ ModelSpec PopIt() {
   const int perBubble = (8 + 1) * (24 + 1);
   int firstBubbleVertex = static_cast<int>(mesh.parts[0].positions.size());
   for (size_t b = 0; b < bubbles.size(); ++b) {
-    BlendShapeSpec shape;
+    BlendShapePlan shape;
     shape.name = "Pop" + std::to_string(b);
     shape.deltas.assign(static_cast<size_t>(total), Vector3(0.0f));
     int row = static_cast<int>(b) / 3;
@@ -375,55 +375,55 @@ ModelSpec PopIt() {
     }
     mesh.shapes.push_back(std::move(shape));
   }
-  spec.meshes.push_back(std::move(mesh));
-  NodeSpec n;
+  plan.meshes.push_back(std::move(mesh));
+  NodePlan n;
   n.name = "pop_it";
   n.mesh = 0;
-  spec.AddNode(n);
+  plan.AddNode(n);
   // A clip that pops the middle bubble and lets it spring back.
-  AnimationSpec pop{"Pop", {}};
-  ChannelSpec ch;
+  AnimationPlan pop{"Pop", {}};
+  ChannelPlan ch;
   ch.node = 0;
   ch.path = "weights";
   ch.times = {0.0f, 0.15f, 0.6f};
   for (float w : {0.0f, 1.0f, 0.0f})
     for (size_t b = 0; b < bubbles.size(); ++b) ch.values.push_back(b == 4 ? w : 0.0f);
   pop.channels.push_back(ch);
-  spec.animations.push_back(pop);
-  return spec;
+  plan.animations.push_back(pop);
+  return plan;
 }
 
 // A round little chef standing in a T pose; each arm has an upper and a lower bone so it bends
 // at the elbow.
-ModelSpec Character() {
-  ModelSpec spec;
-  spec.name = "character";
-  int shirt = spec.AddMaterial({"shirt", kBlue}), skin = spec.AddMaterial({"skin", kSkin}),
-      hat = spec.AddMaterial({"hat", kWhite}), eyes = spec.AddMaterial({"eyes", kDark}),
-      cheeks = spec.AddMaterial({"cheeks", kPink}), trousers = spec.AddMaterial({"trousers", kBrown});
+ModelPlan Character() {
+  ModelPlan plan;
+  plan.name = "character";
+  int shirt = plan.AddMaterial({"shirt", kBlue}), skin = plan.AddMaterial({"skin", kSkin}),
+      hat = plan.AddMaterial({"hat", kWhite}), eyes = plan.AddMaterial({"eyes", kDark}),
+      cheeks = plan.AddMaterial({"cheeks", kPink}), trousers = plan.AddMaterial({"trousers", kBrown});
   // Nodes: the mesh, then the bones.
-  NodeSpec body{"body"};
+  NodePlan body{"body"};
   body.mesh = 0;
   body.skin = 0;
-  spec.AddNode(body);
-  int hips = spec.AddNode({"Hips", -1, {0, 0.9f, 0}});
+  plan.AddNode(body);
+  int hips = plan.AddNode({"Hips", -1, {0, 0.9f, 0}});
   const float shoulderX = 0.42f, shoulderY = 1.55f, upper = 0.36f;
-  int shoulderL = spec.AddNode({"UpperArm_L", hips, {-shoulderX, shoulderY - 0.9f, 0}});
-  int elbowL = spec.AddNode({"LowerArm_L", shoulderL, {-upper, 0, 0}});
-  int shoulderR = spec.AddNode({"UpperArm_R", hips, {shoulderX, shoulderY - 0.9f, 0}});
-  int elbowR = spec.AddNode({"LowerArm_R", shoulderR, {upper, 0, 0}});
+  int shoulderL = plan.AddNode({"UpperArm_L", hips, {-shoulderX, shoulderY - 0.9f, 0}});
+  int elbowL = plan.AddNode({"LowerArm_L", shoulderL, {-upper, 0, 0}});
+  int shoulderR = plan.AddNode({"UpperArm_R", hips, {shoulderX, shoulderY - 0.9f, 0}});
+  int elbowR = plan.AddNode({"LowerArm_R", shoulderR, {upper, 0, 0}});
   // Bind poses: from model space to each bone's space as the bones stand.
   std::vector<int> joints = {hips, shoulderL, elbowL, shoulderR, elbowR};
-  SkinSpec sk;
+  SkinPlan sk;
   sk.joints = joints;
   for (int j : joints) {
     Vector3 world(0.0f);
-    for (int at = j; at >= 0; at = spec.nodes[static_cast<size_t>(at)].parent) world += spec.nodes[static_cast<size_t>(at)].position;
+    for (int at = j; at >= 0; at = plan.nodes[static_cast<size_t>(at)].parent) world += plan.nodes[static_cast<size_t>(at)].position;
     sk.bindposes.push_back(glm::translate(Matrix4x4(1.0f), -world));
   }
-  spec.skins.push_back(sk);
+  plan.skins.push_back(sk);
 
-  MeshSpec mesh;
+  MeshPlan mesh;
   mesh.name = "character";
   std::vector<Geometry> parts(6);
   auto add = [&](int mat, const Geometry& g) { parts[static_cast<size_t>(mat)].Append(g); };
@@ -491,10 +491,10 @@ ModelSpec Character() {
       }
       mesh.weights.push_back(w);
     }
-  spec.meshes.push_back(std::move(mesh));
+  plan.meshes.push_back(std::move(mesh));
   // A wave: the right forearm swings up and back.
-  AnimationSpec wave{"Wave", {}};
-  ChannelSpec ch;
+  AnimationPlan wave{"Wave", {}};
+  ChannelPlan ch;
   ch.node = elbowR;
   ch.path = "rotation";
   ch.times = {0.0f, 0.4f, 0.8f};
@@ -503,8 +503,8 @@ ModelSpec Character() {
     ch.values.insert(ch.values.end(), {q.x, q.y, q.z, q.w});
   }
   wave.channels.push_back(ch);
-  spec.animations.push_back(wave);
-  return spec;
+  plan.animations.push_back(wave);
+  return plan;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace models {
 
 struct Recipe {
   std::string file;  // "apple" writes apple.glb
-  std::function<ModelSpec()> build;
+  std::function<ModelPlan()> build;
 };
 
 const std::vector<Recipe>& AllModels();
