@@ -1,6 +1,7 @@
 // A 3D frame as the 3D games draw it: 500 lit fruit meshes, 20 waving skinned characters and
 // particles under a sky, lit by the sun and a point light, into a 1280 x 720 target; on the GL
-// backend (offscreen Mesa) and on the CPU rasteriser. "allocs/frame" counts heap allocations
+// backend (offscreen Mesa; the characters skinned in its vertex shader, or baked on the CPU as
+// for the software raster) and on the CPU rasteriser. "allocs/frame" counts heap allocations
 // per frame once the scene has settled: it should be 0 on the GL backend.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@ void Scene3D(benchmark::State& state, bool gl) {
   test::Harness h;
   OffscreenGL* context = nullptr;
   if (gl && !(context = bench::UseGlBackend(state))) return;
+  if (gl) static_cast<GLRenderBackend&>(RenderSystem::Get()->backend()).set_skinsOnGpu(state.range(1) != 0);
   Screen::SetResolution(1280, 720);
   auto* camGo = GameObject::Create("cam");
   camGo->transform()->set_position({0, 14, -26});
@@ -84,8 +86,9 @@ void Scene3D(benchmark::State& state, bool gl) {
 
 void BM_Gl3DScene(benchmark::State& state) { Scene3D(state, true); }
 void BM_Cpu3DScene(benchmark::State& state) { Scene3D(state, false); }
-// Argument: skinned characters (0 shows what the rest of the scene costs).
-BENCHMARK(BM_Gl3DScene)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
+// Arguments: skinned characters (0 shows what the rest of the scene costs); on GL, whether the
+// backend skins them (1) or they are baked on the CPU (0).
+BENCHMARK(BM_Gl3DScene)->Args({20, 1})->Args({20, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cpu3DScene)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Baking one skinned character (its bones moved every frame) without drawing it.

@@ -813,21 +813,32 @@ bool MeshTriangles(const RenderFrame& f, const DrawItem& item, const Matrix4x4& 
   bool hasN = m.normals().size() >= pos.size();
   MeshShading sh = MeshShading::Of(item.material, f.time);
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.matrix)));
+  // Skinned by joints (the palette and the fallback after it) as the GL shader does.
+  const bool skin = item.jointCount > 0 && m.boneWeights().size() >= pos.size() &&
+                    size_t{item.firstJoint} + item.jointCount < f.joints.size();
+  const Matrix4x4* palette = skin ? f.joints.data() + item.firstJoint : nullptr;
   for (uint32_t i : idx) {
     if (i >= pos.size()) {
       out.push_back({});
       continue;
     }
     Color c = hasCol ? m.colors()[i] : Color::white();
+    Vector4 p(pos[i], 1.0f);
+    Vector3 normal = hasN ? m.normals()[i] : Vector3(0, 0, -1);
+    if (skin) {
+      Matrix4x4 s = SkinMatrix(m.boneWeights()[i], palette, item.jointCount, palette[item.jointCount]);
+      p = s * p;
+      normal = glm::mat3(s) * normal;
+    }
     if (sh.lit) {
-      Vector3 wp = Vector3(item.matrix * Vector4(pos[i], 1.0f));
-      Vector3 n = hasN ? normalMatrix * m.normals()[i] : Vector3(0, 0, -1);
+      Vector3 wp = Vector3(item.matrix * p);
+      Vector3 n = hasN ? normalMatrix * normal : Vector3(0, 0, -1);
       float len = glm::length(n);
       Vector3 e = f.lighting.Irradiance(wp, len > 0 ? n / len : n);
       c = Color(c.r * tint.r * e.x + sh.emission.x, c.g * tint.g * e.y + sh.emission.y,
                 c.b * tint.b * e.z + sh.emission.z, c.a * tint.a);
     }
-    out.push_back({mvp * Vector4(pos[i], 1.0f), (hasUv ? m.uv()[i] : Vector2(0.0f)) + sh.uvOffset, c});
+    out.push_back({mvp * p, (hasUv ? m.uv()[i] : Vector2(0.0f)) + sh.uvOffset, c});
   }
   return sh.lit;
 }

@@ -249,4 +249,19 @@ void MeshFilter::set_mesh(std::shared_ptr<Mesh> m) {
   instanced_ = true;
 }
 
+Matrix4x4 SkinMatrix(const BoneWeight& w, const Matrix4x4* palette, size_t count, const Matrix4x4& fallback) {
+  Matrix4x4 m(0.0f);
+  float total = 0.0f;
+  for (int k = 0; k < 4; ++k) {
+    float weight = w.weight[k];
+    int bone = w.boneIndex[k];
+    if (weight <= 0.0f || bone < 0 || static_cast<size_t>(bone) >= count) continue;
+    m += palette[bone] * weight;
+    total += weight;
+  }
+  if (total <= 0.0f) return fallback;
+  if (total != 1.0f) m *= 1.0f / total;
+  return m;
+}
+
 }  // namespace engine

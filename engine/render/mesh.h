@@ -19,6 +19,11 @@ struct BoneWeight {
   float weight[4] = {0, 0, 0, 0};
 };
 
+// The matrix that moves a vertex with weights `w`: the palette's matrices blended by weight
+// (scaled when the weights do not add up to 1), `fallback` when no weight names one of them.
+// The GL backend's skinning shader does the same sum.
+Matrix4x4 SkinMatrix(const BoneWeight& w, const Matrix4x4* palette, size_t count, const Matrix4x4& fallback);
+
 // A shape the mesh can blend towards: per-vertex offsets at full weight (100).
 struct BlendShape {
   std::string name;

@@ -45,6 +45,10 @@ struct SortKey {
   static bool Before(const SortKey& a, const SortKey& b);
 };
 
+// The most joint matrices a skinned draw item names (the GL skinning shader's array holds them
+// and the fallback after them).
+constexpr uint32_t kMaxSkinJoints = 47;
+
 enum class DrawKind {
   Triangles,  // indices into RenderFrame::indices (vertices in world space)
   Mesh,       // a sub-mesh of `mesh` through `matrix`
@@ -60,6 +64,10 @@ struct DrawItem {
   const Mesh* mesh = nullptr;
   int subMesh = 0;
   Matrix4x4 matrix{1.0f};
+  // A mesh skinned as it is drawn: `jointCount` matrices from RenderFrame::joints at
+  // `firstJoint` move its vertices by their bone weights (see SkinMatrix), the one after them
+  // the vertices no weight places. None when 0.
+  uint32_t firstJoint = 0, jointCount = 0;
   const Texture* texture = nullptr;    // main texture (sprite's, else the material's "_MainTex")
   const Material* material = nullptr;
   SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
@@ -103,6 +111,11 @@ struct RenderFrame {
   SceneLighting lighting;
   // Scaled seconds at the build (scrolling materials).
   float time = 0.0f;
+  // Skinned meshes' joint matrices (world space), ranges of them named by draw items.
+  std::vector<Matrix4x4> joints;
+  // Whether skinned meshes may be drawn skinned by their joints (the backend skins them; the
+  // CPU rasterizer can too) rather than baked on the CPU before the frame.
+  bool gpuSkinning = false;
 
   void Clear();
   // Appends a quad (corners in order, two triangles 0-1-2 and 2-3-0); returns the first index.

@@ -414,6 +414,7 @@ void RenderSystem::BuildFrame() {
   for (LastOrder& o : lastOrders_) o.used = false;
   frame_.lighting.Gather();
   frame_.time = static_cast<float>(Time::time());
+  frame_.gpuSkinning = backend_->SkinsOnGpu();
   for (Camera* cam : cams) {
     CameraPass pass;
     if (!spareItems_.empty()) {
@@ -567,5 +568,7 @@ void ReadScreenPixels(const RectInt& area, std::vector<Color32>& out) {
   out.resize(static_cast<size_t>(std::max(0, area.width)) * std::max(0, area.height));
 }
 }  // namespace detail
+
+bool Renderer::BackendSkins() const { return system_ && system_->backend().SkinsOnGpu(); }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ class RenderBackend {
   // `texture` times the vertex colour times `tint`, shaded by the material's effect (null: plain).
   virtual void DrawMeshInto(RenderTexture& target, const Mesh& mesh, int subMesh, const Matrix4x4& mvp,
                             const Texture* texture, const Color& tint, const Material* material) {}
+  // Whether skinned meshes reach it as their bind-pose mesh with joint matrices (see
+  // DrawItem::jointCount) rather than baked on the CPU every frame.
+  virtual bool SkinsOnGpu() const { return false; }
 };
 
 // Draws nothing; reading the screen gives cleared (transparent black) pixels.

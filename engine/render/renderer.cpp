@@ -296,6 +296,7 @@ void RenderFrame::Clear() {
   maskSets.clear();
   passes.clear();
   overlay.clear();
+  joints.clear();
 }
 
 uint32_t RenderFrame::AddQuad(const RenderVertex (&corners)[4]) {

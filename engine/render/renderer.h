@@ -110,6 +110,8 @@ class Renderer : public Behaviour {
   DrawItem MakeItem(const Material* m) const;
   // The same with the main texture given, made in place at the end of `items`.
   DrawItem& AddItem(std::vector<DrawItem>& items, const Material* m, const Texture* texture) const;
+  // Whether the backend drawing this renderer's frames skins meshes itself.
+  bool BackendSkins() const;
   // sharedMaterial() without touching the reference count.
   const Material* FirstMaterial() const { return first_; }
   // Adds world-space triangles (nothing when empty) as one item with the shared material.

@@ -9,6 +9,7 @@ void SkinnedMeshRenderer::set_sharedMesh(std::shared_ptr<Mesh> m) {
   weights_.assign(mesh_ ? static_cast<size_t>(mesh_->blendShapeCount()) : 0, 0.0f);
   bakedFrom_ = nullptr;
   bakedStage_ = 0;
+  blendDirty_ = true;
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
@@ -27,6 +28,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   if (weights_[static_cast<size_t>(index)] == weight) return;
   weights_[static_cast<size_t>(index)] = weight;
   bakedStage_ = 0;
+  blendDirty_ = true;
 }
 
 bool SkinnedMeshRenderer::skinned() const {
@@ -72,30 +74,11 @@ void SkinnedMeshRenderer::Bake() const {
   }
 
   if (skinned()) {
-    const auto& binds = src.bindposes();
-    skin_.resize(bones.size());
-    Matrix4x4 fallback = transform() ? transform()->localToWorldMatrix() : Matrix4x4(1.0f);
-    for (size_t b = 0; b < bones.size(); ++b) {
-      const Transform* t = bones[b].get();
-      Matrix4x4 bind = b < binds.size() ? binds[b] : Matrix4x4(1.0f);
-      skin_[b] = t ? t->localToWorldMatrix() * bind : fallback;
-    }
+    Palette();
+    const Matrix4x4& fallback = skin_.back();
     const auto& bw = src.boneWeights();
     for (size_t i = 0; i < n; ++i) {
-      Matrix4x4 m(0.0f);
-      float total = 0.0f;
-      for (int k = 0; k < 4; ++k) {
-        float w = bw[i].weight[k];
-        int bi = bw[i].boneIndex[k];
-        if (w <= 0.0f || bi < 0 || static_cast<size_t>(bi) >= skin_.size()) continue;
-        m += skin_[static_cast<size_t>(bi)] * w;
-        total += w;
-      }
-      if (total <= 0.0f) {
-        m = fallback;
-      } else if (total != 1.0f) {
-        m *= 1.0f / total;
-      }
+      Matrix4x4 m = SkinMatrix(bw[i], skin_.data(), bones.size(), fallback);
       positions_[i] = Vector3(m * Vector4(positions_[i], 1.0f));
       if (hasNormals) {
         Vector3 nn = glm::mat3(m) * normals_[i];
@@ -109,8 +92,102 @@ void SkinnedMeshRenderer::Bake() const {
   baked_->RecalculateBounds();
 }
 
+void SkinnedMeshRenderer::Palette() const {
+  const auto& binds = mesh_->bindposes();
+  skin_.resize(bones.size() + 1);
+  Matrix4x4 fallback = transform() ? transform()->localToWorldMatrix() : Matrix4x4(1.0f);
+  for (size_t b = 0; b < bones.size(); ++b) {
+    const Transform* t = bones[b].get();
+    Matrix4x4 bind = b < binds.size() ? binds[b] : Matrix4x4(1.0f);
+    skin_[b] = t ? t->localToWorldMatrix() * bind : fallback;
+  }
+  skin_.back() = fallback;
+}
+
+bool SkinnedMeshRenderer::SkinsOnGpu(bool backendSkins) const {
+  return backendSkins && skinned() && bones.size() <= kMaxSkinJoints;
+}
+
+const Mesh* SkinnedMeshRenderer::Blended() const {
+  const Mesh& src = *mesh_;
+  const bool meshChanged = blendedFrom_ != &src || blendedVersion_ != src.version();
+  if (!blendDirty_ && !meshChanged && boneBounds_.size() == bones.size() + 1)
+    return blendedAny_ ? blended_.get() : &src;
+  blendDirty_ = false;
+  blendedFrom_ = &src;
+  blendedVersion_ = src.version();
+  const size_t n = static_cast<size_t>(src.vertexCount());
+  const auto& shapes = src.blendShapes();
+  blendedAny_ = false;
+  for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) blendedAny_ |= weights_[s] != 0.0f;
+  const Mesh* out = &src;
+  if (blendedAny_) {
+    if (!blended_ || meshChanged) {
+      blended_ = std::make_shared<Mesh>(src);
+      blended_->MarkDynamic();
+      blended_->ClearBlendShapes();
+    }
+    const bool hasNormals = src.normals().size() >= n;
+    positions_.assign(src.vertices().begin(), src.vertices().end());
+    if (hasNormals) normals_.assign(src.normals().begin(), src.normals().begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) {
+      float w = weights_[s] / 100.0f;
+      if (w == 0.0f) continue;
+      for (size_t i = 0; i < n; ++i) positions_[i] += shapes[s].deltaVertices[i] * w;
+      if (hasNormals && !shapes[s].deltaNormals.empty())
+        for (size_t i = 0; i < n; ++i) normals_[i] += shapes[s].deltaNormals[i] * w;
+    }
+    blended_->SwapVertices(positions_);
+    if (hasNormals) blended_->SwapNormals(normals_);
+    out = blended_.get();
+  }
+  // A vertex lies in the bounds of each bone that moves it (or the fallback's when none does).
+  const size_t count = bones.size();
+  boneBounds_.assign(count + 1, Bounds());
+  boneUsed_.assign(count + 1, false);
+  const auto& pos = out->vertices();
+  const auto& bw = src.boneWeights();
+  auto grow = [this](size_t b, const Vector3& p) {
+    if (!boneUsed_[b]) {
+      boneBounds_[b] = Bounds(p, Vector3(0.0f));
+      boneUsed_[b] = true;
+    } else {
+      boneBounds_[b].Encapsulate(p);
+    }
+  };
+  for (size_t i = 0; i < n && i < bw.size(); ++i) {
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+      int b = bw[i].boneIndex[k];
+      if (bw[i].weight[k] <= 0.0f || b < 0 || static_cast<size_t>(b) >= count) continue;
+      grow(static_cast<size_t>(b), pos[i]);
+      any = true;
+    }
+    if (!any) grow(count, pos[i]);
+  }
+  return out;
+}
+
+// Each vertex ends up between the points its bones move it to, so the bones' boxes moved by
+// their matrices hold it.
+Bounds SkinnedMeshRenderer::GpuSkinnedBounds() const {
+  Blended();
+  Palette();
+  bool first = true;
+  Bounds out;
+  for (size_t b = 0; b < boneBounds_.size(); ++b) {
+    if (!boneUsed_[b]) continue;
+    Bounds w = detail::TransformBounds(skin_[b], boneBounds_[b]);
+    if (first) out = w;
+    else out.Encapsulate(w);
+    first = false;
+  }
+  return first ? Bounds(transform()->position(), Vector3(0.0f)) : out;
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
   if (!HasGeometry() || !transform()) return Bounds(transform() ? transform()->position() : Vector3(0.0f), Vector3(0.0f));
+  if (SkinsOnGpu(BackendSkins())) return GpuSkinnedBounds();
   Bake();
   if (skinned()) return baked_->bounds();
   return detail::TransformBounds(transform()->localToWorldMatrix(), baked_->bounds());
@@ -118,8 +195,18 @@ Bounds SkinnedMeshRenderer::bounds() const {
 
 void SkinnedMeshRenderer::BuildDrawItems(DrawContext& ctx) const {
   if (!HasGeometry()) return;
-  Bake();
-  const Mesh* m = baked_.get();
+  const bool gpu = SkinsOnGpu(ctx.frame.gpuSkinning);
+  uint32_t firstJoint = 0;
+  const Mesh* m;
+  if (gpu) {
+    m = Blended();
+    Palette();
+    firstJoint = static_cast<uint32_t>(ctx.frame.joints.size());
+    ctx.frame.joints.insert(ctx.frame.joints.end(), skin_.begin(), skin_.end());
+  } else {
+    Bake();
+    m = baked_.get();
+  }
   const auto& mats = sharedMaterials();
   Matrix4x4 world = skinned() ? Matrix4x4(1.0f) : transform()->localToWorldMatrix();
   int subs = m->subMeshCount();
@@ -133,6 +220,10 @@ void SkinnedMeshRenderer::BuildDrawItems(DrawContext& ctx) const {
     d.subMesh = i;
     d.matrix = world;
     d.indexCount = static_cast<uint32_t>(m->indices(i).size());
+    if (gpu) {
+      d.firstJoint = firstJoint;
+      d.jointCount = static_cast<uint32_t>(bones.size());
+    }
     ctx.items.push_back(d);
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Draws a mesh deformed by blend shapes and bones. Every frame it is drawn, the mesh is baked
-// on the CPU: blend-shape offsets times their weights, then each vertex moved by its bones'
-// current pose relative to the bind pose, into a mesh of its own that both backends draw (the
-// buffers are reused, so a steady frame allocates nothing).
+// Draws a mesh deformed by blend shapes and bones: blend-shape offsets times their weights, then
+// each vertex moved by its bones' current pose relative to the bind pose. A backend that skins
+// (GL) gets the mesh with its blend shapes applied (baked again only when a weight changes) and
+// the bones' matrices, and moves the vertices in its vertex shader; otherwise, and for more
+// bones than a draw item names, the mesh is baked on the CPU every frame it is drawn, into a
+// mesh of its own (the buffers are reused, so a steady frame allocates nothing).
 #include <memory>
 #include <vector>
 
@@ -29,7 +31,8 @@ class SkinnedMeshRenderer : public Renderer {
   float GetBlendShapeWeight(int index) const;
   void SetBlendShapeWeight(int index, float weight);
 
-  // Deforms the mesh now as the bones stand (world space when skinned, else this object's).
+  // Deforms the mesh now as the bones stand (world space when skinned, else this object's), on
+  // the CPU whatever the backend.
   const Mesh* BakedMesh() const;
   bool skinned() const;
 
@@ -39,6 +42,14 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   void Bake() const;
+  // Whether this frame's backend moves the vertices (skinned, with few enough bones).
+  bool SkinsOnGpu(bool backendSkins) const;
+  // The bones' matrices (bone pose times bind pose) into skin_, the fallback last.
+  void Palette() const;
+  // The mesh with its blend shapes applied (the shared mesh when every weight is 0), and the
+  // bounds of the vertices each bone moves (the last: those no bone moves).
+  const Mesh* Blended() const;
+  Bounds GpuSkinnedBounds() const;
   std::shared_ptr<Mesh> mesh_;
   std::vector<float> weights_;
   mutable std::shared_ptr<Mesh> baked_;
@@ -46,6 +57,12 @@ class SkinnedMeshRenderer : public Renderer {
   mutable uint64_t bakedVersion_ = 0, bakedStage_ = 0;
   mutable std::vector<Vector3> positions_, normals_;
   mutable std::vector<Matrix4x4> skin_;
+  mutable std::shared_ptr<Mesh> blended_;
+  mutable const Mesh* blendedFrom_ = nullptr;
+  mutable uint64_t blendedVersion_ = 0;
+  mutable bool blendDirty_ = true, blendedAny_ = false;
+  mutable std::vector<Bounds> boneBounds_;
+  mutable std::vector<bool> boneUsed_;
 };
 
 }  // namespace engine

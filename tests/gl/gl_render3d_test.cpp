@@ -148,6 +148,103 @@ TEST_F(GL3D, SkinnedAndBlendedMeshesDrawAsBaked) {
   ExpectMatchesCpu(2, 20);
 }
 
+// An arm of two bones along x, a quad strip bent at the elbow: vertices left of it follow the
+// upper bone, right of it the lower, the elbow's column both by half (and one vertex of the
+// tip names no bone that exists: it stays with the renderer).
+std::shared_ptr<Mesh> Arm() {
+  auto m = Mesh::Create();
+  const float xs[] = {0, 0.5f, 1.0f, 1.5f, 2.0f};
+  std::vector<Vector3> v;
+  std::vector<BoneWeight> w;
+  std::vector<int> tri;
+  for (float x : xs)
+    for (float y : {-0.25f, 0.25f}) {
+      v.push_back({x, y, 0});
+      BoneWeight b;
+      if (x < 1.0f) {
+        b.boneIndex[0] = 0, b.weight[0] = 1;
+      } else if (x == 1.0f) {
+        b.boneIndex[0] = 0, b.weight[0] = 0.3f, b.boneIndex[1] = 1, b.weight[1] = 0.3f;  // scaled up to 1
+      } else {
+        b.boneIndex[0] = 1, b.weight[0] = 1;
+      }
+      w.push_back(b);
+    }
+  w.back() = BoneWeight{{7, 0, 0, 0}, {1, 0, 0, 0}};
+  for (int i = 0; i + 1 < static_cast<int>(std::size(xs)); ++i) {
+    int a = 2 * i;
+    tri.insert(tri.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  }
+  m->set_vertices(v);
+  m->set_normals(std::vector<Vector3>(v.size(), glm::normalize(Vector3(0.3f, 0, -1))));
+  m->set_triangles(tri);
+  m->set_boneWeights(w);
+  m->set_bindposes({Matrix4x4(1.0f), glm::translate(Matrix4x4(1.0f), Vector3(-1, 0, 0))});
+  std::vector<Vector3> up(v.size(), Vector3(0.0f));
+  up[0] = up[1] = Vector3(0, -0.3f, 0);
+  m->AddBlendShape({"Stretch", up, {}});
+  return m;
+}
+
+TEST_F(GL3D, GpuSkinningDrawsWhatTheCpuBakes) {
+  AddLight(LightType::Directional, {}, {0.2f, -0.3f, 1}, Color::white(), 0.8f);
+  RenderSettings::ambientLight = Color::white();
+  RenderSettings::ambientIntensity = 0.2f;
+  auto mesh = Arm();
+  auto* r = Add<SkinnedMeshRenderer>(mesh, materials3d::Lit(Color(0.9f, 0.7f, 0.3f, 1)), {-1.5f, -0.5f, 0});
+  auto* upper = GameObject::Create("upper", r->transform());
+  auto* lower = GameObject::Create("lower", upper->transform());
+  lower->transform()->set_localPosition({1, 0, 0});
+  r->bones = {upper->transform(), lower->transform()};
+
+  struct Pose {
+    const char* name;
+    float elbow, shoulder, stretch;
+  };
+  for (const Pose& p : {Pose{"straight", 0, 0, 0}, Pose{"bent", 90, 20, 0}, Pose{"bent and stretched", 60, -15, 100}}) {
+    SCOPED_TRACE(p.name);
+    lower->transform()->set_localRotation(glm::angleAxis(glm::radians(p.elbow), Vector3(0, 0, 1)));
+    upper->transform()->set_localRotation(glm::angleAxis(glm::radians(p.shoulder), Vector3(0, 0, 1)));
+    r->SetBlendShapeWeight(0, p.stretch);
+    backend->set_skinsOnGpu(true);
+    h.Step();
+    const RenderFrame& f = RenderSystem::Get()->frame();
+    ASSERT_EQ(f.passes.size(), 1u);
+    ASSERT_EQ(f.passes[0].items.size(), 1u);
+    const DrawItem& item = f.passes[0].items[0];
+    EXPECT_EQ(item.jointCount, 2u);
+    // Without blend shapes the shared mesh itself is drawn: nothing is baked per frame.
+    EXPECT_EQ(item.mesh == mesh.get(), p.stretch == 0);
+    auto gpu = ReadScreen();
+    const Vector3 forearm = lower->transform()->TransformPoint({0.3f, 0, 0});
+    EXPECT_GT(ScreenAt(gpu, forearm).r, 100);
+    ExpectMatchesCpu(3, 30);  // the CPU raster skins the same item
+    Bounds onGpu = r->bounds();
+
+    backend->set_skinsOnGpu(false);
+    h.Step();
+    EXPECT_EQ(RenderSystem::Get()->frame().passes[0].items[0].jointCount, 0u);
+    auto baked = ReadScreen();
+    gltest::Diff d = gltest::Compare(gpu, baked, kW, 2);
+    EXPECT_LE(d.count, 6) << d.Describe(gpu, baked, kW);
+    // The bounds without baking hold the baked mesh.
+    Bounds exact = r->bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(onGpu.min()[axis], exact.min()[axis] + 1e-4f);
+      EXPECT_GE(onGpu.max()[axis], exact.max()[axis] - 1e-4f);
+    }
+    EXPECT_LT(glm::length(onGpu.size() - exact.size()), 1.0f);
+  }
+  // More bones than a draw item names: baked on the CPU.
+  std::vector<Ref<Transform>> many(kMaxSkinJoints + 1, upper->transform());
+  many[1] = lower->transform();
+  r->bones = many;
+  backend->set_skinsOnGpu(true);
+  h.Step();
+  EXPECT_EQ(RenderSystem::Get()->frame().passes[0].items[0].jointCount, 0u);
+  EXPECT_GT(ScreenAt(ReadScreen(), lower->transform()->TransformPoint({0.3f, 0, 0})).r, 100);
+}
+
 // Every model of the games, drawn by the app's renderer, one cell each.
 TEST_F(GL3D, ContactSheetOfEveryModel) {
   const std::string dir = std::string(COOKING_ASSETS_DIR) + "/Models";

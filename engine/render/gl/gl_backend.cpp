@@ -125,6 +125,7 @@ struct GpuTexture final : GpuResource {
 
 struct GpuMesh final : GpuResource {
   GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint skinVbo = 0;  // bone indices and weights, for meshes that have them
   uint64_t version = 0;
   struct Range {
     uint32_t first = 0, count = 0;
@@ -137,12 +138,14 @@ struct GpuMesh final : GpuResource {
     Delete([](GLsizei n, const GLuint* p) { glDeleteVertexArrays(n, p); }, vao);
     Delete([](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); }, vbo);
     Delete([](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); }, ebo);
+    Delete([](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); }, skinVbo);
     bin = nullptr;
   }
   void Retire() override {
     Put(bin->vertexArrays, vao);
     Put(bin->buffers, vbo);
     Put(bin->buffers, ebo);
+    Put(bin->buffers, skinVbo);
     bin->live.erase(this);
     bin = nullptr;
   }
@@ -155,12 +158,18 @@ struct MeshVertex {
   Vector3 normal;
 };
 
+// Bone indices (as floats: exact far past any palette) and weights.
+struct SkinVertex {
+  float joints[4];
+  float weights[4];
+};
+
 struct ProgramInfo {
   GLuint id = 0;
   GLint mvp = -1, texture = -1, tint = -1, cutoff = -1, normalMatrix = -1, ambient = -1, lightColor = -1,
         lightDirection = -1, mask = -1, params = -1, texel = -1, step = -1, model = -1, lightCount = -1,
         lightPosition = -1, lightRange = -1, emission = -1, uvOffset = -1, invViewProj = -1, skyTop = -1,
-        skyHorizon = -1, skyBottom = -1;
+        skyHorizon = -1, skyBottom = -1, joints = -1, jointCount = -1;
 };
 
 GLuint Compile(GLenum kind, const char* src, const char* name, std::string& error) {
@@ -180,8 +189,9 @@ GLuint Compile(GLenum kind, const char* src, const char* name, std::string& erro
   return s;
 }
 
-bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, src.name, error);
+// `vertex` replaces the program's own vertex shader when given (its skinned form).
+bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error, const char* vertex = nullptr) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex ? vertex : src.vertex, src.name, error);
   if (!vs) return false;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, src.fragment, src.name, error);
   if (!fs) {
@@ -226,6 +236,8 @@ bool Link(const glsl::ProgramSource& src, ProgramInfo& out, std::string& error) 
   out.skyTop = glGetUniformLocation(p, "u_skyTop");
   out.skyHorizon = glGetUniformLocation(p, "u_skyHorizon");
   out.skyBottom = glGetUniformLocation(p, "u_skyBottom");
+  out.joints = glGetUniformLocation(p, "u_joints");
+  out.jointCount = glGetUniformLocation(p, "u_jointCount");
   return true;
 }
 
@@ -261,6 +273,9 @@ struct GLRenderBackend::Impl {
   // Pending fetches hold it weakly: once the backend is gone they fetch nothing.
   std::shared_ptr<bool> token = std::make_shared<bool>(true);
   std::array<ProgramInfo, static_cast<size_t>(glsl::Program::Count)> programs{};
+  // The same programs drawing meshes skinned by joints (id 0 for those that draw no meshes).
+  std::array<ProgramInfo, static_cast<size_t>(glsl::Program::Count)> skinnedPrograms{};
+  bool skinsOnGpu = true;
   GLuint white = 0;
   GLuint frameVao = 0, frameVbo = 0, frameEbo = 0;
   GLuint emptyVao = 0;  // for draws that make their vertices in the shader
@@ -294,6 +309,8 @@ struct GLRenderBackend::Impl {
     bin.Empty();
     for (auto& p : programs)
       if (p.id) glDeleteProgram(p.id);
+    for (auto& p : skinnedPrograms)
+      if (p.id) glDeleteProgram(p.id);
     glDeleteTextures(1, &white);
     glDeleteVertexArrays(1, &frameVao);
     glDeleteVertexArrays(1, &emptyVao);
@@ -314,6 +331,11 @@ struct GLRenderBackend::Impl {
   bool Init(std::string& error) {
     for (size_t i = 0; i < programs.size(); ++i)
       if (!Link(glsl::Source(static_cast<glsl::Program>(i)), programs[i], error)) return false;
+    for (size_t i = 0; i < skinnedPrograms.size(); ++i) {
+      auto p = static_cast<glsl::Program>(i);
+      if (const char* v = glsl::SkinnedVertex(p))
+        if (!Link(glsl::Source(p), skinnedPrograms[i], error, v)) return false;
+    }
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     const uint8_t px[4] = {255, 255, 255, 255};
@@ -585,9 +607,47 @@ struct GLRenderBackend::Impl {
     GLenum usage = m.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), usage);
+    UploadSkin(m, g, usage);
     glBindVertexArray(0);
     g.version = m.version();
     return &g;
+  }
+
+  // Bone indices and weights at locations 4 and 5 (the mesh's vertex array bound), for meshes
+  // with a weight per vertex; the invisible last vertex has none.
+  std::vector<SkinVertex> skinVerts;
+  void UploadSkin(const Mesh& m, GpuMesh& g, GLenum usage) {
+    const auto& bw = m.boneWeights();
+    const size_t n = m.vertices().size();
+    if (bw.size() < n || n == 0) {
+      if (g.skinVbo) {
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+        glDeleteBuffers(1, &g.skinVbo);
+        g.skinVbo = 0;
+      }
+      return;
+    }
+    skinVerts.resize(n + 1);
+    for (size_t i = 0; i < n; ++i)
+      for (int k = 0; k < 4; ++k) {
+        skinVerts[i].joints[k] = static_cast<float>(bw[i].boneIndex[k]);
+        skinVerts[i].weights[k] = bw[i].weight[k];
+      }
+    skinVerts[n] = {};
+    if (!g.skinVbo) {
+      glGenBuffers(1, &g.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+      auto stride = static_cast<GLsizei>(sizeof(SkinVertex));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinVerts.size() * sizeof(SkinVertex)), skinVerts.data(),
+                 usage);
   }
 
   // The frame's triangles into the shared buffers; indices past the vertices point at an
@@ -818,12 +878,26 @@ struct GLRenderBackend::Impl {
     glUniform1fv(info.lightRange, n, range);
   }
 
-  void UseProgram(glsl::Program p, const Matrix4x4& mvp, const Color& tint) {
-    const ProgramInfo& info = programs[static_cast<size_t>(p)];
+  // `skinned` (one of skinnedPrograms) in place of the program's own.
+  const ProgramInfo& UseProgram(glsl::Program p, const Matrix4x4& mvp, const Color& tint,
+                                const ProgramInfo* skinned = nullptr) {
+    const ProgramInfo& info = skinned ? *skinned : programs[static_cast<size_t>(p)];
     glUseProgram(info.id);
     glUniformMatrix4fv(info.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniform1i(info.texture, 0);
     if (info.tint >= 0) glUniform4f(info.tint, tint.r, tint.g, tint.b, tint.a);
+    return info;
+  }
+
+  // The skinned form of `program` for a mesh item skinned by joints, or null when it is not
+  // (or names joints the frame does not have: it then draws in its bind pose).
+  const ProgramInfo* SkinnedProgram(const RenderFrame& f, const DrawItem& item, glsl::Program program) const {
+    if (item.jointCount == 0 || item.jointCount > kMaxSkinJoints ||
+        size_t{item.firstJoint} + item.jointCount >= f.joints.size() ||
+        item.mesh->boneWeights().size() < item.mesh->vertices().size())
+      return nullptr;
+    const ProgramInfo& info = skinnedPrograms[static_cast<size_t>(program)];
+    return info.id ? &info : nullptr;
   }
 
   void DrawFrameTriangles(const RenderFrame& f, uint32_t first, uint32_t count) {
@@ -938,10 +1012,15 @@ struct GLRenderBackend::Impl {
       if (auto* b = FindBlurred(texture, BlurRadius(program, item.material))) glBindTexture(GL_TEXTURE_2D, b->tex);
       Color tint = item.material ? item.material->color() : Color::white();
       Matrix4x4 mvp = mesh ? t.viewProj * item.matrix : t.viewProj;
-      UseProgram(program, mvp, tint);
-      if (program >= glsl::Program::AlphaMask) SetEffect(program, item.material, item.texture);
+      const ProgramInfo* skin = mesh ? SkinnedProgram(f, item, program) : nullptr;
+      const ProgramInfo& info = UseProgram(program, mvp, tint, skin);
+      if (skin) {
+        glUniformMatrix4fv(info.joints, static_cast<GLsizei>(item.jointCount + 1), GL_FALSE,
+                           &f.joints[item.firstJoint][0][0]);
+        glUniform1i(info.jointCount, static_cast<GLint>(item.jointCount));
+      }
+      if (program >= glsl::Program::AlphaMask) SetEffect(info, item.material, item.texture);
       if (lit) {
-        const ProgramInfo& info = programs[static_cast<size_t>(program)];
         glm::mat3 normal = mesh ? glm::transpose(glm::inverse(glm::mat3(item.matrix))) : glm::mat3(1.0f);
         glUniformMatrix3fv(info.normalMatrix, 1, GL_FALSE, &normal[0][0]);
         SetLights(info, f.lighting);
@@ -975,8 +1054,7 @@ struct GLRenderBackend::Impl {
   }
 
   // The effect program's mask and numbers (its program in use, the main texture bound).
-  void SetEffect(glsl::Program program, const Material* material, const Texture* mainTexture) {
-    const ProgramInfo& info = programs[static_cast<size_t>(program)];
+  void SetEffect(const ProgramInfo& info, const Material* material, const Texture* mainTexture) {
     EffectParams e = EffectParams::Of(material);
     glUniform1i(info.mask, 1);
     // A missing mask masks nothing, as on the CPU.
@@ -1164,7 +1242,7 @@ void GLRenderBackend::DrawMeshInto(RenderTexture& target, const Mesh& mesh, int 
     s.BindTexture(texture);
     if (auto* b = Impl::FindBlurred(texture, blur)) glBindTexture(GL_TEXTURE_2D, b->tex);
     s.UseProgram(program, mvp, tint);
-    if (program >= glsl::Program::AlphaMask) s.SetEffect(program, material, texture);
+    if (program >= glsl::Program::AlphaMask) s.SetEffect(s.programs[static_cast<size_t>(program)], material, texture);
     if (count > 0) {
       glBindVertexArray(m->vao);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
@@ -1179,6 +1257,9 @@ void GLRenderBackend::DrawMeshInto(RenderTexture& target, const Mesh& mesh, int 
   }
   s.EndTargetDraw(target, *g);
 }
+
+bool GLRenderBackend::SkinsOnGpu() const { return impl_->skinsOnGpu; }
+void GLRenderBackend::set_skinsOnGpu(bool on) { impl_->skinsOnGpu = on; }
 
 void GLRenderBackend::PresentToWindow(int width, int height) {
   Impl& s = *impl_;

@@ -38,6 +38,10 @@ class GLRenderBackend final : public RenderBackend {
   void DrawOverlay(const RenderFrame& frame) override;
   void EndFrame(const RenderFrame& frame) override;
   void ReadScreen(const RectInt& area, std::vector<Color32>& out) override;
+  // Skinned meshes move in the vertex shader; off, they are baked on the CPU as for the
+  // software raster (to compare the two).
+  bool SkinsOnGpu() const override;
+  void set_skinsOnGpu(bool on);
 
   // Draws `pass` into `target` on the GPU (a render texture as a framebuffer), its pixels read
   // back when next read. The target's pixels are the starting picture.

@@ -32,6 +32,10 @@ struct ProgramSource {
 
 const ProgramSource& Source(Program p);
 
+// The vertex shader that draws `p` on a mesh skinned by joint matrices (u_joints, u_jointCount;
+// bone indices and weights at locations 4 and 5), or null when `p` never draws meshes.
+const char* SkinnedVertex(Program p);
+
 // The program for a material's shader on triangles (`mesh` false) or a mesh. `known` tells
 // whether the name is one of ours; unknown names get SpriteTint.
 Program ForShader(std::string_view shaderName, bool mesh, bool& known);
