@@ -65,7 +65,7 @@ std::optional<IdleHint::Gesture> WaitedGesture(Transform* sequence) {
       if ((drag->GetComponent<Trigger>() != nullptr) != tools) continue;
       if (!drag->isDraggable || drag->tagToCompare.empty() || !Touchable(drag)) continue;
       for (auto* target : containers)
-        if (target->gameObject() != drag->gameObject() && target->isActiveAndEnabled() &&
+        if (target->gameObject() != drag->gameObject() && target->acceptObjects && Touchable(target) &&
             target->tagToCompare == drag->tagToCompare)
           return IdleHint::Gesture{drag->transform()->position(), DropPoint(target)};
     }
