@@ -1,4 +1,5 @@
 #include "minigame/cooking/CookingStateBehaviours.h"
+#include "minigame/cooking/CookingStepsSkipper.h"
 #include "engine/anim/animator_data.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterCookingStepKit() {
   RegisterBehaviour<GameEndBehaviour>("GameEndBehaviour");
   RegisterBehaviour<LoadDraggingGameBehaviour>("LoadDraggingGameBehaviour");
   RegisterBehaviour<LoadTracingGameBehaviour>("LoadTracingGameBehaviour");
+  RegisterBehaviour<StepsSkipperBehaviour>("StepsSkipperBehaviour");
 }
 
 }  // namespace game
