@@ -1,7 +1,13 @@
 // The popcorn machine at its busiest: a finger held on the pan pours a kernel every tenth of a
 // second until all 250 pooled kernels are in play, popping, flying and landing in the pan. Each
 // iteration is one 60 Hz frame (the spawner, every kernel's life and the 3D physics step).
+// BM_PopcornSceneGl is the same moment of the game's own scene, drawn on the GL backend
+// (offscreen Mesa) into a 1280 x 720 target and finished each frame.
 #include <benchmark/benchmark.h>
+
+#include "bench_gl.h"
+#include "engine/core/application.h"
+#include "engine/render/camera.h"
 
 #include "games3d/popcorn3d/Popcorn.h"
 #include "engine/input/input.h"
@@ -15,6 +21,10 @@
 
 using namespace engine;
 using namespace game::Popcorn3D;
+
+namespace game {
+void RegisterPopcorn3D();
+}
 
 namespace {
 
@@ -72,6 +82,33 @@ void BM_PopcornPour(benchmark::State& state) {
   benchmark::DoNotOptimize(frames);
 }
 BENCHMARK(BM_PopcornPour)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_PopcornSceneGl(benchmark::State& state) {
+  test::Harness h;
+  OffscreenGL* context = bench::UseGlBackend(state);
+  if (!context) return;
+  Application::SetAssetsPath(COOKING_ASSETS_DIR);
+  Screen::SetResolution(1280, 720);
+  game::RegisterPopcorn3D();
+  if (!h.LoadScene("Popcorn3D")) return state.SkipWithError("the popcorn scene did not load");
+  auto target = RenderTexture::Create(1280, 720);
+  for (Camera* c : Camera::allCameras()) c->targetTexture = target;
+  auto* spawner = FindObjectOfType<Spawner>();
+  if (!spawner) return state.SkipWithError("no spawner in the scene");
+  h.Step();
+  const Vector3 over = Camera::main()->WorldToScreenPoint({0.5f, 0.1f, 0.2f});
+  InputFeed::PointerDown({over.x, over.y}, true);
+  h.Advance(25);
+  for (auto _ : state) {
+    h.Step();
+    context->context().Finish();
+  }
+  int active = 0;
+  for (const auto& k : spawner->pool()) active += k->activeSelf() ? 1 : 0;
+  state.counters["active"] = active;
+  InputFeed::PointerUp({over.x, over.y});
+}
+BENCHMARK(BM_PopcornSceneGl)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -507,6 +507,170 @@ ModelPlan Character() {
   return plan;
 }
 
+
+// --- the popcorn machine and the ice-cream kitchen ---
+
+// A small texture of one colour: the material stays white, so a tint set in the game (burnt,
+// greyed) multiplies the model's own colour instead of replacing it.
+std::vector<uint8_t> Swatch(Color c) {
+  const int side = 4;
+  std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(c.r * 255);
+    px[i + 1] = static_cast<uint8_t>(c.g * 255);
+    px[i + 2] = static_cast<uint8_t>(c.b * 255);
+    px[i + 3] = 255;
+  }
+  return engine::image::EncodePng(px.data(), side, side, 4);
+}
+
+int Tintable(Single& s, const std::string& name, Color c) {
+  MaterialPlan m{name, kWhite};
+  m.png = Swatch(c);
+  return s.plan.AddMaterial(m);
+}
+
+// A kernel about 0.12 long: a rounded drop, pointed at its germ.
+ModelPlan CornKernel() {
+  Single s("corn_kernel");
+  std::vector<Vector2> p;
+  for (int i = 0; i <= 12; ++i) {
+    float t = static_cast<float>(i) / 12.0f;
+    p.push_back({0.05f * std::pow(std::sin(kPi * t), 0.8f) * (0.55f + 0.45f * t), 0.12f * t - 0.06f});
+  }
+  p.front().x = 0;
+  p.back().x = 0;
+  s.Add(Tintable(s, "kernel", kOrange), Lathe(p, 14).Transform({0, 0, 0}, {0, 0, 0}, {1, 1, 0.7f}));
+  return s.Done();
+}
+
+// A popped corn: a puff of lumps round a centre, each shape a little different.
+ModelPlan Popcorn(int variant) {
+  Single s("popcorn_" + std::to_string(variant + 1));
+  int puff = Tintable(s, "puff", kCream);
+  const int lumps = 6 + variant;
+  for (int i = 0; i < lumps; ++i) {
+    float a = static_cast<float>(i) * (2.4f + 0.3f * static_cast<float>(variant));
+    float up = std::sin(static_cast<float>(i) * 1.7f + static_cast<float>(variant));
+    Vector3 at(0.07f * std::cos(a), 0.06f * up, 0.07f * std::sin(a));
+    float r = 0.055f + 0.015f * std::cos(static_cast<float>(i * 3 + variant));
+    s.Add(puff, Sphere(r, 12).Transform(at, {0, 0, 0}, {1, 0.85f, 1}));
+  }
+  s.Add(puff, Sphere(0.07f, 12));
+  return s.Done();
+}
+
+// The machine's cart: a red cabinet with white stripes and wheels, a dark stove top and a burner
+// ring under the pan. Top at y = 0, its front facing -z.
+ModelPlan PopcornCart() {
+  Single s("popcorn_cart");
+  int red = s.Material("cart", kRed), white = s.Material("stripes", kWhite), top = s.Material("stove", kDark),
+      flame = s.Material("burner", kOrange), wheel = s.Material("wheels", kDark), hub = s.Material("hubs", kYellow);
+  s.Add(red, RoundedBox({6.4f, 2.4f, 2.4f}, 0.12f).Transform({0, -1.3f, 0.6f}));
+  for (int i = 0; i < 5; ++i)
+    s.Add(white, RoundedBox({0.42f, 2.0f, 0.05f}, 0.02f).Transform({-2.4f + 1.2f * static_cast<float>(i), -1.3f, -0.62f}));
+  s.Add(top, RoundedBox({6.6f, 0.2f, 2.6f}, 0.08f).Transform({0, -0.1f, 0.6f}));
+  s.Add(flame, Cylinder(2.2f, 0.06f, 40, 0.02f).Transform({0, 0.02f, 0.4f}, {0, 0, 0}, {1, 1, 0.45f}));
+  for (float x : {-2.6f, 2.6f}) {
+    s.Add(wheel, Cylinder(0.42f, 0.22f, 24, 0.06f).Transform({x, -2.6f, -0.55f}, {0, 0, 90}));
+    s.Add(hub, Cylinder(0.16f, 0.24f, 16, 0.04f).Transform({x, -2.6f, -0.55f}, {0, 0, 90}));
+  }
+  return s.Done();
+}
+
+// A wide shallow pan, its floor at y = 0, and a long handle to the right.
+ModelPlan PopcornPan() {
+  Single s("popcorn_pan");
+  int metal = s.Material("pan", kLightGrey), inside = s.Material("pan inside", kGrey), grip = s.Material("handle", kBrown);
+  std::vector<Vector2> out = {{0, -0.06f}, {2.5f, -0.06f}, {2.5f, -0.06f}, {2.75f, 0.5f}, {2.75f, 0.5f}, {2.7f, 0.52f}};
+  s.Add(metal, Lathe(out, 48).Transform({0, 0, 0}, {0, 0, 0}, {1, 1, 0.45f}));
+  std::vector<Vector2> in = {{2.7f, 0.52f}, {2.45f, 0.0f}, {2.45f, 0.0f}, {0, 0.0f}};
+  s.Add(inside, Lathe(in, 48).Transform({0, 0, 0}, {0, 0, 0}, {1, 1, 0.45f}));
+  s.Add(metal, Cylinder(0.08f, 0.6f, 12).Transform({3.0f, 0.38f, 0}, {0, 0, 70}));
+  s.Add(grip, RoundedBox({1.4f, 0.22f, 0.26f}, 0.1f).Transform({3.9f, 0.62f, 0}, {0, 0, 12}));
+  return s.Done();
+}
+
+// The fridge: a tall body open at the front (-z) with two shelves; its door is a model of its own.
+ModelPlan Fridge() {
+  Single s("fridge");
+  int body = s.Material("fridge", kSky), inner = s.Material("fridge inside", kWhite), shelf = s.Material("shelves", kLightGrey),
+      feet = s.Material("feet", kGrey);
+  const float w = 2.0f, h = 3.6f, d = 1.4f, wall = 0.1f;
+  s.Add(body, RoundedBox({w, wall, d}, 0.04f).Transform({0, h - wall / 2, 0}));
+  s.Add(body, RoundedBox({w, wall, d}, 0.04f).Transform({0, 0.2f + wall / 2, 0}));
+  for (float x : {-w / 2 + wall / 2, w / 2 - wall / 2}) s.Add(body, RoundedBox({wall, h - 0.2f, d}, 0.04f).Transform({x, 0.2f + (h - 0.2f) / 2, 0}));
+  s.Add(inner, RoundedBox({w - 2 * wall, h - 0.2f - 2 * wall, 0.06f}, 0.02f).Transform({0, 0.2f + (h - 0.2f) / 2, d / 2 - 0.03f}));
+  for (float y : {1.3f, 2.45f}) s.Add(shelf, RoundedBox({w - 2 * wall, 0.05f, d - 0.15f}, 0.02f).Transform({0, y, 0.05f}));
+  for (float x : {-0.8f, 0.8f}) s.Add(feet, Cylinder(0.1f, 0.2f, 12).Transform({x, 0.1f, 0}));
+  return s.Done();
+}
+
+// The fridge's door, hinged on its left edge at the origin, closing over -z.
+ModelPlan FridgeDoor() {
+  Single s("fridge_door");
+  int door = s.Material("door", kSky), trim = s.Material("trim", kWhite), handle = s.Material("handle", kLightGrey);
+  s.Add(door, RoundedBox({2.0f, 3.4f, 0.12f}, 0.06f).Transform({1.0f, 1.9f, 0}));
+  s.Add(trim, RoundedBox({1.7f, 0.08f, 0.04f}, 0.02f).Transform({1.0f, 2.6f, -0.07f}));
+  s.Add(handle, RoundedBox({0.12f, 1.0f, 0.14f}, 0.05f).Transform({1.75f, 1.9f, -0.13f}));
+  return s.Done();
+}
+
+// A milk carton with a gabled top, standing on its base.
+ModelPlan MilkCarton() {
+  Single s("milk_carton");
+  int card = s.Material("carton", kWhite), label = s.Material("label", kBlue), cap = s.Material("cap", kRed);
+  s.Add(card, RoundedBox({0.5f, 0.8f, 0.5f}, 0.03f).Transform({0, 0.4f, 0}));
+  s.Add(card, RoundedBox({0.36f, 0.36f, 0.5f}, 0.03f).Transform({0, 0.82f, 0}, {0, 0, 45}, {1, 0.8f, 1}));
+  s.Add(label, RoundedBox({0.52f, 0.3f, 0.52f}, 0.02f).Transform({0, 0.4f, 0}));
+  s.Add(cap, Cylinder(0.07f, 0.08f, 12, 0.02f).Transform({0.1f, 1.0f, 0}));
+  return s.Done();
+}
+
+// A juice bottle: the juice first (the game reads its colour), then the glass and the cap.
+ModelPlan JuiceBottle() {
+  Single s("juice_bottle");
+  int juice = s.Material("juice", kOrange), glass = s.plan.AddMaterial({"glass", Color(0.85f, 0.95f, 1.0f, 0.35f), "", {}, Color(0, 0, 0, 1), {}, true}),
+      cap = s.Material("cap", kGreen);
+  s.Add(juice, Cylinder(0.2f, 0.62f, 24, 0.04f).Transform({0, 0.35f, 0}));
+  std::vector<Vector2> p = {{0, 0}, {0.24f, 0}, {0.24f, 0}, {0.24f, 0.72f}, {0.1f, 0.92f}, {0.1f, 1.02f}, {0, 1.02f}};
+  s.Add(glass, Lathe(p, 24));
+  s.Add(cap, Cylinder(0.11f, 0.1f, 16, 0.02f).Transform({0, 1.06f, 0}));
+  return s.Done();
+}
+
+// A jug of water with a spout and a handle.
+ModelPlan WaterJug() {
+  Single s("water_jug");
+  int water = s.Material("water", kSky), jug = s.plan.AddMaterial({"jug", Color(0.9f, 0.97f, 1.0f, 0.4f), "", {}, Color(0, 0, 0, 1), {}, true}),
+      handle = s.Material("handle", kBlue);
+  s.Add(water, Cylinder(0.26f, 0.5f, 24, 0.04f).Transform({0, 0.3f, 0}));
+  std::vector<Vector2> p = {{0, 0}, {0.3f, 0}, {0.3f, 0}, {0.32f, 0.8f}, {0.34f, 0.84f}, {0, 0.84f}};
+  s.Add(jug, Lathe(p, 24));
+  s.Add(handle, Tube({{0.3f, 0.7f, 0}, {0.5f, 0.6f, 0}, {0.5f, 0.25f, 0}, {0.3f, 0.15f, 0}}, {0.05f, 0.05f, 0.05f, 0.05f}, 10));
+  return s.Done();
+}
+
+// A wooden spoon, its bowl at the origin and the handle up along y.
+ModelPlan Spoon() {
+  Single s("spoon");
+  int wood = s.Material("spoon", kLightWood);
+  s.Add(wood, Ellipsoid({0.16f, 0.06f, 0.24f}, 14).Transform({0, 0.05f, 0}, {-70, 0, 0}));
+  s.Add(wood, Cylinder(0.045f, 1.4f, 10, 0.02f).Transform({0, 0.8f, 0}));
+  return s.Done();
+}
+
+// An ice cream in a cone: the scoop first (the game tints it with the mixture), then the cone.
+ModelPlan IceCreamCone() {
+  Single s("ice_cream_cone");
+  int scoop = Tintable(s, "ice cream", kWhite), cone = s.Material("cone", kStraw), cherry = s.Material("cherry", kRed);
+  s.Add(scoop, Sphere(0.42f, 24).Transform({0, 1.15f, 0}, {0, 0, 0}, {1, 0.9f, 1}));
+  s.Add(scoop, RoundedBox({0.86f, 0.14f, 0.86f}, 0.07f).Transform({0, 0.86f, 0}));
+  s.Add(cone, Lathe({{0, 0}, {0.02f, 0}, {0.4f, 0.85f}, {0.4f, 0.85f}, {0, 0.85f}}, 24));
+  s.Add(cherry, Sphere(0.1f, 12).Transform({0, 1.6f, 0}));
+  return s.Done();
+}
+
 }  // namespace
 
 const std::vector<Recipe>& AllModels() {
@@ -514,6 +678,10 @@ const std::vector<Recipe>& AllModels() {
       {"kitchen_counter", Counter}, {"bowl", Bowl},       {"apple", Apple},        {"orange", Orange},
       {"banana", Banana},           {"strawberry", Strawberry}, {"character", Character}, {"pop_it", PopIt},
       {"hole_tile", HoleTile},      {"conveyor_belt", ConveyorBelt}, {"hay_block", HayBlock}, {"car", Car},
+      {"corn_kernel", CornKernel},  {"popcorn_1", [] { return Popcorn(0); }}, {"popcorn_2", [] { return Popcorn(1); }},
+      {"popcorn_3", [] { return Popcorn(2); }}, {"popcorn_cart", PopcornCart}, {"popcorn_pan", PopcornPan},
+      {"fridge", Fridge},           {"fridge_door", FridgeDoor}, {"milk_carton", MilkCarton}, {"juice_bottle", JuiceBottle},
+      {"water_jug", WaterJug},      {"spoon", Spoon},   {"ice_cream_cone", IceCreamCone},
   };
   return all;
 }

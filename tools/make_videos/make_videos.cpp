@@ -262,14 +262,20 @@ struct Preview {
       hero = AddArt("food.cupcake", 1.5f, 2, {0.5f, 0.0f});
       for (int i = 0; i < 14; ++i) sprinkles.push_back(Add(shapes.rounded, Hex(kPalette[(seed + i) % 8]), 4, 0.06f));
     } else {
-      // Pies: their fruit hops into the pie of the game; other games fill a bowl.
+      // Pies: their fruit hops into the pie of the game; the popcorn machine's corn into a
+      // bucket of popcorn, the ice-cream kitchen's milk and juice into its bowl; other games
+      // fill a bowl with fruit.
       const bool pie = name.find("Pie") != std::string::npos, apple = name.find("Apple") != std::string::npos;
+      const bool popcorn = name.find("Popcorn") != std::string::npos, iceCream = name.find("IceCream") != std::string::npos;
       std::vector<const char*> keys = {"ingredient.apples", "ingredient.orange", "ingredient.lemon"};
       if (pie) keys = apple ? std::vector<const char*>{"ingredient.apples", "ingredient.sugar", "ingredient.apples"}
                             : std::vector<const char*>{"ingredient.blueberries", "ingredient.lime", "ingredient.blueberries"};
+      if (popcorn) keys = {"ingredient.corn", "ingredient.corn", "ingredient.corn"};
+      if (iceCream) keys = {"ingredient.milk", "container.juice_box", "ingredient.water"};
       for (const char* k : keys) hoppers.push_back(AddArt(k, 0.6f, 1));
-      hero = pie ? AddArt(apple ? "pie.baked_apple_circle" : "pie.baked_blueberry_circle", 1.3f, 5, {0.5f, 0.0f})
-                 : AddArt("utensil.bowl", 1.35f, 5, {0.5f, 0.0f});
+      hero = pie       ? AddArt(apple ? "pie.baked_apple_circle" : "pie.baked_blueberry_circle", 1.3f, 5, {0.5f, 0.0f})
+             : popcorn ? AddArt("food.popcorn", 1.35f, 5, {0.5f, 0.0f})
+                       : AddArt("utensil.bowl", 1.35f, 5, {0.5f, 0.0f});
     }
   }
 

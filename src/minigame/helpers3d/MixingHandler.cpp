@@ -28,7 +28,10 @@ void MixingHandler::Start() {
 
 void MixingHandler::Update() {
   if (!ProgressBar || Duration <= 0) return;
-  ProgressBar->Play(0, 0, _timeElapsed / (1.2f * Duration));
+  // The bar's own state, held at the share stirred so far; a hash of 0 would name no state and
+  // leave the bar empty.
+  const int state = ProgressBar->GetCurrentAnimatorStateInfo(0).fullPathHash;
+  if (state != 0) ProgressBar->Play(state, 0, _timeElapsed / (1.2f * Duration));
 }
 
 void MixingHandler::OnPointerDown(PointerEventData& e) {

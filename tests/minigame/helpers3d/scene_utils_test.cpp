@@ -10,6 +10,7 @@
 #include "minigame/helpers3d/ObjectUtils.h"
 #include "minigame/helpers3d/SceneEventManager.h"
 #include "minigame/helpers3d/TweenExtensions.h"
+#include "engine/anim/anim.h"
 #include "engine/input/test_pointer.h"
 #include "engine/kits/splines/splines.h"
 #include "engine/render/mesh.h"
@@ -181,6 +182,52 @@ TEST(MixingHandler, StirringMovesAlongThePathAndAReleaseAfterTheDurationComplete
   stir(3, 1);
   mix->OnPointerUp(e);
   EXPECT_EQ(ups, 2);
+}
+
+// The bar is a real animator whose one state fills "Fill" over a second; stirring holds it at
+// the share stirred so far (a fifth past the duration is the full bar), and it never runs on by
+// itself.
+TEST(MixingHandler, TheProgressBarAnimatorFollowsTheStirring) {
+  test::Harness h;
+  Screen::SetResolution(1280, 720);
+  auto* barGo = GameObject::Create("Bar");
+  auto* fill = GameObject::Create("Fill", barGo->transform());
+  auto clip = std::make_shared<AnimationClip>("Fill");
+  clip->SetCurve<Transform>("Fill", "localScale.x", AnimationCurve::Linear(0, 0, 1, 1));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddLayer("Base Layer");
+  controller->AddState("Filling", clip);
+  auto* bar = barGo->AddComponent<Animator>();
+  bar->set_runtimeAnimatorController(controller);
+  auto* mix = GameObject::Create("Bowl")->AddComponent<MixingHandler>();
+  mix->ProgressBar = bar;
+  mix->Duration = 1;
+  mix->set_IsMovable(true);
+  h.Step();
+  h.Advance(1.0);
+  EXPECT_NEAR(fill->transform()->localScale().x, 0, 1e-4f);  // held still, not playing on
+
+  PointerEventData e;
+  const Vector2 c(640, 360);
+  float a = 0;
+  auto stir = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      a -= 0.1f;
+      e.position = c + Vector2(std::cos(a), std::sin(a)) * 200.0f;
+      h.Step();
+      mix->OnDrag(e);
+    }
+    h.Step();
+  };
+  e.position = c + Vector2(200, 0);
+  mix->OnPointerDown(e);
+  stir(36);  // 0.6 s of the 1.2 s that fill it
+  EXPECT_NEAR(fill->transform()->localScale().x, mix->timeElapsed() / 1.2f, 0.02f);
+  EXPECT_NEAR(fill->transform()->localScale().x, 0.5f, 0.03f);
+  h.Advance(1.0);
+  EXPECT_NEAR(fill->transform()->localScale().x, 0.5f, 0.03f);
+  stir(36);  // 1.2 s in all: full
+  EXPECT_NEAR(fill->transform()->localScale().x, 1.0f, 0.03f);
 }
 
 TEST(RotateObject, AResetSpinsOnUntilBackAtTheStartAngles) {
