@@ -109,6 +109,19 @@ struct Ray {
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// The points p where dot(normal, p) + distance = 0, with a unit normal; positive distances to
+// points lie on the side the normal points to.
+struct Plane {
+  Vector3 normal{0.0f, 1.0f, 0.0f};
+  float distance = 0.0f;
+  Plane() = default;
+  Plane(Vector3 n, float d) : normal(glm::length(n) > 0 ? glm::normalize(n) : Vector3(0.0f, 1.0f, 0.0f)), distance(d) {}
+  // Through `point`.
+  Plane(Vector3 n, Vector3 point) : Plane(n, 0.0f) { distance = -glm::dot(normal, point); }
+  float GetDistanceToPoint(Vector3 p) const { return glm::dot(normal, p) + distance; }
+  bool GetSide(Vector3 p) const { return GetDistanceToPoint(p) > 0; }
+};
+
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;

@@ -39,6 +39,33 @@ bool SkinnedMeshRenderer::HasGeometry() const {
   return mesh_ && IsAlive(mesh_) && mesh_->vertexCount() > 0 && mesh_->subMeshCount() > 0;
 }
 
+namespace {
+// A copy of `src` to deform every frame (its blend shapes are applied into it, not carried).
+std::shared_ptr<Mesh> DeformableCopy(const Mesh& src) {
+  auto m = std::make_shared<Mesh>(src);
+  m->MarkDynamic();
+  m->ClearBlendShapes();
+  return m;
+}
+}  // namespace
+
+bool SkinnedMeshRenderer::BlendInto(const Mesh& src) const {
+  const size_t n = static_cast<size_t>(src.vertexCount());
+  const bool hasNormals = src.normals().size() >= n;
+  positions_.assign(src.vertices().begin(), src.vertices().end());
+  if (hasNormals) normals_.assign(src.normals().begin(), src.normals().begin() + static_cast<std::ptrdiff_t>(n));
+  const auto& shapes = src.blendShapes();
+  for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) {
+    float w = weights_[s] / 100.0f;
+    if (w == 0.0f) continue;
+    const BlendShape& b = shapes[s];
+    for (size_t i = 0; i < n; ++i) positions_[i] += b.deltaVertices[i] * w;
+    if (hasNormals && !b.deltaNormals.empty())
+      for (size_t i = 0; i < n; ++i) normals_[i] += b.deltaNormals[i] * w;
+  }
+  return hasNormals;
+}
+
 const Mesh* SkinnedMeshRenderer::BakedMesh() const {
   if (!HasGeometry()) return nullptr;
   bakedStage_ = 0;
@@ -51,27 +78,13 @@ void SkinnedMeshRenderer::Bake() const {
   uint64_t stage = detail::RenderStage();
   if (bakedFrom_ == &src && bakedVersion_ == src.version() && bakedStage_ == stage && stage != 0) return;
   if (bakedFrom_ != &src || bakedVersion_ != src.version() || !baked_) {
-    baked_ = std::make_shared<Mesh>(src);
-    baked_->MarkDynamic();
-    baked_->ClearBlendShapes();
+    baked_ = DeformableCopy(src);
     bakedFrom_ = &src;
     bakedVersion_ = src.version();
   }
   bakedStage_ = stage;
   const size_t n = static_cast<size_t>(src.vertexCount());
-  const bool hasNormals = src.normals().size() >= n;
-  positions_.assign(src.vertices().begin(), src.vertices().end());
-  if (hasNormals) normals_.assign(src.normals().begin(), src.normals().begin() + static_cast<std::ptrdiff_t>(n));
-
-  const auto& shapes = src.blendShapes();
-  for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) {
-    float w = weights_[s] / 100.0f;
-    if (w == 0.0f) continue;
-    const BlendShape& b = shapes[s];
-    for (size_t i = 0; i < n; ++i) positions_[i] += b.deltaVertices[i] * w;
-    if (hasNormals && !b.deltaNormals.empty())
-      for (size_t i = 0; i < n; ++i) normals_[i] += b.deltaNormals[i] * w;
-  }
+  const bool hasNormals = BlendInto(src);
 
   if (skinned()) {
     Palette();
@@ -122,21 +135,8 @@ const Mesh* SkinnedMeshRenderer::Blended() const {
   for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) blendedAny_ |= weights_[s] != 0.0f;
   const Mesh* out = &src;
   if (blendedAny_) {
-    if (!blended_ || meshChanged) {
-      blended_ = std::make_shared<Mesh>(src);
-      blended_->MarkDynamic();
-      blended_->ClearBlendShapes();
-    }
-    const bool hasNormals = src.normals().size() >= n;
-    positions_.assign(src.vertices().begin(), src.vertices().end());
-    if (hasNormals) normals_.assign(src.normals().begin(), src.normals().begin() + static_cast<std::ptrdiff_t>(n));
-    for (size_t s = 0; s < shapes.size() && s < weights_.size(); ++s) {
-      float w = weights_[s] / 100.0f;
-      if (w == 0.0f) continue;
-      for (size_t i = 0; i < n; ++i) positions_[i] += shapes[s].deltaVertices[i] * w;
-      if (hasNormals && !shapes[s].deltaNormals.empty())
-        for (size_t i = 0; i < n; ++i) normals_[i] += shapes[s].deltaNormals[i] * w;
-    }
+    if (!blended_ || meshChanged) blended_ = DeformableCopy(src);
+    const bool hasNormals = BlendInto(src);
     blended_->SwapVertices(positions_);
     if (hasNormals) blended_->SwapNormals(normals_);
     out = blended_.get();

@@ -42,6 +42,9 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   void Bake() const;
+  // The shared mesh's positions and normals with the blend shapes applied, into positions_ and
+  // normals_; true when it has normals.
+  bool BlendInto(const Mesh& src) const;
   // Whether this frame's backend moves the vertices (skinned, with few enough bones).
   bool SkinsOnGpu(bool backendSkins) const;
   // The bones' matrices (bone pose times bind pose) into skin_, the fallback last.

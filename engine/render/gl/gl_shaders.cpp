@@ -12,20 +12,36 @@ namespace {
 #define JOINT_SLOTS "48"
 static_assert(kMaxSkinJoints + 1 == 48, "the skinning shader holds the joints and the fallback");
 
-// Attribute locations shared by every program and the vertex layouts of the backend.
-constexpr const char* kTintVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_mvp;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  gl_Position = u_mvp * vec4(a_position, 1.0);
-  v_uv = a_uv;
-  v_color = a_color;
-}
-)";
+// The mesh vertex shaders come in two forms: Skin() is the identity, or the joint matrices
+// blended by the vertex's bone weights (scaled when they do not add up to 1), u_joints[u_jointCount]
+// for a vertex no weight places (as SkinMatrix on the CPU). Attribute locations are shared by
+// every program and the vertex layouts of the backend.
+#define VERTEX_IN "#version 330 core\n" \
+  "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec2 a_uv;\n" \
+  "layout(location = 2) in vec4 a_color;\nlayout(location = 3) in vec3 a_normal;\n"
+#define NO_SKIN VERTEX_IN "mat4 Skin() { return mat4(1.0); }\n"
+#define SKIN VERTEX_IN \
+  "layout(location = 4) in vec4 a_joints;\nlayout(location = 5) in vec4 a_weights;\n" \
+  "uniform mat4 u_joints[" JOINT_SLOTS "];\nuniform int u_jointCount;\n" \
+  "mat4 Skin() {\n  mat4 m = mat4(0.0);\n  float total = 0.0;\n  for (int k = 0; k < 4; ++k) {\n" \
+  "    int j = int(a_joints[k] + 0.5);\n    float w = a_weights[k];\n" \
+  "    if (w <= 0.0 || j < 0 || j >= u_jointCount) continue;\n    m += u_joints[j] * w;\n    total += w;\n  }\n" \
+  "  if (total <= 0.0) return u_joints[u_jointCount];\n  return total != 1.0 ? m * (1.0 / total) : m;\n}\n"
+
+#define TINT_MAIN \
+  "uniform mat4 u_mvp;\nout vec2 v_uv;\nout vec4 v_color;\n" \
+  "void main() {\n  gl_Position = u_mvp * (Skin() * vec4(a_position, 1.0));\n" \
+  "  v_uv = a_uv;\n  v_color = a_color;\n}\n"
+
+#define LIT_MAIN \
+  "uniform mat4 u_mvp;\nuniform mat4 u_model;\nuniform mat3 u_normalMatrix;\nuniform vec2 u_uvOffset;\n" \
+  "out vec2 v_uv;\nout vec4 v_color;\nout vec3 v_normal;\nout vec3 v_world;\n" \
+  "void main() {\n  mat4 skin = Skin();\n  vec4 p = skin * vec4(a_position, 1.0);\n  gl_Position = u_mvp * p;\n" \
+  "  v_uv = a_uv + u_uvOffset;\n  v_color = a_color;\n  v_normal = u_normalMatrix * (mat3(skin) * a_normal);\n" \
+  "  v_world = (u_model * p).xyz;\n}\n"
+
+constexpr const char* kTintVertex = NO_SKIN TINT_MAIN;
+constexpr const char* kSkinnedTintVertex = SKIN TINT_MAIN;
 
 constexpr const char* kTintFragment = R"(#version 330 core
 in vec2 v_uv;
@@ -38,71 +54,13 @@ void main() {
 }
 )";
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec3 a_normal;
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform vec2 u_uvOffset;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-  gl_Position = u_mvp * vec4(a_position, 1.0);
-  v_uv = a_uv + u_uvOffset;
-  v_color = a_color;
-  v_normal = u_normalMatrix * a_normal;
-  v_world = (u_model * vec4(a_position, 1.0)).xyz;
-}
-)";
-
-// Skinning: the joint matrices blended by the vertex's bone weights, scaled when they do not
-// add up to 1; u_joints[u_jointCount] for a vertex no weight places (as SkinMatrix on the CPU).
-#define SKIN_HEAD "#version 330 core\n" \
-  "layout(location = 0) in vec3 a_position;\nlayout(location = 1) in vec2 a_uv;\n" \
-  "layout(location = 2) in vec4 a_color;\nlayout(location = 3) in vec3 a_normal;\n" \
-  "layout(location = 4) in vec4 a_joints;\nlayout(location = 5) in vec4 a_weights;\n" \
-  "uniform mat4 u_joints[" JOINT_SLOTS "];\nuniform int u_jointCount;\n" \
-  "mat4 Skin() {\n  mat4 m = mat4(0.0);\n  float total = 0.0;\n  for (int k = 0; k < 4; ++k) {\n" \
-  "    int j = int(a_joints[k] + 0.5);\n    float w = a_weights[k];\n" \
-  "    if (w <= 0.0 || j < 0 || j >= u_jointCount) continue;\n    m += u_joints[j] * w;\n    total += w;\n  }\n" \
-  "  if (total <= 0.0) return u_joints[u_jointCount];\n  return total != 1.0 ? m * (1.0 / total) : m;\n}\n"
-
-constexpr const char* kSkinnedTintVertex = SKIN_HEAD R"(
-uniform mat4 u_mvp;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  gl_Position = u_mvp * (Skin() * vec4(a_position, 1.0));
-  v_uv = a_uv;
-  v_color = a_color;
-}
-)";
-
-constexpr const char* kSkinnedLitVertex = SKIN_HEAD R"(
-uniform mat4 u_mvp;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform vec2 u_uvOffset;
-out vec2 v_uv;
-out vec4 v_color;
-out vec3 v_normal;
-out vec3 v_world;
-void main() {
-  mat4 skin = Skin();
-  vec4 p = skin * vec4(a_position, 1.0);
-  gl_Position = u_mvp * p;
-  v_uv = a_uv + u_uvOffset;
-  v_color = a_color;
-  v_normal = u_normalMatrix * (mat3(skin) * a_normal);
-  v_world = (u_model * p).xyz;
-}
-)";
-#undef SKIN_HEAD
+constexpr const char* kLitVertex = NO_SKIN LIT_MAIN;
+constexpr const char* kSkinnedLitVertex = SKIN LIT_MAIN;
+#undef VERTEX_IN
+#undef NO_SKIN
+#undef SKIN
+#undef TINT_MAIN
+#undef LIT_MAIN
 #undef JOINT_SLOTS
 
 // Ambient plus up to four lights: directional (u_lightRange 0; u_lightDirection is where the
