@@ -290,24 +290,23 @@ void ParticleSystem::BuildDrawItems(DrawContext& ctx) const {
     right = ctx.camera->transform()->right();
     up = ctx.camera->transform()->up();
   }
-  std::vector<RenderVertex> v;
-  std::vector<uint32_t> idx;
-  v.reserve(particles_.size() * 4);
-  idx.reserve(particles_.size() * 6);
-  for (auto& p : particles_) {
+  // Straight into the frame's buffers: a steady frame allocates nothing here.
+  uint32_t first = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    const Particle& p = particles_[i];
     Vector3 c = WorldPosition(p);
     float h = CurrentSize(p) * 0.5f;
     Color col = CurrentColor(p);
-    uint32_t b = static_cast<uint32_t>(v.size());
-    v.push_back({c - right * h - up * h, {0, 0}, col});
-    v.push_back({c + right * h - up * h, {1, 0}, col});
-    v.push_back({c + right * h + up * h, {1, 1}, col});
-    v.push_back({c - right * h + up * h, {0, 1}, col});
-    idx.insert(idx.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+    const RenderVertex quad[4] = {{c - right * h - up * h, {0, 0}, col},
+                                  {c + right * h - up * h, {1, 0}, col},
+                                  {c + right * h + up * h, {1, 1}, col},
+                                  {c - right * h + up * h, {0, 1}, col}};
+    uint32_t at = ctx.frame.AddQuad(quad);
+    if (i == 0) first = at;
   }
-  DrawItem d = MakeItem(sharedMaterial().get());
-  d.firstIndex = ctx.frame.AddTriangles(v, idx);
-  d.indexCount = static_cast<uint32_t>(idx.size());
+  DrawItem d = MakeItem(FirstMaterial());
+  d.firstIndex = first;
+  d.indexCount = static_cast<uint32_t>(particles_.size() * 6);
   ctx.items.push_back(d);
 }
 

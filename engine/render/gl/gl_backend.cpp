@@ -72,6 +72,7 @@ struct DepthState {
 struct GpuTexture final : GpuResource {
   GLuint tex = 0, fbo = 0, depthStencil = 0;
   DepthState depth;
+  bool fetchArmed = false;  // this backend has set the texture's pending fetch
   // The texture box-blurred over `radius` texels (the blur and soft-shadow effects), made
   // again when the texture or its sampling changes; `across` holds the first, sideways pass.
   struct Blurred {
@@ -762,6 +763,9 @@ struct GLRenderBackend::Impl {
     target.MarkWritten({0, 0, g.width, g.height});
     target.TakeUploadRegion();  // the GPU copy already holds these pixels
     g.version = target.version();
+    // One already pending from this backend (a target drawn every frame, never read) stays.
+    if (g.fetchArmed && target.fetchPending()) return;
+    g.fetchArmed = true;
     std::weak_ptr<bool> alive = token;
     target.SetPendingFetch([alive, this](Texture& t) {
       if (!alive.expired()) ReadBack(t);
