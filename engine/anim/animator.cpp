@@ -5,6 +5,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scratch_stack.h"
 #include "engine/core/strings.h"
 
 namespace engine {
@@ -528,7 +529,10 @@ void Animator::Step(float dt) {
   const uint64_t gen = generation_;
   const bool wasEnabled = enabled();
 
-  StepOut out;
+  // Outside this animator: a callback may destroy it.
+  static thread_local ScratchStack<StepOut> outs;
+  ScratchStack<StepOut>::Scope outScope(outs);
+  StepOut& out = *outScope;
   for (int li = 0; li < static_cast<int>(layers_.size()); ++li) StepLayer(li, dt, out);
   SamplePose();
   if (applyRootMotion) ApplyRootMotion();
@@ -547,7 +551,13 @@ void Animator::Step(float dt) {
     if (c.layer >= static_cast<int>(behaviours_.size())) return true;
     auto& perState = behaviours_[static_cast<size_t>(c.layer)];
     if (c.state < 0 || c.state >= static_cast<int>(perState.size())) return true;
-    auto list = perState[static_cast<size_t>(c.state)];  // copies: a callback may rebind
+    // A copy, kept apart from this animator: a callback may rebind or destroy it.
+    using List = std::vector<std::shared_ptr<StateMachineBehaviour>>;
+    static thread_local ScratchStack<List> lists;
+    ScratchStack<List>::Scope listScope(lists);
+    List& list = *listScope;
+    const List& from = perState[static_cast<size_t>(c.state)];
+    list.assign(from.begin(), from.end());
     for (auto& b : list) {
       StateMachineBehaviour* raw = b.get();
       switch (c.kind) {

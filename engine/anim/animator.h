@@ -162,6 +162,11 @@ class Animator : public Behaviour, private anim_detail::Player {
   struct StepOut {
     std::vector<Call> structural, updates;
     std::vector<AnimationEvent> events;
+    void clear() {
+      structural.clear();
+      updates.clear();
+      events.clear();
+    }
   };
 
   void StepPlayer(float deltaTime) override;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scratch_stack.h"
 
 namespace engine::anim_detail {
 namespace {
@@ -97,27 +100,37 @@ void SampleClip(BindingCache& cache, GameObject* root, const AnimationClip& clip
 // --- Pose -------------------------------------------------------------------------------------
 
 void Pose::BeginLayer() {
-  ++stamp_;
+  if (++stamp_ == 0) ++stamp_;  // 0 is a new slot's
   touched_.clear();
   objTouched_.clear();
 }
 
-void Pose::AddFloat(const BoundTrack& t, float value, float weight) {
-  Key k{t.target.get(), t.prop, t.channel};
-  auto [it, added] = index_.try_emplace(k, slots_.size());
+template <class S>
+S& Pose::SlotFor(std::vector<S>& slots, std::unordered_map<Key, size_t, KeyHash>& index, const Key& k,
+                 const BoundTrack& t) {
+  auto [it, added] = index.try_emplace(k, slots.size());
   if (added) {
-    Slot s;
+    S s;
     s.target = t.target;
     s.prop = t.prop;
-    s.ch = t.channel;
-    slots_.push_back(std::move(s));
+    if constexpr (std::is_same_v<S, Slot>) s.ch = t.channel;
+    slots.push_back(std::move(s));
+    orderStale_ = true;
+  } else if (S& s = slots[it->second]; s.target.get() != k.obj) {
+    s.target = t.target;
+    orderStale_ = true;
   }
-  Slot& s = slots_[it->second];
+  return slots[it->second];
+}
+
+void Pose::AddFloat(const BoundTrack& t, float value, float weight) {
+  Key k{t.target.get(), t.prop, t.channel};
+  Slot& s = SlotFor(slots_, index_, k, t);
   if (s.stamp != stamp_) {
     s.stamp = stamp_;
     s.lsum = 0;
     s.lw = 0;
-    touched_.push_back(it->second);
+    touched_.push_back(static_cast<size_t>(&s - slots_.data()));
   }
   s.lsum += value * weight;
   s.lw += weight;
@@ -125,19 +138,12 @@ void Pose::AddFloat(const BoundTrack& t, float value, float weight) {
 
 void Pose::AddObject(const BoundTrack& t, const std::shared_ptr<Object>& value, float weight) {
   Key k{t.target.get(), t.prop, 0};
-  auto [it, added] = objIndex_.try_emplace(k, objSlots_.size());
-  if (added) {
-    ObjSlot s;
-    s.target = t.target;
-    s.prop = t.prop;
-    objSlots_.push_back(std::move(s));
-  }
-  ObjSlot& s = objSlots_[it->second];
+  ObjSlot& s = SlotFor(objSlots_, objIndex_, k, t);
   if (s.stamp != stamp_) {
     s.stamp = stamp_;
     s.best.reset();
     s.bestWeight = -1;
-    objTouched_.push_back(it->second);
+    objTouched_.push_back(static_cast<size_t>(&s - objSlots_.data()));
   }
   // Ties go to the later state (the transition's target).
   if (weight >= s.bestWeight) {
@@ -171,56 +177,110 @@ void Pose::EndLayer(float layerWeight) {
   for (size_t i : objTouched_) {
     ObjSlot& s = objSlots_[i];
     if (w > 0) {
-      s.value = s.best;
+      s.value = std::move(s.best);
       s.has = true;
     }
+    s.best.reset();
   }
   touched_.clear();
   objTouched_.clear();
 }
 
-void Pose::Write(const Object* who) {
-  auto slots = std::move(slots_);
-  auto objSlots = std::move(objSlots_);
+void Pose::Reset() {
   slots_.clear();
   objSlots_.clear();
   index_.clear();
   objIndex_.clear();
+  order_.clear();
   touched_.clear();
   objTouched_.clear();
-  // From here on only locals: a setter may destroy the owner of this pose.
+  orderStale_ = false;
+  idleWrites_ = 0;
+}
 
-  // Group the channels of one property of one object; flags of game objects go last (switching
-  // an object on or off runs its components' callbacks).
-  std::vector<size_t> order;
-  order.reserve(slots.size());
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].has) order.push_back(i);
-  auto late = [&](const Slot& s) { return s.prop->type == typeid(GameObject); };
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const Slot& x = slots[a];
-    const Slot& y = slots[b];
-    if (late(x) != late(y)) return !late(x);
-    if (x.target.rawPtr() != y.target.rawPtr()) return std::less<const Object*>()(x.target.rawPtr(), y.target.rawPtr());
-    return std::less<const void*>()(x.prop, y.prop);
-  });
+namespace {
+struct FloatWrite {
+  Ref<Object> target;
+  const AnimatableProperty* prop;
+  int ch;
+  float value, sceneBlend;
+};
+struct ObjectWrite {
+  Ref<Object> target;
+  const AnimatableProperty* prop;
+  std::shared_ptr<Object> value;
+};
+struct WriteBuffer {
+  std::vector<FloatWrite> floats;
+  std::vector<ObjectWrite> objects;
+  void clear() {
+    floats.clear();
+    objects.clear();
+  }
+};
+// The values of the writes under way (a setter may update another animator). They live
+// outside every pose: a setter may destroy one.
+thread_local ScratchStack<WriteBuffer> t_writes;
+}  // namespace
+
+void Pose::Write(const Object* who) {
+  auto late = [](const AnimatableProperty* p) { return p->type == typeid(GameObject); };
+  if (orderStale_) {
+    // Group the channels of one property of one object; flags of game objects go last
+    // (switching an object on or off runs its components' callbacks).
+    order_.resize(slots_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      const Slot& x = slots_[a];
+      const Slot& y = slots_[b];
+      if (late(x.prop) != late(y.prop)) return !late(x.prop);
+      if (x.target.rawPtr() != y.target.rawPtr()) return std::less<const Object*>()(x.target.rawPtr(), y.target.rawPtr());
+      if (x.prop != y.prop) return std::less<const void*>()(x.prop, y.prop);
+      return a < b;
+    });
+    orderStale_ = false;
+  }
+  ScratchStack<WriteBuffer>::Scope scope(t_writes);
+  WriteBuffer& buf = *scope;
+  for (uint32_t i : order_) {
+    Slot& s = slots_[i];
+    if (!s.has) continue;
+    s.has = false;
+    buf.floats.push_back({s.target, s.prop, s.ch, s.value, s.sceneBlend});
+  }
+  for (ObjSlot& s : objSlots_) {
+    if (!s.has) continue;
+    s.has = false;
+    buf.objects.push_back({s.target, s.prop, std::move(s.value)});
+  }
+  touched_.clear();
+  objTouched_.clear();
+  // Channels no clip drives any more (objects gone, clips swapped) are let go after a while.
+  const size_t known = slots_.size() + objSlots_.size();
+  const size_t written = buf.floats.size() + buf.objects.size();
+  if (known > 64 && 4 * written < known) {
+    if (++idleWrites_ > 100) Reset();
+  } else {
+    idleWrites_ = 0;
+  }
+  // From here on only the buffer: a setter may destroy the owner of this pose.
+
+  const std::vector<FloatWrite>& floats = buf.floats;
   auto writeFloats = [&](bool lateOnes) {
-    for (size_t i = 0; i < order.size();) {
-      const Slot& first = slots[order[i]];
+    for (size_t i = 0; i < floats.size();) {
+      const FloatWrite& first = floats[i];
       size_t j = i;
-      while (j < order.size() && slots[order[j]].target.rawPtr() == first.target.rawPtr() &&
-             slots[order[j]].prop == first.prop)
-        ++j;
-      if (late(first) == lateOnes) {
+      while (j < floats.size() && floats[j].target.rawPtr() == first.target.rawPtr() && floats[j].prop == first.prop) ++j;
+      if (late(first.prop) == lateOnes) {
         if (Object* obj = first.target.get()) {
           float v[4] = {0, 0, 0, 0};
           const AnimatableProperty* prop = first.prop;
           bool needCurrent = static_cast<int>(j - i) < prop->channels;
-          for (size_t k = i; k < j; ++k) needCurrent |= slots[order[k]].sceneBlend < 1.0f;
+          for (size_t k = i; k < j; ++k) needCurrent |= floats[k].sceneBlend < 1.0f;
           if (needCurrent && prop->get) Guard("animated property", who, [&] { prop->get(obj, v); });
           for (size_t k = i; k < j; ++k) {
-            const Slot& s = slots[order[k]];
-            v[s.ch] = s.sceneBlend < 1.0f ? v[s.ch] + (s.value - v[s.ch]) * s.sceneBlend : s.value;
+            const FloatWrite& f = floats[k];
+            v[f.ch] = f.sceneBlend < 1.0f ? v[f.ch] + (f.value - v[f.ch]) * f.sceneBlend : f.value;
           }
           if (prop->set) Guard("animated property", who, [&] { prop->set(obj, v); });
         }
@@ -229,8 +289,7 @@ void Pose::Write(const Object* who) {
     }
   };
   writeFloats(false);
-  for (auto& s : objSlots) {
-    if (!s.has) continue;
+  for (auto& s : buf.objects) {
     if (Object* obj = s.target.get())
       if (s.prop->setObject) Guard("animated property", who, [&] { s.prop->setObject(obj, s.value); });
   }

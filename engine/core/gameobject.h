@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/hierarchy_version.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,9 @@ namespace engine {
 
 class Scene;
 class GameObject;
+
+// An object's components, the Transform first; most objects have two or three.
+using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
 
 namespace detail {
 // The ordered children of an object (or roots of a scene). Each object knows its slot, so taking
@@ -158,7 +162,7 @@ class GameObject final : public Object {
     return out;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   int componentCount() const { return static_cast<int>(components_.size()); }
 
   // Calls the handler `name` on every component of this object that registered it, in
@@ -193,7 +197,7 @@ class GameObject final : public Object {
   }
 
   std::string name_;
-  std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
+  ComponentList components_;  // [0] is the Transform
   detail::SiblingList children_;
   size_t slot_ = 0;  // where it sits in its parent's children or its scene's roots
   GameObject* parent_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -29,7 +30,12 @@ void AddDeferredDestroy() { ++g_deferredDestroys; }
 void RemoveDeferredDestroy() { --g_deferredDestroys; }
 }  // namespace detail
 
-Object::Object() : block_(std::make_shared<detail::ObjectBlock>()), instanceId_(g_nextInstanceId++) {
+void* Object::operator new(std::size_t n) { return detail::PoolAllocate(n); }
+void Object::operator delete(void* p, std::size_t n) noexcept { detail::PoolFree(p, n); }
+
+Object::Object()
+    : block_(std::allocate_shared<detail::ObjectBlock>(detail::PoolAllocator<detail::ObjectBlock>())),
+      instanceId_(g_nextInstanceId++) {
   block_->obj = this;
 }
 

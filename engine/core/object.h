@@ -2,7 +2,9 @@
 // Base of everything the engine can destroy, and the weak handle that every long-lived
 // reference between objects goes through.
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -47,6 +49,15 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
+
+  // Scenes make and drop objects by the thousand: their memory comes from a pool of blocks
+  // (engine/core/block_pool.h), sized by the dynamic type at the delete.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   int GetInstanceID() const { return instanceId_; }
   virtual std::string name() const { return name_; }

@@ -199,9 +199,20 @@ void Runtime::EmptyScenes(const std::vector<Scene*>& scenes) {
       }
       any = true;
       std::vector<Ref<GameObject>> roots;
-      for (auto& r : sc->roots_) roots.emplace_back(r.get());
-      for (auto& r : roots)
-        if (GameObject* g = r.get()) DestroyGameObjectNow(g);
+      const size_t count = sc->roots_.size();
+      roots.reserve(count);
+      const auto first = sc->roots_.begin();
+      for (size_t i = 0; i < count; ++i) {
+        // A handle reads the object and then its block: both asked for ahead.
+        if (i + 16 < count) __builtin_prefetch(first[static_cast<std::ptrdiff_t>(i + 16)].get());
+        if (i + 8 < count) __builtin_prefetch(first[static_cast<std::ptrdiff_t>(i + 8)]->block().get());
+        roots.emplace_back(first[static_cast<std::ptrdiff_t>(i)].get());
+      }
+      for (size_t i = 0; i < roots.size(); ++i) {
+        PrefetchForDestroy(roots, i);
+        if (GameObject* g = roots[i].get()) DestroyGameObjectNow(g);
+        roots[i].reset();  // while its block is still in the cache
+      }
     }
     if (!any || round == kMaxRounds) break;
   }
@@ -448,6 +459,29 @@ void Runtime::RunDeferredDestroys() {
     // Still running (another call into it is open): it waits again.
     if (Object* o = r.get()) DestroyNow(o);
   }
+}
+
+void Runtime::PrefetchForDestroy(const std::vector<Ref<GameObject>>& list, size_t i) {
+  // Destroying an object touches a dozen cold cache lines (the object, its component list,
+  // each component and each handle's block), each found through the one before: asked for in
+  // stages a few objects ahead, they arrive while the objects before them are destroyed.
+  auto fetch = [](const void* p, int lines) {
+    for (int k = 0; k < lines; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
+  };
+  const size_t n = list.size();
+  if (i + 8 < n) {
+    const Ref<GameObject>& r = list[i + 8];
+    fetch(r.rawPtr(), 4);
+    fetch(r.rawBlock().get(), 1);
+  }
+  if (i + 4 < n)
+    if (GameObject* g = list[i + 4].get()) fetch(g->components_.data(), 1);
+  if (i + 2 < n)
+    if (GameObject* g = list[i + 2].get())
+      for (auto& c : g->components_) fetch(c.get(), 2);
+  if (i + 1 < n)
+    if (GameObject* g = list[i + 1].get())
+      for (auto& c : g->components_) fetch(c->block().get(), 1);
 }
 
 void Runtime::CollectDying(GameObject* g, std::vector<Ref<GameObject>>& out) {

@@ -129,6 +129,8 @@ class Runtime {
   void EmptyScenes(const std::vector<Scene*>& scenes);
   // The object and everything under it, depth first, marked dying.
   static void CollectDying(GameObject* g, std::vector<Ref<GameObject>>& out);
+  // Asks for the memory that destroying list[i + 1], list[i + 2], ... will touch.
+  static void PrefetchForDestroy(const std::vector<Ref<GameObject>>& list, size_t i);
   void TearDown();
   template <class F>
   void ForSystems(F&& f);

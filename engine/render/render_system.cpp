@@ -185,7 +185,7 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
   const size_t n = refs_.size();
   auto keyOf = [this](size_t i) -> const SortKey& { return keys_[refs_[i].key]; };
   bool flat = true;
-  for (const SortKey& k : keys_) flat = flat && k.count == 1;
+  for (size_t i = 0; i < keyCount_; ++i) flat = flat && keys_[i].count == 1;
   sortIndex_.resize(n);
   if (n < 2) {
     for (size_t i = 0; i < n; ++i) sortIndex_[i] = static_cast<uint32_t>(i);
@@ -255,10 +255,16 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
     for (size_t j = first; j < items.size(); ++j) {
       DrawItem& d = items[j];
       d.key.count = key.count;
-      std::copy_n(key.levels.begin(), key.count, d.key.levels.begin());
+      for (int l = 0; l < key.count; ++l) d.key.levels[static_cast<size_t>(l)] = key.levels[static_cast<size_t>(l)];
       d.maskSet = ref.maskSet;
     }
   }
+}
+
+SortKey& RenderSystem::NextKey() {
+  // Kept from frame to frame: a key is written whole where it is used, not cleared first.
+  if (keyCount_ == keys_.size()) keys_.emplace_back();
+  return keys_[keyCount_++];
 }
 
 RenderSystem::LastOrder& RenderSystem::LastOrderFor(const Camera* camera) {
@@ -438,7 +444,7 @@ void RenderSystem::BuildFrame() {
     const bool ortho = cam->orthographic;
     staged_.clear();
     refs_.clear();
-    keys_.clear();
+    keyCount_ = 0;
     for (auto& e : entries_) {
       if (!e.active || !cam->DrawsLayer(e.layer) || !culler.Intersects(e.bounds)) continue;
       e.visible = true;
@@ -453,10 +459,11 @@ void RenderSystem::BuildFrame() {
         count = staged_.size() - first;
         if (count == 0) continue;
       }
-      auto k = static_cast<uint32_t>(keys_.size());
+      auto k = static_cast<uint32_t>(keyCount_);
       if (ownLevelOnly) {
-        SortKey& key = keys_.emplace_back();
-        SortLevel& own = key.levels[key.count++];
+        SortKey& key = NextKey();
+        key.count = 1;
+        SortLevel& own = key.levels[0];
         own.layer = e.sortLayer;
         own.order = e.sortOrder;
         if (!camT) {
@@ -467,7 +474,7 @@ void RenderSystem::BuildFrame() {
         }
         own.tie = e.tie;
       } else {
-        keys_.push_back(r->SortKeyAt(cam, e.bounds.center));
+        NextKey() = r->SortKeyAt(cam, e.bounds.center);
       }
       // Others are listed once and built where the sort puts them.
       if (staged) {
@@ -479,8 +486,8 @@ void RenderSystem::BuildFrame() {
     size_t contributed = staged_.size();
     for (RenderContributor* c : contributors_) c->AddCameraItems(*cam, frame_, staged_);
     for (size_t i = contributed; i < staged_.size(); ++i) {
-      auto k = static_cast<uint32_t>(keys_.size());
-      keys_.push_back(staged_[i].key);
+      auto k = static_cast<uint32_t>(keyCount_);
+      NextKey() = staged_[i].key;
       refs_.push_back({static_cast<uint32_t>(i), k, staged_[i].maskSet, true});
     }
     SortPass(cam, pass.items);

@@ -170,7 +170,10 @@ class RenderSystem : public System {
   };
   std::vector<DrawItem> staged_;
   std::vector<ItemRef> refs_;
+  // The pass's keys are keys_[0, keyCount_); the rest are left from earlier frames.
   std::vector<SortKey> keys_;
+  size_t keyCount_ = 0;
+  SortKey& NextKey();
   std::vector<uint32_t> sortIndex_;
   struct PackedKey {
     uint64_t a, b, tie;

@@ -49,9 +49,9 @@ class Pose {
   // pose has none.
   bool Take(const Object* target, const AnimatableProperty* prop, int channel, float& value);
   // Writes every value and empties the pose. Setters may run game code; nothing of this Pose is
-  // touched once the first one runs, so the owner may die meanwhile.
+  // touched once the first one runs, so the owner may die meanwhile. The channels stay known
+  // (emptied, not forgotten), so the next update of the same clips allocates nothing.
   void Write(const Object* who);
-  bool empty() const { return slots_.empty() && objSlots_.empty(); }
 
  private:
   struct Key {
@@ -73,7 +73,7 @@ class Pose {
     int ch = 0;
     bool has = false;
     float value = 0, sceneBlend = 1;
-    int stamp = -1;
+    uint32_t stamp = 0;
     float lsum = 0, lw = 0;
   };
   struct ObjSlot {
@@ -81,15 +81,27 @@ class Pose {
     const AnimatableProperty* prop = nullptr;
     bool has = false;
     std::shared_ptr<Object> value;
-    int stamp = -1;
+    uint32_t stamp = 0;
     std::shared_ptr<Object> best;
     float bestWeight = -1;
   };
+  // The slot of `k` for track `t`, made on first use. A slot whose object died and whose
+  // address went to a new one is taken over by it.
+  template <class S>
+  S& SlotFor(std::vector<S>& slots, std::unordered_map<Key, size_t, KeyHash>& index, const Key& k,
+             const BoundTrack& t);
+  // Forgets every channel (when most of them were not written for a while).
+  void Reset();
   std::vector<Slot> slots_;
   std::vector<ObjSlot> objSlots_;
   std::unordered_map<Key, size_t, KeyHash> index_, objIndex_;
   std::vector<size_t> touched_, objTouched_;
-  int stamp_ = 0;
+  // Float slots in writing order (see Write); stale when `orderStale_`.
+  std::vector<uint32_t> order_;
+  bool orderStale_ = false;
+  uint32_t stamp_ = 1;
+  // Writes since a quarter of the slots or more were written.
+  int idleWrites_ = 0;
 };
 
 // Samples `clip` at `clipTime` seconds into `pose` with `weight`.
