@@ -259,7 +259,7 @@ void Pose::Write(const Object* who) {
   const size_t known = slots_.size() + objSlots_.size();
   const size_t written = buf.floats.size() + buf.objects.size();
   if (known > 64 && 4 * written < known) {
-    if (++idleWrites_ > 100) Reset();
+    if (++idleWrites_ > 600) Reset();
   } else {
     idleWrites_ = 0;
   }

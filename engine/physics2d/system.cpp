@@ -579,7 +579,13 @@ void Physics2DSystem::WriteBackAll() {
   // Only awake bodies move. Root ones first; the others after, outer ones first, since
   // writing a body moves the bodies below it.
   nested_.clear();
-  for (Rigidbody2D* rb : bodies_) {
+  // Each body's state sits two pointers away, in Box2D's memory: asked for a few bodies ahead.
+  constexpr size_t kAhead = 8;
+  const size_t n = bodies_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&bodies_[i + kAhead]->body_);
+    if (i + kAhead / 2 < n) __builtin_prefetch(bodies_[i + kAhead / 2]->body_);
+    Rigidbody2D* rb = bodies_[i];
     b2Body* b = rb->body_;
     if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
     Transform* t = rb->transform();
@@ -664,6 +670,8 @@ void Physics2DSystem::UpdatePairs() {
   memoNext_.clear();
   size_t cursor = 0;
   for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
+    // A list walk waits on each link: the next contact is asked for while this one is handled.
+    if (b2Contact* next = c->GetNext()) __builtin_prefetch(next);
     if (!c->IsTouching() || !c->IsEnabled()) continue;
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();

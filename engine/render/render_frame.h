@@ -57,12 +57,12 @@ enum class DrawKind {
 // One draw: a range of triangles or a mesh, with texture, material, mask and sort key.
 struct DrawItem {
   DrawKind kind = DrawKind::Triangles;
+  int subMesh = 0;                     // with `mesh`
   const Renderer* renderer = nullptr;  // null for items added by contributors (UI)
   const Object* owner = nullptr;       // the renderer, or the contributor's element
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   const Mesh* mesh = nullptr;
-  int subMesh = 0;
   Matrix4x4 matrix{1.0f};
   // A mesh skinned as it is drawn: `jointCount` matrices from RenderFrame::joints at
   // `firstJoint` move its vertices by their bone weights (see SkinMatrix), the one after them

@@ -261,12 +261,6 @@ void RenderSystem::SortPass(const Camera* camera, std::vector<DrawItem>& items) 
   }
 }
 
-SortKey& RenderSystem::NextKey() {
-  // Kept from frame to frame: a key is written whole where it is used, not cleared first.
-  if (keyCount_ == keys_.size()) keys_.emplace_back();
-  return keys_[keyCount_++];
-}
-
 RenderSystem::LastOrder& RenderSystem::LastOrderFor(const Camera* camera) {
   LastOrder* last = nullptr;
   for (LastOrder& o : lastOrders_)
@@ -389,7 +383,8 @@ void RenderSystem::BuildFrame() {
   bool anyMask = false;
   for (Renderer* r : renderers_) {
     if (!r) continue;
-    Entry e;
+    r->entry_ = entries_.size();
+    Entry& e = entries_.emplace_back();
     e.r = r;
     GameObject* go = r->gameObject();
     e.active = go && r->isActiveAndEnabled() && r->HasGeometry();
@@ -404,8 +399,6 @@ void RenderSystem::BuildFrame() {
       anyMask = anyMask || e.mask;
     }
     e.wasVisible = r->visible_;
-    r->entry_ = entries_.size();
-    entries_.push_back(e);
   }
   if (anyMask) BuildMasks();
 

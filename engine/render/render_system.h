@@ -173,7 +173,11 @@ class RenderSystem : public System {
   // The pass's keys are keys_[0, keyCount_); the rest are left from earlier frames.
   std::vector<SortKey> keys_;
   size_t keyCount_ = 0;
-  SortKey& NextKey();
+  // Kept from frame to frame: a key is written whole where it is used, not cleared first.
+  SortKey& NextKey() {
+    if (keyCount_ == keys_.size()) keys_.emplace_back();
+    return keys_[keyCount_++];
+  }
   std::vector<uint32_t> sortIndex_;
   struct PackedKey {
     uint64_t a, b, tie;
