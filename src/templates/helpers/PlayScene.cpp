@@ -1,5 +1,6 @@
 #include "templates/helpers/PlayScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "minigame/GameSequenceHandler.h"
@@ -26,6 +27,25 @@ engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey) {
 void PlayRoundsInTurn(engine::GameObject* root, int rounds) {
   auto* handler = root->AddComponent<MavoBase::Core::Scripts::GameSequenceHandler>();
   handler->_miniGameTemplates = std::vector<engine::Prefab>(static_cast<size_t>(rounds));
+}
+
+std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size) {
+  constexpr float ppu = 20;
+  const int w = std::max(1, static_cast<int>(size.x * ppu)), h = std::max(1, static_cast<int>(size.y * ppu));
+  auto tex = engine::Texture2D::Create(w, h);
+  tex->SetPixels32(std::vector<engine::Color32>(static_cast<size_t>(w) * h, engine::Color32(255, 255, 255, 255)));
+  tex->Apply();
+  return engine::Sprite::Create(tex, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f}, ppu);
+}
+
+engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
+                                const char* layer, int order, engine::Color tint) {
+  auto* sr = engine::GameObject::Create(name, parent)->AddComponent<engine::SpriteRenderer>();
+  sr->set_sprite(std::move(sprite));
+  sr->set_color(tint);
+  sr->set_sortingLayerName(layer);
+  sr->sortingOrder = order;
+  return sr;
 }
 
 }  // namespace game::MavoBase::GameTemplates::UtilityScripts

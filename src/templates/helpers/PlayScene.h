@@ -2,7 +2,12 @@
 // The frame of a play-template game's scene: a camera that takes touches on colliders, the
 // sequence root with its backdrop and the kit's hand, and the sequence that plays the rounds
 // built under it in turn.
+#include <memory>
+#include <string>
+
 #include "engine/core/core.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace game::MavoBase::GameTemplates::UtilityScripts {
 
@@ -10,5 +15,10 @@ namespace game::MavoBase::GameTemplates::UtilityScripts {
 engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey);
 // Plays the first `rounds` children of `root` that carry a MiniGame, one after another.
 void PlayRoundsInTurn(engine::GameObject* root, int rounds);
+// A plain white rectangle `size` world units big, to be tinted: cards, frames, slots, bars.
+std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size);
+// `sprite` on a new child `name` of `parent`, on `layer` at `order`, tinted.
+engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
+                                const char* layer, int order, engine::Color tint = engine::Color::white());
 
 }  // namespace game::MavoBase::GameTemplates::UtilityScripts
