@@ -116,6 +116,11 @@ Routine ColoringMultipleSprites::SplitTextureRoutine(std::vector<std::vector<int
         // A seed off the picture has no region; keep the numbering of the others.
         log::Warning("ColoringMultipleSprites: a point lies outside the picture");
         groups.emplace_back();
+      } else if (const int seed = split->GetIndex(t.x, t.y); !split->IsValid(seed) || split->IsVisited(seed)) {
+        // A fill from a line would spread into the regions on both sides of it, and one from a
+        // region split already would be that single texel.
+        log::Warning("ColoringMultipleSprites: a point lies on a line or in a region another point took");
+        groups.emplace_back();
       } else {
         groups.push_back(split->Split(t.x, t.y));
       }

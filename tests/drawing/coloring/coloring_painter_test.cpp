@@ -87,6 +87,28 @@ TEST(ColoringPainter, RegionsMasksAndBorderWithoutASavedPicture) {
   EXPECT_EQ(At(*painter->BorderTexture, 5, 5).a, 0);
 }
 
+// Fixed points each split one region, in point order; a point on a line or in a region already
+// taken gets an empty one (keeping the numbering) instead of spilling over the line or making a
+// region of one texel.
+TEST(ColoringPainter, FixedPointsOnALineOrInATakenRegionGiveEmptyRegions) {
+  PainterScene s;
+  auto* go = s.Picture(s.picture, "Painter");
+  auto* painter = go->AddComponent<ColoringMultipleSprites>();
+  painter->UseFixedPoints = true;
+  // Whole texels from the centre: no rounding of a half decides which texel a point names.
+  auto world = [](int x, int y) { return engine::Vector2{(x - 15) / 100.0f, (y - 10) / 100.0f}; };
+  painter->Points = {world(5, 5), world(13, 5), world(8, 12), world(20, 5)};
+  ASSERT_TRUE(s.h.StepUntil([&] { return painter->Loaded(); }));
+  s.painter = painter;
+  ASSERT_EQ(painter->paintManagers().size(), 4u);
+  EXPECT_EQ(s.h.LogCount("ColoringMultipleSprites: a point lies on a line or in a region another point took"), 2);
+  EXPECT_EQ(painter->RegionAt({world(5, 5), 0}), 0);
+  EXPECT_EQ(painter->RegionAt({world(8, 12), 0}), 0);
+  EXPECT_EQ(painter->RegionAt({world(20, 5), 0}), 3);
+  EXPECT_EQ(painter->RegionAt({world(13, 5), 0}), -1) << "the line belongs to no region";
+  EXPECT_TRUE(s.RegionAll(3, 14, 28, kWhite));
+}
+
 TEST(ColoringPainter, ABrushStrokeStaysInsideThePressedRegion) {
   PainterScene s;
   auto* painter = s.MakePainter();
