@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/receiver_cache.h"
 #include "engine/core/math.h"
 #include "engine/core/pair_pool.h"
 
@@ -21,13 +22,7 @@ class Rigidbody2D;
 class Physics2DSystem;
 namespace phys2d {
 struct Piece;
-// Behaviours on one object that hear physics messages; rebuilt when its components change.
-struct ReceiverCache {
-  std::vector<Ref<Behaviour>> list;
-  int count = -1;
-  uint64_t last = 0;
-  uint64_t version = 0;  // HierarchyVersion() when last looked
-};
+using detail::ReceiverCache;
 }  // namespace phys2d
 
 // Surface of a collider. Friction mixes as sqrt(a·b), bounciness as max(a, b).

@@ -58,26 +58,9 @@ Quaternion TurnAboutZ(const b2Rot& r) {
   return {r.s / (2.0f * z), 0.0f, 0.0f, z};
 }
 
-// Behaviours on `go` whose types have a 2D physics handler of their own (not the physics
-// components themselves, nor renderers and the like that would only be handed empty calls).
-void Refresh(phys2d::ReceiverCache& rc, GameObject* go) {
-  // Components come and go only with the hierarchy's version.
-  const uint64_t version = HierarchyVersion();
-  if (rc.version == version) return;
-  rc.version = version;
-  const auto& comps = go->components();
-  int n = static_cast<int>(comps.size());
-  uint64_t last = comps.empty() ? 0 : comps.back()->creationOrder();
-  if (n == rc.count && last == rc.last) return;
-  rc.list.clear();
-  for (auto& c : comps) {
-    if (!(c->hookMask() & detail::kHookPhysics2D)) continue;
-    auto* b = dynamic_cast<Behaviour*>(c.get());
-    if (b && !dynamic_cast<Collider2D*>(b) && !dynamic_cast<Joint2D*>(b)) rc.list.emplace_back(b);
-  }
-  rc.count = n;
-  rc.last = last;
-}
+// Behaviours with a 2D physics handler of their own (not the physics components themselves, nor
+// renderers and the like that would only be handed empty calls).
+bool Hears2D(Behaviour* b) { return !dynamic_cast<Collider2D*>(b) && !dynamic_cast<Joint2D*>(b); }
 }  // namespace
 
 Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
@@ -424,35 +407,10 @@ void Physics2DSystem::TransformMoved(Transform* t) {
   if (!mirrored) t->Unwatch(detail::kWatchPhysics2D);
 }
 
-void Physics2DSystem::Mark(Rigidbody2D* rb) {
-  if (rb->dirty_ >= 0) return;
-  rb->dirty_ = static_cast<int>(dirtyBodies_.size());
-  dirtyBodies_.push_back(rb);
-}
-
-void Physics2DSystem::Mark(Collider2D* c) {
-  if (c->dirty_ >= 0) return;
-  c->dirty_ = static_cast<int>(dirtyColliders_.size());
-  dirtyColliders_.push_back(c);
-}
-
-void Physics2DSystem::Unmark(Rigidbody2D* rb) {
-  if (rb->dirty_ < 0) return;
-  Rigidbody2D* last = dirtyBodies_.back();
-  dirtyBodies_[static_cast<size_t>(rb->dirty_)] = last;
-  last->dirty_ = rb->dirty_;
-  dirtyBodies_.pop_back();
-  rb->dirty_ = -1;
-}
-
-void Physics2DSystem::Unmark(Collider2D* c) {
-  if (c->dirty_ < 0) return;
-  Collider2D* last = dirtyColliders_.back();
-  dirtyColliders_[static_cast<size_t>(c->dirty_)] = last;
-  last->dirty_ = c->dirty_;
-  dirtyColliders_.pop_back();
-  c->dirty_ = -1;
-}
+void Physics2DSystem::Mark(Rigidbody2D* rb) { dirtyBodies_.Mark(rb); }
+void Physics2DSystem::Mark(Collider2D* c) { dirtyColliders_.Mark(c); }
+void Physics2DSystem::Unmark(Rigidbody2D* rb) { dirtyBodies_.Unmark(rb); }
+void Physics2DSystem::Unmark(Collider2D* c) { dirtyColliders_.Unmark(c); }
 
 void Physics2DSystem::RequestMove(Rigidbody2D* rb) {
   for (auto& m : moves_)
@@ -517,20 +475,14 @@ void Physics2DSystem::SyncLayers() {
 void Physics2DSystem::Sync() {
   if (layerVersion_ != LayerVersion()) SyncLayers();
   // Each transform read here is clean again, so its next move calls the hook.
-  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
-    Rigidbody2D* rb = dirtyBodies_[i];
-    rb->dirty_ = -1;
+  dirtyBodies_.Drain([&](Rigidbody2D* rb) {
     rb->transform()->worldMatrix();
     if (rb->body_ && rb->body_->IsEnabled()) SyncBody(rb);
-  }
-  dirtyBodies_.clear();
-  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
-    Collider2D* c = dirtyColliders_[i];
-    c->dirty_ = -1;
+  });
+  dirtyColliders_.Drain([&](Collider2D* c) {
     c->transform()->worldMatrix();
     SyncCollider(c);
-  }
-  dirtyColliders_.clear();
+  });
 }
 
 void Physics2DSystem::WriteBack(Rigidbody2D* rb) {
@@ -789,25 +741,20 @@ int Physics2DSystem::Queue(Phase phase, bool trigger, Collider2D* a, Collider2D*
 
 // --- messages ---------------------------------------------------------------------------------
 
-bool Physics2DSystem::HasReceivers(Collider2D* c) {
+detail::ColliderReceivers Physics2DSystem::ReceiversPlace(Collider2D* c) {
   GameObject* go = c->gameObject();
-  Refresh(c->receivers_, go);
-  if (!c->receivers_.list.empty()) return true;
-  if (Rigidbody2D* rb = c->rb_; rb && rb->gameObject() != go) {
-    Refresh(rb->receivers_, rb->gameObject());
-    return !rb->receivers_.list.empty();
-  }
-  return false;
+  Rigidbody2D* rb = c->rb_;
+  bool elsewhere = rb && rb->gameObject() != go;
+  return {c->receivers_, go, elsewhere ? &rb->receivers_ : nullptr, elsewhere ? rb->gameObject() : nullptr};
+}
+
+bool Physics2DSystem::HasReceivers(Collider2D* c) {
+  return detail::AnyReceivers(ReceiversPlace(c), detail::kHookPhysics2D, Hears2D);
 }
 
 std::vector<Ref<Behaviour>> Physics2DSystem::ReceiversOf(Collider2D* c) {
-  GameObject* go = c->gameObject();
-  Refresh(c->receivers_, go);
-  std::vector<Ref<Behaviour>> out = c->receivers_.list;
-  if (Rigidbody2D* rb = c->rb_; rb && rb->gameObject() != go) {
-    Refresh(rb->receivers_, rb->gameObject());
-    out.insert(out.end(), rb->receivers_.list.begin(), rb->receivers_.list.end());
-  }
+  std::vector<Ref<Behaviour>> out;
+  detail::CollectReceivers(ReceiversPlace(c), detail::kHookPhysics2D, Hears2D, out);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/receiver_cache.h"
 #include "engine/core/math.h"
 #include "engine/core/pair_pool.h"
 
@@ -25,13 +26,7 @@ class Physics3DSystem;
 struct RaycastHit;
 
 namespace phys3d {
-// Behaviours on one object that hear 3D physics messages; rebuilt when its components change.
-struct ReceiverCache {
-  std::vector<Ref<Behaviour>> list;
-  int count = -1;
-  uint64_t last = 0;
-  uint64_t version = 0;  // of the hierarchy when last looked at
-};
+using detail::ReceiverCache;
 }  // namespace phys3d
 
 // How the values of two touching surfaces mix; the larger mode of the two wins

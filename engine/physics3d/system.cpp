@@ -37,24 +37,8 @@ btScalar CombinedRestitution(const btCollisionObject* a, const btCollisionObject
   return PhysicMaterial::Combine(a->getRestitution(), BounceMode(a), b->getRestitution(), BounceMode(b));
 }
 
-// Behaviours on `go` whose types have a 3D physics handler of their own.
-void Refresh(ReceiverCache& rc, GameObject* go) {
-  // Nothing anywhere was added, removed or switched since the last look: still the same.
-  uint64_t v = HierarchyVersion();
-  if (v == rc.version && rc.count >= 0) return;
-  rc.version = v;
-  const auto& comps = go->components();
-  int n = static_cast<int>(comps.size());
-  uint64_t last = comps.empty() ? 0 : comps.back()->creationOrder();
-  if (n == rc.count && last == rc.last) return;
-  rc.list.clear();
-  for (auto& c : comps) {
-    if (!(c->hookMask() & detail::kHookPhysics3D)) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) rc.list.emplace_back(b);
-  }
-  rc.count = n;
-  rc.last = last;
-}
+// Every behaviour with a 3D physics handler hears: the physics components have none.
+bool Hears3D(Behaviour*) { return true; }
 
 // World pose of a collider's shape from its transform: the object's pose moved by the centre.
 btTransform ShapeWorldOf(const Collider* c, Vector3 center) {
@@ -543,35 +527,10 @@ void Physics3DSystem::TransformMoved(Transform* t) {
   if (!mirrored) t->Unwatch(detail::kWatchPhysics3D);
 }
 
-void Physics3DSystem::Mark(Rigidbody* rb) {
-  if (rb->dirty_ >= 0) return;
-  rb->dirty_ = static_cast<int>(dirtyBodies_.size());
-  dirtyBodies_.push_back(rb);
-}
-
-void Physics3DSystem::Mark(Collider* c) {
-  if (c->dirty_ >= 0) return;
-  c->dirty_ = static_cast<int>(dirtyColliders_.size());
-  dirtyColliders_.push_back(c);
-}
-
-void Physics3DSystem::Unmark(Rigidbody* rb) {
-  if (rb->dirty_ < 0) return;
-  Rigidbody* last = dirtyBodies_.back();
-  dirtyBodies_[static_cast<size_t>(rb->dirty_)] = last;
-  last->dirty_ = rb->dirty_;
-  dirtyBodies_.pop_back();
-  rb->dirty_ = -1;
-}
-
-void Physics3DSystem::Unmark(Collider* c) {
-  if (c->dirty_ < 0) return;
-  Collider* last = dirtyColliders_.back();
-  dirtyColliders_[static_cast<size_t>(c->dirty_)] = last;
-  last->dirty_ = c->dirty_;
-  dirtyColliders_.pop_back();
-  c->dirty_ = -1;
-}
+void Physics3DSystem::Mark(Rigidbody* rb) { dirtyBodies_.Mark(rb); }
+void Physics3DSystem::Mark(Collider* c) { dirtyColliders_.Mark(c); }
+void Physics3DSystem::Unmark(Rigidbody* rb) { dirtyBodies_.Unmark(rb); }
+void Physics3DSystem::Unmark(Collider* c) { dirtyColliders_.Unmark(c); }
 
 void Physics3DSystem::SyncLayers() {
   layerVersion_ = LayerVersion();
@@ -594,20 +553,12 @@ void Physics3DSystem::Sync() {
   for (Rigidbody* rb : awake_)
     if (!rb->isKinematic_) rb->preVelocity_ = V3(rb->body_->getLinearVelocity());
   // Each transform read here is clean again, so its next move calls the hook.
-  for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
-    Rigidbody* rb = dirtyBodies_[i];
-    rb->dirty_ = -1;
-    if (!rb->body_) continue;
+  dirtyBodies_.Drain([&](Rigidbody* rb) {
+    if (!rb->body_) return;
     SyncBody(rb);
     if (!rb->isKinematic_) rb->preVelocity_ = V3(rb->body_->getLinearVelocity());
-  }
-  dirtyBodies_.clear();
-  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
-    Collider* c = dirtyColliders_[i];
-    c->dirty_ = -1;
-    SyncCollider(c);
-  }
-  dirtyColliders_.clear();
+  });
+  dirtyColliders_.Drain([&](Collider* c) { SyncCollider(c); });
 }
 
 void Physics3DSystem::WriteBack(Rigidbody* rb) {
@@ -820,26 +771,19 @@ bool Physics3DSystem::PairLive(const Event& e) const {
 
 // --- messages ---------------------------------------------------------------------------------
 
-bool Physics3DSystem::HasReceivers(Collider* c) {
+detail::ColliderReceivers Physics3DSystem::ReceiversPlace(Collider* c) {
   GameObject* go = c->gameObject();
-  Refresh(c->receivers_, go);
-  if (!c->receivers_.list.empty()) return true;
-  if (Rigidbody* rb = c->rb_; rb && rb->gameObject() != go) {
-    Refresh(rb->receivers_, rb->gameObject());
-    return !rb->receivers_.list.empty();
-  }
-  return false;
+  Rigidbody* rb = c->rb_;
+  bool elsewhere = rb && rb->gameObject() != go;
+  return {c->receivers_, go, elsewhere ? &rb->receivers_ : nullptr, elsewhere ? rb->gameObject() : nullptr};
+}
+
+bool Physics3DSystem::HasReceivers(Collider* c) {
+  return detail::AnyReceivers(ReceiversPlace(c), detail::kHookPhysics3D, Hears3D);
 }
 
 void Physics3DSystem::ReceiversOf(Collider* c, std::vector<Ref<Behaviour>>& out) {
-  out.clear();
-  GameObject* go = c->gameObject();
-  Refresh(c->receivers_, go);
-  out.insert(out.end(), c->receivers_.list.begin(), c->receivers_.list.end());
-  if (Rigidbody* rb = c->rb_; rb && rb->gameObject() != go) {
-    Refresh(rb->receivers_, rb->gameObject());
-    out.insert(out.end(), rb->receivers_.list.begin(), rb->receivers_.list.end());
-  }
+  detail::CollectReceivers(ReceiversPlace(c), detail::kHookPhysics3D, Hears3D, out);
 }
 
 void Physics3DSystem::FixedDispatch() {

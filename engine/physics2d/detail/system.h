@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/physics_bookkeeping.h"
 #include "engine/core/pair_pool.h"
 #include "engine/core/runtime.h"
 #include "engine/physics2d/detail/geometry.h"
@@ -139,6 +140,7 @@ class Physics2DSystem final : public System,
   Vector2 RelativeVelocity(const Collider2D* a, const Collider2D* b) const;
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, bool toA);
+  static detail::ColliderReceivers ReceiversPlace(Collider2D* c);
   bool HasReceivers(Collider2D* c);
   static std::vector<Ref<Behaviour>> ReceiversOf(Collider2D* c);
   static uint64_t KeyOf(const Collider2D* a, const Collider2D* b);
@@ -150,8 +152,8 @@ class Physics2DSystem final : public System,
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Rigidbody2D*> kinematic_;
   // Marked since the last sync.
-  std::vector<Rigidbody2D*> dirtyBodies_;
-  std::vector<Collider2D*> dirtyColliders_;
+  detail::MarkList<Rigidbody2D, &Rigidbody2D::dirty_> dirtyBodies_;
+  detail::MarkList<Collider2D, &Collider2D::dirty_> dirtyColliders_;
   uint64_t layerVersion_ = 0;
   std::vector<Rigidbody2D*> nested_;  // scratch: awake bodies below another body
   std::vector<Joint2D*> joints_;

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/physics_bookkeeping.h"
 #include "engine/core/pair_pool.h"
 #include "engine/core/runtime.h"
 #include "engine/physics3d/controllers.h"
@@ -172,6 +173,7 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   Vector3 VelocityOf(const Collider* c, bool before) const;
   void Deliver(const Event& e);
   void DeliverSide(const Event& e, bool toA);
+  static detail::ColliderReceivers ReceiversPlace(Collider* c);
   bool HasReceivers(Collider* c);
   void ReceiversOf(Collider* c, std::vector<Ref<Behaviour>>& out);
   static uint64_t KeyOf(const Collider* a, const Collider* b);
@@ -190,8 +192,8 @@ class Physics3DSystem final : public System, private btOverlapFilterCallback {
   std::vector<Rigidbody*> bodies_;
   std::vector<Rigidbody*> moved_;  // written back after this step
   std::vector<Rigidbody*> awake_;  // moved in the last step: their velocities are read before the next
-  std::vector<Rigidbody*> dirtyBodies_;
-  std::vector<Collider*> dirtyColliders_;
+  detail::MarkList<Rigidbody, &Rigidbody::dirty_> dirtyBodies_;
+  detail::MarkList<Collider, &Collider::dirty_> dirtyColliders_;
   std::vector<MeshCollider*> meshColliders_;  // their meshes may change without a move
   uint64_t layerVersion_ = 0;
   std::vector<Rigidbody*> interpolated_;
