@@ -5,14 +5,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/UiBuild.h"
 #include "games/pizza_store/PizzaSteps.h"
-#include "minigame/GameSequenceHandler.h"
-#include "minigame/touch/IdleHint.h"
+#include "minigame/bakery/BakerySceneParts.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_data.h"
 #include "engine/input/event_system.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/kits/paint/paint_manager.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
@@ -23,9 +20,8 @@
 namespace game::PizzaStore {
 
 using namespace engine;
-using MavoBase::Core::Scripts::GameSequenceHandler;
-using MavoBase::Core::Scripts::MiniGame;
-using Gesture = Common::Scripts::IdleHint::Gesture;
+using Bakery::Picture;
+using Bakery::TapButton;
 
 namespace {
 
@@ -34,28 +30,9 @@ constexpr float kPizzaSize = 6.6f;
 constexpr int kPizzaOrder = 10;
 const Vector3 kButtonAt{7.0f, -3.2f, 0};
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const char* art, float height, Vector2 at,
-                        int order, Vector2 pivot = {0.5f, 0.5f}) {
-  auto* g = GameObject::Create(name, parent);
-  g->transform()->set_localPosition({at, 0});
-  auto* sr = g->AddComponent<SpriteRenderer>();
-  sr->set_sprite(Art::Get(art, height, pivot));
-  sr->sortingOrder = order;
-  return sr;
-}
-
 // A see-through picture the size of the pizza: the layer the steps stamp into.
 SpriteRenderer* Layer(const std::string& name, Transform* parent, int order) {
-  auto base = Art::Get("pizza_store.base", kPizzaSize);
-  const Rect r = base->rect();
-  auto texture = Texture2D::Create(static_cast<int>(r.width), static_cast<int>(r.height));
-  texture->Fill(Color(0, 0, 0, 0));
-  texture->Apply();
-  auto* g = GameObject::Create(name, parent);
-  auto* sr = g->AddComponent<SpriteRenderer>();
-  sr->set_sprite(Sprite::Create(texture, {0, 0, r.width, r.height}, {0.5f, 0.5f}, base->pixelsPerUnit()));
-  sr->sortingOrder = order;
-  return sr;
+  return Bakery::Layer(name, parent, "pizza_store.base", kPizzaSize, order);
 }
 
 // The spots a finger has to pass over: rings inside the pizza, on a layer pointer events skip.
@@ -84,40 +61,12 @@ Transform* Spots(const std::string& name, Transform* parent, float radius, const
   return spots;
 }
 
-GameObject* Tappable(const std::string& name, Transform* parent, const char* art, Vector3 at,
-                     std::function<void()> onTap) {
-  auto* sr = Picture(name, parent, art, 1.9f, Vector2(at), 60);
-  sr->gameObject()->AddComponent<CircleCollider2D>()->set_radius(1.0f);
-  auto* trigger = sr->gameObject()->AddComponent<EventTrigger>();
-  trigger->Add(EventTriggerType::PointerClick).AddListener(sr, [onTap](PointerEventData*) { onTap(); });
-  return sr->gameObject();
-}
-
 template <class S>
 S* Step(const char* name, Transform* sequence) {
-  auto* g = GameObject::Create(name, sequence);
-  auto* miniGame = g->AddComponent<MiniGame>();
   // One pizza is made across the steps: the cheer comes once it is served.
-  miniGame->playConfettiOnEnd = std::is_same_v<S, ServedStep>;
-  auto* sounds = g->AddComponent<CookingSoundsHandler>();
-  sounds->_soundsAsset = SoundsAsset::AllPackaged();
-  auto* step = g->AddComponent<S>();
-  step->_miniGame = miniGame;
-  step->_sounds = sounds;
-  step->_pizzaCentre = kPizzaAt;
-  step->_pizzaRadius = kPizzaSize * 0.5f;
-  Picture("Board", g->transform(), "pizza_store.board", kPizzaSize * 1.12f, kPizzaAt + Vector2(0.62f, 0), kPizzaOrder - 2);
-  g->SetActive(false);
+  auto* step = Bakery::StepObject<S>(name, sequence, kPizzaAt, kPizzaSize * 0.5f, std::is_same_v<S, ServedStep>);
+  Picture("Board", step->transform(), "pizza_store.board", kPizzaSize * 1.12f, kPizzaAt + Vector2(0.62f, 0), kPizzaOrder - 2);
   return step;
-}
-
-template <class S>
-void Hint(S* step) {
-  Ref<S> ref(step);
-  step->gameObject()->template AddComponent<Common::Scripts::IdleHint>()->gesture = [ref]() -> std::optional<Gesture> {
-    if (!ref) return std::nullopt;
-    return ref->Hint();
-  };
 }
 
 void BuildSauce(Transform* sequence) {
@@ -135,7 +84,6 @@ void BuildSauce(Transform* sequence) {
   spoon->transform()->set_localPosition(game->_spoonInitialPosition);
   game->_spoon = spoon->gameObject();
   step->_game = game;
-  Hint(step);
 }
 
 void BuildCheese(Transform* sequence) {
@@ -183,7 +131,7 @@ void BuildCheese(Transform* sequence) {
   game->_hand = hand->gameObject();
 
   Ref<CheeseStep> ref(step);
-  auto* finish = Tappable("FinishButton", r, "button.next", kButtonAt, [ref] {
+  auto* finish = TapButton("FinishButton", r, "button.next", kButtonAt, [ref] {
     if (ref) ref->OnFinishTapped();
   });
   finish->transform()->set_localScale({0, 0, 1});
@@ -194,7 +142,6 @@ void BuildCheese(Transform* sequence) {
   save->_fileName = kCheeseFile;
   save->_paintManager = paint;
   step->_save = save;
-  Hint(step);
 }
 
 void BuildToppings(Transform* sequence) {
@@ -220,40 +167,18 @@ void BuildToppings(Transform* sequence) {
   save->_paintManager = paint;
   step->_save = save;
 
-  // The palette down the left edge, below the back button; it belongs to this step and goes with it.
-  auto* canvasRt = UiBuild::Canvas(40);
-  canvasRt->gameObject()->set_name("ToppingsPalette");
-  Transform* canvas = canvasRt->transform();
   auto* game = r->gameObject()->AddComponent<Bakery::DecorationGame>();
   game->_decorationSpawner = spawner;
-  struct Kind {
-    const char* name;
-    const char* art;
-    float size;
-  };
-  const Kind kinds[] = {{"Pepperoni", "pizza_store.pepperoni", 1.1f},
-                        {"Olives", "pizza_store.olive", 0.75f},
-                        {"Mushrooms", "pizza_store.mushroom", 1.0f},
-                        {"Basil", "pizza_store.basil", 0.9f}};
-  float y = 180;
-  for (const Kind& k : kinds) {
-    auto* back = UiBuild::ArtImage(k.name, canvas, {0, 0.5f}, {150, y}, {110, 110}, "ui.ring");
-    UiBuild::ArtImage("Icon", back->transform(), {0.5f, 0.5f}, {0, 0}, {80, 80}, k.art)->raycastTarget = false;
-    Bakery::DecorationGame::DecorationData d;
-    d.UIButton = back->gameObject()->AddComponent<Button>();
-    d.DecorationSprites = {Art::Get(k.art, k.size)};
-    game->_decorationData.push_back(d);
-    y -= 120;
-  }
-  game->_deleteButton = UiBuild::ArtButton("DeleteButton", canvas, {0, 0.5f}, {150, y}, {90, 90}, "button.replay");
-  canvasRt->gameObject()->SetActive(false);
-  step->_palette = canvasRt->gameObject();
+  step->_palette = Bakery::BuildPalette("ToppingsPalette", game,
+                                        {{"Pepperoni", "pizza_store.pepperoni", {"pizza_store.pepperoni"}, 1.1f},
+                                         {"Olives", "pizza_store.olive", {"pizza_store.olive"}, 0.75f},
+                                         {"Mushrooms", "pizza_store.mushroom", {"pizza_store.mushroom"}, 1.0f},
+                                         {"Basil", "pizza_store.basil", {"pizza_store.basil"}, 0.9f}});
 
   Ref<ToppingsStep> ref(step);
-  step->_doneButton = Tappable("DoneButton", r, "button.next", kButtonAt, [ref] {
+  step->_doneButton = TapButton("DoneButton", r, "button.next", kButtonAt, [ref] {
     if (ref) ref->OnDoneTapped();
   });
-  Hint(step);
 }
 
 void BuildServed(Transform* sequence) {
@@ -275,21 +200,11 @@ void BuildServed(Transform* sequence) {
 }  // namespace
 
 void BuildPizzaMakerScene(Scene&) {
-  if (Camera* cam = Camera::main()) {
-    auto* rc = cam->GetComponent<Physics2DRaycaster>();
-    if (!rc) rc = cam->gameObject()->AddComponent<Physics2DRaycaster>();
-    // The spots a finger passes over lie on the pizza; the pizza takes the pointer.
-    rc->eventMask &= ~(1 << LayerMask::NameToLayer("Ignore Raycast"));
-  }
-  auto* root = GameObject::Create("PizzaMaker");
-  if (Camera* cam = Camera::main()) UiBuild::Backdrop(cam, "background.kitchen");
-  Common::Scripts::BuildHandTutorial();
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(4);
-  BuildSauce(root->transform());
-  BuildCheese(root->transform());
-  BuildToppings(root->transform());
-  BuildServed(root->transform());
+  Transform* root = Bakery::BuildSequenceRoot("PizzaMaker", 4);
+  BuildSauce(root);
+  BuildCheese(root);
+  BuildToppings(root);
+  BuildServed(root);
 }
 
 }  // namespace game::PizzaStore

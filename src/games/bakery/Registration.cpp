@@ -1,0 +1,6 @@
+#include "games/bakery/CupcakeBakeryScene.h"
+#include "engine/core/scene.h"
+
+namespace game {
+void RegisterCupcakeBakery() { engine::SceneManager::RegisterScene("CupcakeBakery", -1, CupcakeBakery::BuildCupcakeBakeryScene); }
+}  // namespace game
