@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_gl.h"
-#include "engine/core/application.h"
 #include "engine/render/camera.h"
 
 #include "games3d/popcorn3d/Popcorn.h"
@@ -85,14 +84,9 @@ BENCHMARK(BM_PopcornPour)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_PopcornSceneGl(benchmark::State& state) {
   test::Harness h;
-  OffscreenGL* context = bench::UseGlBackend(state);
+  std::shared_ptr<RenderTexture> target;
+  OffscreenGL* context = bench::LoadSceneOnGl(state, h, game::RegisterPopcorn3D, "Popcorn3D", COOKING_ASSETS_DIR, target);
   if (!context) return;
-  Application::SetAssetsPath(COOKING_ASSETS_DIR);
-  Screen::SetResolution(1280, 720);
-  game::RegisterPopcorn3D();
-  if (!h.LoadScene("Popcorn3D")) return state.SkipWithError("the popcorn scene did not load");
-  auto target = RenderTexture::Create(1280, 720);
-  for (Camera* c : Camera::allCameras()) c->targetTexture = target;
   auto* spawner = FindObjectOfType<Spawner>();
   if (!spawner) return state.SkipWithError("no spawner in the scene");
   h.Step();
