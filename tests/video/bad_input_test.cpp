@@ -164,7 +164,9 @@ TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
   // shared among them keeps every file covered while each new game's preview adds no run time.
   std::sort(sources.begin(), sources.end());
   constexpr int kPreviewCopies = 80;
-  for (auto& source : sources) source.second = std::max(8, kPreviewCopies / static_cast<int>(sources.size()));
+  const int n = static_cast<int>(sources.size());
+  for (int i = 0; i < n; ++i)
+    sources[static_cast<size_t>(i)].second = std::max(1, kPreviewCopies / n + (i < kPreviewCopies % n ? 1 : 0));
   if (fs::exists(streaming / "SplashVideo.mp4")) sources.push_back({streaming / "SplashVideo.mp4", 6});
   ASSERT_FALSE(sources.empty()) << "no packaged videos under " << streaming;
 
@@ -184,7 +186,7 @@ TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
       auto* p = MakePlayer(copy, 128);
       p->SetTargetAudioSource(effects);
       // Every fifth copy decodes on a worker thread.
-      video::SetDecodeMode(i % 5 == 4 ? video::DecodeMode::Worker : video::DecodeMode::MainThread);
+      video::SetDecodeMode(copies % 5 == 4 ? video::DecodeMode::Worker : video::DecodeMode::MainThread);
       p->Play();
       h->StepUntilReal([&] { return !errors.empty() || !loopTimes.empty(); }, 30.0);
       SCOPED_TRACE(file.filename().string() + " copy " + std::to_string(i));
