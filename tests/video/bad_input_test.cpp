@@ -154,7 +154,13 @@ std::string Mutate(std::string b, std::mt19937& rng) {
   return b;
 }
 
-TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
+// The copies are dealt to shards that ctest runs side by side; each copy has its own seed, so the
+// set of damaged files does not depend on how they are dealt.
+constexpr int kShards = 8;
+class DamagedCopies : public VideoTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DamagedCopies, OfThePackagedVideosNeverCrashOrHang) {
+  const int shard = GetParam();
   const fs::path streaming = fs::path(COOKING_PACKAGED_DATA) / "StreamingAssets";
   std::vector<std::pair<fs::path, int>> sources;  // file, copies
   if (fs::exists(streaming / "GameVideos"))
@@ -172,12 +178,14 @@ TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
 
   auto* effects = GameObject::Create("Effects")->AddComponent<AudioSource>();
   effects->playOnAwake = false;
-  std::mt19937 rng(2024);
-  int ended = 0, failed = 0, copies = 0;
+  int ended = 0, failed = 0, copies = 0, mine = 0;
   for (auto& [file, count] : sources) {
     const std::string original = ReadAll(file);
     ASSERT_FALSE(original.empty());
     for (int i = 0; i < count; ++i, ++copies) {
+      if (copies % kShards != shard) continue;
+      ++mine;
+      std::mt19937 rng(2024u + static_cast<unsigned>(copies));
       fs::path copy = dir / ("damaged_" + std::to_string(copies) + ".mp4");
       WriteAll(copy, Mutate(original, rng));
       loopTimes.clear();
@@ -201,7 +209,10 @@ TEST_F(VideoTest, DamagedCopiesOfThePackagedVideosNeverCrashOrHang) {
   }
   // The damage is real: most copies must fail, and the checks above saw both outcomes.
   EXPECT_GT(failed, 0);
-  EXPECT_GT(ended + failed, copies / 2);
+  EXPECT_GT(ended + failed, mine / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Video, DamagedCopies, ::testing::Range(0, kShards),
+                         [](const ::testing::TestParamInfo<int>& i) { return "shard" + std::to_string(i.param); });
 
 }  // namespace
