@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "games/balloon_pop/BlownBalloonManager.h"
-#include "minigame/GameSequenceHandler.h"
 #include "minigame/MiniGame.h"
 #include "minigame/touch/IdleHint.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/physics2d/collider2d.h"
@@ -20,7 +20,6 @@
 namespace game {
 
 using namespace engine;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 namespace U = MavoBase::GameTemplates::UtilityScripts;
 
@@ -74,10 +73,7 @@ ParticleSystem* Confetti(const char* name, int count, Color a, Color b) {
 }  // namespace
 
 void BuildBalloonPopScene(Scene&) {
-  auto* root = GameObject::Create("BalloonPopSequence");
-  auto* bg = GameObject::Create("Background", root->transform())->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("balloon_pop.sky", {20.5f, 11.6f}));
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("BalloonPopSequence", "balloon_pop.sky", {20.5f, 11.6f});
 
   auto* sky = GameObject::Create("BalloonSky", root->transform());
   auto* miniGame = sky->AddComponent<MiniGame>();
@@ -127,10 +123,7 @@ void BuildBalloonPopScene(Scene&) {
     const Vector3 p(0.0f, -0.5f, 0.0f);
     return Common::Scripts::IdleHint::Gesture{p, p};
   };
-  Common::Scripts::BuildHandTutorial();
-
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(1);
+  U::PlayRoundsInTurn(root, 1);
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "minigame/GameSequenceHandler.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/matching/MatchingGameBox.h"
 #include "templates/matching/MatchingGameType1To1.h"
 #include "templates/matching/MatchingGameTypeSame.h"
@@ -16,10 +16,8 @@
 #include "engine/anim/anim.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/runtime.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -27,9 +25,9 @@ namespace game {
 
 using namespace engine;
 namespace M = MavoBase::GameTemplates::Matching::Scripts;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 using MavoBase::GameUtils::Scripts::SpriteRendererGroup;
+namespace U = MavoBase::GameTemplates::UtilityScripts;
 
 namespace {
 
@@ -163,15 +161,7 @@ GameObject* BuildRound(Transform* parent, const Round& r, std::mt19937& random) 
 }  // namespace
 
 void BuildFoodMatchingScene(Scene&) {
-  if (Camera* cam = Camera::main())
-    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
-
-  auto* root = GameObject::Create("FoodMatchingSequence");
-  auto* background = GameObject::Create("Background", root->transform());
-  auto* bg = background->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("background.kitchen", {18, 10.2f}));
-  bg->sortingOrder = -10;
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("FoodMatchingSequence", "background.kitchen");
 
   std::mt19937 random{std::random_device{}()};
   const std::vector<Round> rounds = {
@@ -183,10 +173,7 @@ void BuildFoodMatchingScene(Scene&) {
       {"TreatPairs", 4, {"food.pizza", "food.burger", "food.fries", "food.hot_dog", "food.cake", "food.cupcake", "food.cookie",
                          "food.donut"}, {}},
   };
-  // Beside the sequence, not under it: its children are the rounds.
-  Common::Scripts::BuildHandTutorial();
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
+  U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
   for (const Round& r : rounds) BuildRound(root->transform(), r, random);
 }
 

@@ -8,14 +8,12 @@
 
 #include "games/food_pop/FoodPopGame.h"
 #include "minigame/touch/IdleHint.h"
-#include "minigame/GameSequenceHandler.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/input/event_system.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/kits/splines/splines.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -25,7 +23,6 @@ namespace game {
 using namespace engine;
 using FoodPop::FoodPopFollower;
 using FoodPop::FoodPopGameHandler;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 namespace U = MavoBase::GameTemplates::UtilityScripts;
 
@@ -152,13 +149,7 @@ GameObject* BuildRound(Transform* parent, const Round& r, const std::vector<Ref<
 }  // namespace
 
 void BuildFoodPopScene(Scene&) {
-  if (Camera* cam = Camera::main())
-    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
-
-  auto* root = GameObject::Create("FoodPopSequence");
-  auto* bg = GameObject::Create("Background", root->transform())->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("background.selection", {18, 10.2f}));
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("FoodPopSequence", "background.selection");
 
   auto* paths = GameObject::Create("Paths", root->transform());
   std::vector<Ref<splines::Spline>> curves;
@@ -185,10 +176,7 @@ void BuildFoodPopScene(Scene&) {
         {"ingredient.carrot", "ingredient.tomato", "ingredient.corn"}},
        "food.pizza"},
   };
-  // Beside the sequence, not under it: its children are the rounds.
-  Common::Scripts::BuildHandTutorial();
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
+  U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
   for (const Round& r : rounds) BuildRound(root->transform(), r, curves);
 }
 

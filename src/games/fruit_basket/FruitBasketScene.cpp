@@ -4,24 +4,21 @@
 #include <vector>
 
 #include "games/fruit_basket/FruitBasketGame.h"
-#include "minigame/GameSequenceHandler.h"
 #include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SmallHelpers.h"
 #include "minigame/touch/SpriteRendererGroup.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/basket_catch/SimpleRigidbody2D.h"
 #include "templates/helpers/Rewards.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {
 
 using namespace engine;
 using FruitBasket::FruitBasketRound;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 namespace BC = MavoBase::GameTemplates::BasketCatchFallingObjects::Scripts;
 namespace U = MavoBase::GameTemplates::UtilityScripts;
@@ -120,21 +117,13 @@ GameObject* BuildRound(Transform* parent, const Round& r) {
 }  // namespace
 
 void BuildFruitBasketScene(Scene&) {
-  if (Camera* cam = Camera::main())
-    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
-
-  auto* root = GameObject::Create("FruitBasketSequence");
-  auto* bg = GameObject::Create("Background", root->transform())->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("background.selection", {18, 10.2f}));
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("FruitBasketSequence", "background.selection");
 
   const std::vector<Round> rounds = {
       {"Orchard", {"ingredient.apples", "ingredient.pear", "ingredient.orange", "ingredient.cherries"}},
       {"Tropics", {"ingredient.banana", "ingredient.pineapple", "ingredient.watermelon", "ingredient.lemon"}},
   };
-  Common::Scripts::BuildHandTutorial();
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
+  U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
   for (const Round& r : rounds) BuildRound(root->transform(), r);
 }
 

@@ -6,25 +6,22 @@
 #include <vector>
 
 #include "games/pizza_merger/PizzaMerger.h"
-#include "minigame/GameSequenceHandler.h"
 #include "minigame/MiniGame.h"
 #include "minigame/touch/Draggable.h"
 #include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SpriteRendererGroup.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 
 namespace game {
 
 using namespace engine;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 using MavoBase::GameUtils::Scripts::Draggable;
 using MavoBase::GameUtils::Scripts::SpriteRendererGroup;
@@ -145,13 +142,7 @@ class PizzaMergerRound : public Behaviour {
 }  // namespace
 
 void BuildPizzaMergerScene(Scene&) {
-  if (Camera* cam = Camera::main())
-    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
-
-  auto* root = GameObject::Create("PizzaMergerSequence");
-  auto* bg = GameObject::Create("Background", root->transform())->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("background.kitchen", {20.5f, 11.6f}));
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("PizzaMergerSequence", "background.kitchen", {20.5f, 11.6f});
 
   auto* round = GameObject::Create("PizzaKitchen", root->transform());
   auto* miniGame = round->AddComponent<MiniGame>();
@@ -196,10 +187,7 @@ void BuildPizzaMergerScene(Scene&) {
     }
     return std::nullopt;
   };
-  Common::Scripts::BuildHandTutorial();
-
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(1);
+  U::PlayRoundsInTurn(root, 1);
 }
 
 }  // namespace game

@@ -6,22 +6,19 @@
 #include <vector>
 
 #include "games/veggie_patch/VeggiePatchGame.h"
-#include "minigame/GameSequenceHandler.h"
 #include "minigame/touch/IdleHint.h"
+#include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "templates/whack_a_mole/WhackAMoleManager.h"
 #include "engine/input/event_system.h"
-#include "engine/input/physics2d_raycaster.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {
 
 using namespace engine;
-using MavoBase::Core::Scripts::GameSequenceHandler;
 using MavoBase::Core::Scripts::MiniGame;
 using MavoBase::GameTemplates::WhackAMole::Character;
 using MavoBase::GameTemplates::WhackAMole::WhackAMoleManager;
@@ -146,22 +143,13 @@ GameObject* BuildRound(Transform* parent, const Round& r) {
 }  // namespace
 
 void BuildVeggiePatchScene(Scene&) {
-  if (Camera* cam = Camera::main())
-    if (!cam->GetComponent<Physics2DRaycaster>()) cam->gameObject()->AddComponent<Physics2DRaycaster>();
-
-  auto* root = GameObject::Create("VeggiePatchSequence");
-  auto* bg = GameObject::Create("Background", root->transform())->AddComponent<SpriteRenderer>();
-  bg->set_sprite(Art::GetFitted("veggie_patch.garden", {18, 10.2f}));
-  bg->set_sortingLayerName("Background");
+  auto* root = U::BuildPlayRoot("VeggiePatchSequence", "veggie_patch.garden");
 
   const std::vector<Round> rounds = {
       {"Veggies", {{"Carrot", "ingredient.carrot"}, {"Tomato", "ingredient.tomato"}, {"Corn", "ingredient.corn"}}},
       {"Fruits", {{"Apple", "ingredient.apples"}, {"Pear", "ingredient.pear"}, {"Orange", "ingredient.orange"}, {"Banana", "ingredient.banana"}}},
   };
-  // Beside the sequence, not under it: its children are the rounds.
-  Common::Scripts::BuildHandTutorial();
-  auto* handler = root->AddComponent<GameSequenceHandler>();
-  handler->_miniGameTemplates = std::vector<Prefab>(rounds.size());
+  U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
   for (const Round& r : rounds) BuildRound(root->transform(), r);
 }
 

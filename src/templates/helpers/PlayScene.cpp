@@ -12,12 +12,12 @@
 
 namespace game::MavoBase::GameTemplates::UtilityScripts {
 
-engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey) {
+engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey, engine::Vector2 backgroundSize) {
   if (engine::Camera* cam = engine::Camera::main())
     if (!cam->GetComponent<engine::Physics2DRaycaster>()) cam->gameObject()->AddComponent<engine::Physics2DRaycaster>();
   auto* root = engine::GameObject::Create(name);
   auto* bg = engine::GameObject::Create("Background", root->transform())->AddComponent<engine::SpriteRenderer>();
-  bg->set_sprite(engine::Art::GetFitted(backgroundKey, {18, 10.2f}));
+  bg->set_sprite(engine::Art::GetFitted(backgroundKey, backgroundSize));
   bg->set_sortingLayerName("Background");
   bg->sortingOrder = -10;
   Common::Scripts::BuildHandTutorial(root->transform());

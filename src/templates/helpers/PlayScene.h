@@ -11,8 +11,10 @@
 
 namespace game::MavoBase::GameTemplates::UtilityScripts {
 
-// The root object `name` with `backgroundKey` (art) covering the view behind everything.
-engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey);
+// The root object `name` with `backgroundKey` (art) covering the view behind everything, at
+// `backgroundSize` (world units; larger for art that must still cover a wider screen).
+engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey,
+                                  engine::Vector2 backgroundSize = {18, 10.2f});
 // Plays the first `rounds` children of `root` that carry a MiniGame, one after another.
 void PlayRoundsInTurn(engine::GameObject* root, int rounds);
 // A plain white rectangle `size` world units big, to be tinted: cards, frames, slots, bars.
