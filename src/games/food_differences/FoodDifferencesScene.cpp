@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "games/food_differences/FoodDifferencesRound.h"
-#include "minigame/StarProgressPanel.h"
 #include "minigame/touch/Tappable.h"
 #include "templates/find_the_difference/FindTheDifference.h"
 #include "templates/helpers/PlayScene.h"
+#include "templates/helpers/Rewards.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
 #include "engine/render/sprite_renderer.h"
@@ -17,7 +17,6 @@ namespace game {
 
 using namespace engine;
 using FoodDifferences::FoodDifferencesRound;
-using MavoBase::Core::Scripts::StarProgressPanel;
 using MavoBase::GameTemplates::FindTheDifference::Scripts::FindTheDifference;
 using MavoBase::GameUtils::Scripts::Tappable;
 namespace U = MavoBase::GameTemplates::UtilityScripts;
@@ -96,21 +95,8 @@ void BuildRound(Transform* parent, const Round& r) {
     zone->AddComponent<Tappable>();
   }
 
-  auto* stars = GameObject::Create("Stars", g->transform());
-  stars->transform()->set_position({0, 3.45f, 0});
-  auto* panel = stars->AddComponent<StarProgressPanel>();
-  auto star = [](const char* name, Color tint) {
-    return Prefab(name, [tint] {
-      auto* s = GameObject::Create("Star");
-      auto* sr = s->AddComponent<SpriteRenderer>();
-      sr->set_sprite(Art::GetFitted("icon.star", {0.8f, 0.8f}));
-      sr->set_color(tint);
-      sr->set_sortingLayerName("Foreground");
-      return s;
-    });
-  };
-  panel->initialStarTemplate = star("DimStar", Color(0.35f, 0.35f, 0.4f, 0.55f));
-  panel->completedStarTemplate = star("Star", Color::white());
+  auto* panel = U::StarPanel(g->transform(), 0.8f, Color(0.35f, 0.35f, 0.4f, 0.55f));
+  panel->transform()->set_position({0, 3.45f, 0});
 
   auto* game = g->AddComponent<FindTheDifference>();
   game->image1Transform = left->transform();

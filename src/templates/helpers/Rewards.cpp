@@ -40,6 +40,23 @@ ParticleSystem* StarBurst(const std::string& name, Transform* parent, int count,
   return ps;
 }
 
+Core::Scripts::StarProgressPanel* StarPanel(Transform* parent, float starSize, Color dim) {
+  auto* panel = GameObject::Create("Stars", parent)->AddComponent<Core::Scripts::StarProgressPanel>();
+  auto star = [starSize](const char* name, Color tint) {
+    return Prefab(name, [starSize, tint] {
+      auto* s = GameObject::Create("Star");
+      auto* sr = s->AddComponent<SpriteRenderer>();
+      sr->set_sprite(Art::GetFitted("icon.star", {starSize, starSize}));
+      sr->set_color(tint);
+      sr->set_sortingLayerName("Foreground");
+      return s;
+    });
+  };
+  panel->initialStarTemplate = star("DimStar", dim);
+  panel->completedStarTemplate = star("Star", Color::white());
+  return panel;
+}
+
 StarRow* StarRow::Build(Transform* parent, int count) {
   auto* row = GameObject::Create("Stars", parent);
   row->AddComponent<WorldSpaceHorizontalLayoutGroup>()->_itemSize = 1.2f;

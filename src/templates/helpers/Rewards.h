@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "minigame/StarProgressPanel.h"
 #include "engine/core/core.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -14,6 +15,10 @@ namespace game::MavoBase::GameTemplates::UtilityScripts {
 // A one-shot burst of `count` star particles (not playing until asked).
 engine::ParticleSystem* StarBurst(const std::string& name, engine::Transform* parent, int count, float speed, float size,
                                   engine::Color from, engine::Color to);
+
+// A star panel on a new child "Stars" of `parent`: dim stars `starSize` big that turn white as
+// they fill. Where they stand is the caller's.
+Core::Scripts::StarProgressPanel* StarPanel(engine::Transform* parent, float starSize, engine::Color dim);
 
 // Stars that fill left to right; built dim by StarRow::Build.
 class StarRow : public engine::Behaviour {
