@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "templates/helpers/FeedbackSounds.h"
-#include "engine/core/log.h"
+#include "templates/helpers/PlayScene.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -13,7 +13,8 @@
 namespace game::FruitBasket {
 
 using namespace engine;
-namespace Sounds = MavoBase::GameTemplates::UtilityScripts::FeedbackSounds;
+namespace U = MavoBase::GameTemplates::UtilityScripts;
+namespace Sounds = U::FeedbackSounds;
 
 void FruitBasketRound::Awake() { _miniGame = GetComponent<MavoBase::Core::Scripts::MiniGame>(); }
 
@@ -56,10 +57,7 @@ void FruitBasketRound::DropMissed() {
     auto* body = t->GetComponent<Rigidbody2D>();
     body->set_velocity({0, 0});
     body->set_bodyType(RigidbodyType2D::Kinematic);
-    Ref<GameObject> g = t->gameObject();
-    tween::Scale(t, 0.0f, 0.4f).SetEase(Ease::InBack).OnComplete([g] {
-      if (g) Destroy(g.get());
-    });
+    U::ShrinkAway(t);
   }
 }
 
@@ -83,16 +81,10 @@ void FruitBasketRound::OnCatch(Collider2D* fruit) {
     // What still falls shrinks away.
     for (Transform* t : Falling(spawner->transform())) {
       t->GetComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
-      Ref<GameObject> g = t->gameObject();
-      tween::Scale(t, 0.0f, 0.4f).SetEase(Ease::InBack).OnComplete([g] {
-        if (g) Destroy(g.get());
-      });
+      U::ShrinkAway(t);
     }
   }
-  if (auto* miniGame = _miniGame.get())
-    miniGame->EndGame(EndDelaySeconds);
-  else
-    log::Info("FruitBasket: basket full, without a mini-game to end");
+  U::EndRound(_miniGame.get(), EndDelaySeconds, "FruitBasket");
 }
 
 std::optional<Vector3> FruitBasketRound::FruitToCatch() const {

@@ -5,10 +5,12 @@
 
 #include "minigame/GameSequenceHandler.h"
 #include "minigame/touch/IdleHint.h"
+#include "engine/core/log.h"
 #include "engine/input/physics2d_raycaster.h"
 #include "engine/render/art.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
 
 namespace game::MavoBase::GameTemplates::UtilityScripts {
 
@@ -46,6 +48,21 @@ engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* pare
   sr->set_sortingLayerName(layer);
   sr->sortingOrder = order;
   return sr;
+}
+
+void ShrinkAway(engine::Transform* t, float seconds) {
+  if (!t) return;
+  engine::Ref<engine::GameObject> g = t->gameObject();
+  engine::tween::Scale(t, 0.0f, seconds).SetEase(engine::Ease::InBack).OnComplete([g] {
+    if (g) engine::Destroy(g.get());
+  });
+}
+
+void EndRound(Core::Scripts::MiniGame* miniGame, float delay, const std::string& round) {
+  if (miniGame)
+    miniGame->EndGame(delay);
+  else
+    engine::log::Info(round + ": round finished without a mini-game to end");
 }
 
 }  // namespace game::MavoBase::GameTemplates::UtilityScripts

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "minigame/MiniGame.h"
 #include "engine/core/core.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -22,5 +23,10 @@ std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size);
 // `sprite` on a new child `name` of `parent`, on `layer` at `order`, tinted.
 engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
                                 const char* layer, int order, engine::Color tint = engine::Color::white());
+
+// Shrinks `t` away, then destroys its object: what is left of a round as the round ends.
+void ShrinkAway(engine::Transform* t, float seconds = 0.4f);
+// Ends the round's mini-game after `delay`; a round played without one (a test) says so.
+void EndRound(Core::Scripts::MiniGame* miniGame, float delay, const std::string& round);
 
 }  // namespace game::MavoBase::GameTemplates::UtilityScripts
