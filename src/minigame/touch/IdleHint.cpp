@@ -47,12 +47,14 @@ void IdleHint::Update() {
   if (showing_ && !Moved(*g, shown_, kFollowDistance)) return;
   shown_ = *g;
   showing_ = true;
-  if (Apart(g->from, g->to) > kDragDistance) {
-    HandTutorial::Drag(g->from, g->to);
+  Gesture w = *g;
+  if (Transform* f = frame.get()) w = {f->TransformPoint(g->from), f->TransformPoint(g->to)};
+  if (Apart(w.from, w.to) > kDragDistance) {
+    HandTutorial::Drag(w.from, w.to);
   } else {
     // A tap: the hand stays and presses (the kit's click puts the hand beside the point it is given).
     HandTutorial::Hide();
-    HandTutorial::Click({g->from.x - kClickOffset.x, g->from.y - kClickOffset.y, 0});
+    HandTutorial::Click({w.from.x - kClickOffset.x, w.from.y - kClickOffset.y, 0});
   }
 }
 

@@ -20,6 +20,10 @@ class IdleHint : public engine::Behaviour {
   // animation, the end of the round).
   std::function<std::optional<Gesture>()> gesture;
   float idleSeconds = 4.0f;
+  // When set, the gesture's points are in this transform's local space: a view that moves with
+  // the camera keeps a tap hint in place on screen (the hand should hang under the same view; a
+  // drag is played where it was when shown).
+  engine::Ref<engine::Transform> frame;
 
   void Update() override;
   void OnDisable() override;

@@ -78,3 +78,29 @@ TEST(IdleHint, AGestureThatDriftsALittleIsNotStartedAgain) {
   h.Step(2);
   EXPECT_NEAR(hand->transform()->position().x, -0.5f, 0.4f);
 }
+
+TEST(IdleHint, ATapHintInAMovingViewStaysPutOnScreenWhileTheViewMoves) {
+  test::Harness h;
+  GameObject* hand = nullptr;
+  Transform* view = nullptr;
+  {
+    BuildScope scope;
+    view = GameObject::Create("View")->transform();
+    hand = BuildHandTutorial(view)->transform()->GetChild(0)->gameObject();
+  }
+  view->set_position({10, 0, 0});
+  auto* hint = GameObject::Create("Hint")->AddComponent<IdleHint>();
+  hint->frame = view;
+  // A tap two units right of the view's middle, wherever the view is.
+  hint->gesture = [] { return std::optional<IdleHint::Gesture>(IdleHint::Gesture{{2, -1, 0}, {2, -1, 0}}); };
+  h.Advance(4.2);
+  ASSERT_TRUE(hand->activeSelf());
+  EXPECT_NEAR(hand->transform()->position().x, 12, 0.05f) << "shown in the view's space";
+  // The view rides on (a camera following a car) far past the distance that restarts a hint.
+  for (int i = 0; i < 60; ++i) {
+    view->Translate({0.1f, 0, 0});
+    h.Step();
+  }
+  EXPECT_NEAR(hand->transform()->position().x, 18, 0.05f) << "carried along with the view";
+  EXPECT_TRUE(hand->activeSelf());
+}
