@@ -4,7 +4,6 @@
 
 #include "templates/helpers/RoadPieces.h"
 #include "engine/core/log.h"
-#include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 
 namespace game::FoodTruck {
@@ -17,12 +16,7 @@ void FoodTruckRound::Awake() { _miniGame = GetComponent<MavoBase::Core::Scripts:
 
 void FoodTruckRound::OnEnable() {
   // The camera rides with this round's truck.
-  if (Camera* cam = Camera::main(); cam && manager && manager->_vehicleTransform && !_cameraFollow) {
-    auto* follow = cam->gameObject()->AddComponent<U::FollowX>();
-    follow->target = manager->_vehicleTransform;
-    follow->offset = CameraAhead;
-    _cameraFollow = follow;
-  }
+  if (!_cameraRide && manager) _cameraRide = U::RideCamera(manager->_vehicleTransform.get(), CameraAhead);
 }
 
 void FoodTruckRound::Start() {
@@ -31,19 +25,7 @@ void FoodTruckRound::Start() {
   }, StartDelaySeconds);
 }
 
-void FoodTruckRound::OnDisable() {
-  if (Behaviour* follow = _cameraFollow.get()) {
-    follow->set_enabled(false);
-    Destroy(follow);
-    _cameraFollow = nullptr;
-    // The next round and the game screen expect the view where it began.
-    if (Camera* cam = Camera::main()) {
-      Vector3 p = cam->transform()->position();
-      p.x = 0;
-      cam->transform()->set_position(p);
-    }
-  }
-}
+void FoodTruckRound::OnDisable() { U::EndCameraRide(_cameraRide); }
 
 void FoodTruckRound::OnPicked() {
   ++_picked;

@@ -8,6 +8,7 @@
 #include "templates/driving_two_lanes/DTLManager.h"
 #include "templates/driving_two_lanes/InteractableObjectHandler.h"
 #include "templates/helpers/Rewards.h"
+#include "templates/helpers/RoadPieces.h"
 #include "engine/render/particle_system.h"
 
 namespace game::FoodTruck {
@@ -44,7 +45,7 @@ class FoodTruckRound : public engine::Behaviour {
 
  private:
   engine::Ref<MavoBase::Core::Scripts::MiniGame> _miniGame;
-  engine::Ref<engine::Behaviour> _cameraFollow;
+  engine::Ref<MavoBase::GameTemplates::UtilityScripts::FollowX> _cameraRide;
   int _picked = 0;
   int _hits = 0;
   bool _arrived = false;

@@ -13,7 +13,6 @@
 #include "engine/input/event_system.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace game {
@@ -117,15 +116,7 @@ GameObject* BuildRound(Transform* parent, const Round& r, Transform* hand) {
 
   auto* drive = GameObject::Create("Drive", g->transform());
   auto* manager = drive->AddComponent<DTL::DTLManager>();
-  manager->_background = Prefab("Road", [] {
-    auto* tile = GameObject::Create("Road");
-    auto* sr = tile->AddComponent<SpriteRenderer>();
-    // A little wider than the tile (and as much taller), so that neighbours overlap: no seam.
-    constexpr float overlap = 0.16f;
-    sr->set_sprite(Art::GetFitted("food_truck.road", {DTL::DTLManager::Width + overlap, 11.52f * (1 + overlap / DTL::DTLManager::Width)}));
-    sr->set_sortingLayerName("Background");
-    return tile;
-  });
+  manager->_background = U::TilePicture("Road", "food_truck.road", DTL::DTLManager::Width, 11.52f);
   manager->_currentSpeed = kSpeed;
   manager->_minY = kLowLane;
   manager->_maxY = kHighLane;
@@ -179,9 +170,7 @@ GameObject* BuildRound(Transform* parent, const Round& r, Transform* hand) {
 
 void BuildFoodTruckScene(Scene&) {
   auto* root = U::BuildPlayRoot("FoodTruckSequence", "food_truck.road");
-  // The hand rides along with the camera, so that a hint stays where it was shown.
-  Transform* hand = root->transform()->Find("HandTutorial");
-  if (Camera* cam = Camera::main(); cam && hand) hand->gameObject()->AddComponent<U::FollowX>()->target = cam->transform();
+  Transform* hand = U::HandOnCamera(root);
   const std::vector<Round> rounds = {
       {"Breakfast", {"food.donut", "food.cupcake", "food.cookie", "food.fried_egg"}, 80.0f},
       {"Lunch", {"food.burger", "food.fries", "food.hot_dog", "food.pizza"}, 96.0f},

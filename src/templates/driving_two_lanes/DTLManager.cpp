@@ -31,16 +31,7 @@ void DTLManager::Awake() {
 void DTLManager::Start() { StartCoroutine(StartRoutine()); }
 
 Routine DTLManager::StartRoutine() {
-  if (_background) {
-    // The tile itself, then one copy either side, a unit nearer the camera.
-    const Vector3 places[3] = {{0, 0, 0}, {-Width, 0, -1}, {Width, 0, -1}};
-    for (int i = 0; i < 3; ++i) {
-      GameObject* tile = Instantiate(_background, places[i], Quat::identity());
-      if (!tile) continue;
-      tile->transform()->SetParent(transform(), true);
-      _backgrounds[static_cast<size_t>(i)] = tile->transform();
-    }
-  }
+  _backgrounds = U::LayTiles(_background, transform(), Width);
   if (Transform* end = _endTransform.get()) end->set_position(_endPosition);
   if (Camera* cam = Camera::main()) _mainCameraTransform = cam->transform();
   _currentSpeedBackup = _currentSpeed;
