@@ -2,7 +2,7 @@
 // particles under a sky, lit by the sun and a point light, into a 1280 x 720 target; on the GL
 // backend (offscreen Mesa; the characters skinned in its vertex shader, or baked on the CPU as
 // for the software raster) and on the CPU rasteriser. "allocs/frame" counts heap allocations
-// per frame once the scene has settled: it should be 0 on the GL backend.
+// per frame once the scene has settled: 0 on both.
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/animation.h"
@@ -16,7 +16,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSettle = 30;  // frames before allocations are counted
+// Frames before allocations are counted: past the particles' lifetime (2 s), so that their
+// buffers have reached their steady size.
+constexpr int kSettle = 150;
 
 std::shared_ptr<Model> Load(const char* name) {
   return Model::LoadFromFile(std::string(COOKING_ASSETS_DIR) + "/Models/" + name + ".glb");

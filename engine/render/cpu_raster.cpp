@@ -7,6 +7,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/core/scratch_stack.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_materials.h"
@@ -865,6 +866,20 @@ void KeyFrontFaces(const std::vector<Vertex>& verts, uint32_t first, uint32_t it
   }
 }
 
+// What a pass fills, kept for its capacity so steady frames allocate nothing. The masks keep
+// their buffers across frames too: each is filled again before it is used.
+struct PassBuffers {
+  std::vector<std::vector<uint8_t>> masks;
+  std::vector<bool> maskBuilt;
+  std::vector<Vertex> tri, group;
+  std::vector<TriangleKey> keys;
+  void clear() {
+    tri.clear();
+    group.clear();
+    keys.clear();
+  }
+};
+
 bool IsSolidMesh(const DrawItem& item, float time) {
   return item.kind == DrawKind::Mesh && item.mesh && item.maskInteraction == SpriteMaskInteraction::None &&
          MeshShading::Of(item.material, time).solid;
@@ -899,10 +914,11 @@ void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& r
   if (pass.clearFlags == CameraClearFlags::SolidColor) t.Clear(pass.background, vp);
   if (pass.clearFlags == CameraClearFlags::Skybox) ClearSky(t, frame, pass, vp);
   Matrix4x4 viewProj = pass.projection * pass.view;
-  std::vector<std::vector<uint8_t>> masks(frame.maskSets.size());
-  std::vector<bool> maskBuilt(frame.maskSets.size(), false);
-  std::vector<Vertex> tri, group;
-  std::vector<TriangleKey> keys;
+  static thread_local ScratchStack<PassBuffers> buffers;
+  ScratchStack<PassBuffers>::Scope scope(buffers);
+  auto& [masks, maskBuilt, tri, group, keys] = *scope;
+  masks.resize(frame.maskSets.size());
+  maskBuilt.assign(frame.maskSets.size(), false);
   auto textureOf = [&](const DrawItem& item) {
     const Texture* texture = item.texture;
     if (item.kind == DrawKind::Mesh && !texture) texture = MeshShading::Of(item.material, frame.time).texture;
@@ -925,7 +941,11 @@ void DrawPass(const RenderFrame& frame, const CameraPass& pass, RenderTexture& r
         MeshTriangles(frame, it, viewProj, group);
         KeyFrontFaces(group, first, static_cast<uint32_t>(i), glm::determinant(glm::mat3(it.matrix)) < 0, keys);
       }
-      std::stable_sort(keys.begin(), keys.end(), [](const TriangleKey& x, const TriangleKey& y) { return x.depth > y.depth; });
+      // Far to near; equal depths keep the order they were listed in.
+      std::sort(keys.begin(), keys.end(), [](const TriangleKey& x, const TriangleKey& y) {
+        if (x.depth != y.depth) return x.depth > y.depth;
+        return x.item != y.item ? x.item < y.item : x.first < y.first;
+      });
       for (size_t k = 0; k < keys.size();) {
         uint32_t owner = keys[k].item;
         tri.clear();

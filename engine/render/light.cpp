@@ -69,8 +69,10 @@ void SceneLighting::Gather() {
     f.range = std::max(1e-3f, l->range);
     lights.push_back(f);
   }
-  std::stable_sort(lights.begin(), lights.end(),
-                   [](const FrameLight& a, const FrameLight& b) { return a.type < b.type; });
+  // Directional ones first, each kind in the order met: a few lights, sorted in place (a stable
+  // sort would take a buffer every frame).
+  for (size_t i = 1; i < lights.size(); ++i)
+    for (size_t j = i; j > 0 && lights[j].type < lights[j - 1].type; --j) std::swap(lights[j], lights[j - 1]);
   const Color& a = RenderSettings::ambientLight;
   float ai = RenderSettings::ambientIntensity;
   if (any || ai > 0.0f) {
