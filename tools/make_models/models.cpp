@@ -241,13 +241,13 @@ ModelPlan HoleTile() {
   return s.Done();
 }
 
-std::vector<uint8_t> BeltStripes() {
+// Chevrons pointing along the belt, towards +v (or -v).
+std::vector<uint8_t> BeltStripes(bool towardsLessV = false) {
   const int w = 32, h = 32;
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      // Chevrons pointing along the belt.
-      bool light = ((y + std::abs(x - w / 2)) / 8) % 2 == 0;
+      bool light = (((towardsLessV ? h - 1 - y : y) + std::abs(x - w / 2)) / 8) % 2 == 0;
       uint8_t* p = &px[static_cast<size_t>(y * w + x) * 4];
       Color c = light ? kLightGrey : kGrey;
       p[0] = static_cast<uint8_t>(c.r * 255);
@@ -258,9 +258,12 @@ std::vector<uint8_t> BeltStripes() {
   return engine::image::EncodePng(px.data(), w, h, 4);
 }
 
-ModelPlan ConveyorBelt() {
-  Single s("conveyor_belt");
-  const float len = 4.0f, width = 1.0f, roll = 0.18f, height = 0.9f;
+// A belt over two rollers on legs, `len` along x and `width` across, its top at height + roll.
+// The texture repeats every `vUnit` along the belt; a negative one runs it the other way, so
+// that a positive "_Speed" moves the top towards +x at that many units a second.
+ModelPlan ConveyorBelt(const std::string& name, float len, float width, float vUnit) {
+  Single s(name);
+  const float roll = 0.18f, height = 0.9f;
   // The belt: one loop over both rollers, v running along it (so "_Speed" scrolls it).
   Geometry belt;
   std::vector<Vector2> loop;  // (x, y) around the side profile
@@ -283,7 +286,7 @@ ModelPlan ConveyorBelt() {
     for (float z : {-width / 2, width / 2}) {
       belt.positions.push_back({loop[i].x, loop[i].y, z});
       belt.normals.push_back({n.x, n.y, 0});
-      belt.uvs.push_back({z > 0 ? 1.0f : 0.0f, along / width});
+      belt.uvs.push_back({z > 0 ? 1.0f : 0.0f, along / vUnit});
     }
   }
   for (uint32_t i = 0; i + 1 < loop.size(); ++i) {
@@ -291,14 +294,19 @@ ModelPlan ConveyorBelt() {
     belt.indices.insert(belt.indices.end(), {a, c, b, b, c, d});
   }
   MaterialPlan beltMat{"belt", kWhite, "Custom/ConveyorBelt", {{"_Speed", 0.5f}}};
-  beltMat.png = BeltStripes();
+  // The texture moves towards -v as "_Speed" grows: the chevrons point the way it goes.
+  beltMat.png = BeltStripes(vUnit < 0);
   s.Add(s.plan.AddMaterial(beltMat), belt.Finish());
   int frame = s.Material("frame", kBlue), metal = s.Material("rollers", kLightGrey), legs = s.Material("legs", kGrey);
   for (float z : {-width / 2 - 0.07f, width / 2 + 0.07f})
     s.Add(frame, RoundedBox({len + 0.5f, 0.3f, 0.1f}, 0.045f).Transform({0, height, z}));
   for (float x : {-len / 2, len / 2})
     s.Add(metal, Cylinder(roll * 0.9f, width + 0.02f, 20, 0.02f).Transform({x, height, 0}, {90, 0, 0}));
-  for (float x : {-len / 2 + 0.3f, len / 2 - 0.3f})
+  // Legs at the ends, and every 4 units between them on a long belt.
+  std::vector<float> legAt = {-len / 2 + 0.3f, len / 2 - 0.3f};
+  const int gaps = static_cast<int>((len - 0.6f) / 4.0f);
+  for (int i = 1; i < gaps; ++i) legAt.push_back(-len / 2 + 0.3f + (len - 0.6f) * static_cast<float>(i) / static_cast<float>(gaps));
+  for (float x : legAt)
     for (float z : {-width / 2 - 0.07f, width / 2 + 0.07f})
       s.Add(legs, RoundedBox({0.14f, height, 0.14f}, 0.05f).Transform({x, height / 2, z}));
   return s.Done();
@@ -671,17 +679,141 @@ ModelPlan IceCreamCone() {
   return s.Done();
 }
 
+
+// --- the cutting belt: food the knife cuts in two, a gift, a stone and the knives ---
+// Kept low in triangles: a piece the slicer leaves small enough gets a body and tumbles.
+
+ModelPlan Tomato() {
+  Single s("tomato");
+  s.Add(s.Material("tomato skin", Hex(0xE84B3C)), Sphere(0.42f, 16).Transform({0, 0.34f, 0}, {0, 0, 0}, {1, 0.8f, 1}));
+  int leaf = s.Material("calyx", kGreen);
+  for (int i = 0; i < 5; ++i)
+    s.Add(leaf, Ellipsoid({0.15f, 0.025f, 0.05f}, 8).Transform({0.1f, 0, 0}).Transform({0, 0.67f, 0}, {0, 72.0f * static_cast<float>(i), 0}));
+  s.Add(s.Material("stalk", kLeaf), Cylinder(0.03f, 0.12f, 6, 0.01f).Transform({0, 0.72f, 0}));
+  return s.Done();
+}
+
+// Lying along x, the leaves at -x, so cuts across the belt make round slices.
+ModelPlan Carrot() {
+  Single s("carrot");
+  std::vector<Vector3> c;
+  std::vector<float> r;
+  for (int i = 0; i <= 8; ++i) {
+    float t = static_cast<float>(i) / 8.0f;
+    c.push_back({-0.6f + 1.3f * t, 0.2f - 0.06f * t, 0});
+    r.push_back(i == 0 ? 0.0f : 0.19f * std::pow(1.0f - t, 0.7f) * (t < 0.12f ? 0.75f + 2.0f * t : 1.0f));
+  }
+  r.back() = 0;
+  s.Add(s.Material("carrot skin", Hex(0xFF8C2E)), Tube(c, r, 14));
+  int leaf = s.Material("carrot leaves", kGreen);
+  for (int i = -1; i <= 1; ++i)
+    s.Add(leaf, Ellipsoid({0.22f, 0.05f, 0.05f}, 8).Transform({-0.78f, 0.27f + 0.05f * static_cast<float>(i), 0.06f * static_cast<float>(i)},
+                                                               {0, 20.0f * static_cast<float>(i), -25.0f * static_cast<float>(i) - 10}));
+  return s.Done();
+}
+
+ModelPlan Cucumber() {
+  Single s("cucumber");
+  std::vector<Vector3> c;
+  std::vector<float> r;
+  for (int i = 0; i <= 10; ++i) {
+    float t = static_cast<float>(i) / 10.0f;
+    c.push_back({-0.7f + 1.4f * t, 0.2f + 0.04f * std::sin(kPi * t), 0});
+    r.push_back(0.2f * std::pow(std::max(0.0f, std::sin(kPi * t)), 0.35f));
+  }
+  s.Add(s.Material("cucumber skin", Hex(0x4E9A2E)), Tube(c, r, 14));
+  s.Add(s.Material("cucumber stalk", kLeaf), Cylinder(0.035f, 0.1f, 6, 0.01f).Transform({-0.74f, 0.2f, 0}, {0, 0, 90}));
+  return s.Done();
+}
+
+ModelPlan Watermelon() {
+  Single s("watermelon");
+  s.Add(s.Material("melon rind", Hex(0x3F9A3A)), Sphere(0.5f, 18).Transform({0, 0.42f, 0}, {0, 0, 0}, {1.25f, 0.85f, 0.95f}));
+  s.Add(s.Material("stalk", kBrown), Cylinder(0.03f, 0.1f, 6, 0.01f).Transform({-0.6f, 0.5f, 0}, {0, 0, 70}));
+  return s.Done();
+}
+
+ModelPlan Lemon() {
+  Single s("lemon");
+  Geometry g = Sphere(0.3f, 14).Transform({0, 0.3f, 0}, {0, 0, 0}, {1.35f, 1, 1});
+  // Little points at both ends.
+  for (Vector3& p : g.positions) p.x *= 1.0f + 0.25f * std::pow(std::abs(p.x) / 0.405f, 6.0f);
+  s.Add(s.Material("lemon peel", kYellow), g);
+  s.Add(s.Material("leaf", kGreen), Ellipsoid({0.14f, 0.02f, 0.06f}, 8).Transform({-0.3f, 0.52f, 0}, {0, 0, 20}));
+  return s.Done();
+}
+
+// Lying along x, its cap at -x.
+ModelPlan Eggplant() {
+  Single s("eggplant");
+  std::vector<Vector3> c;
+  std::vector<float> r;
+  for (int i = 0; i <= 10; ++i) {
+    float t = static_cast<float>(i) / 10.0f;
+    c.push_back({-0.55f + 1.2f * t, 0.26f, 0});
+    r.push_back((0.14f + 0.14f * t) * std::pow(std::sin(kPi * (0.5f + 0.5f * t)) * 0.9f + 0.1f, 0.3f) * (i == 0 ? 0.0f : 1.0f));
+  }
+  r.back() = 0;
+  s.Add(s.Material("eggplant skin", kPurple), Tube(c, r, 14));
+  s.Add(s.Material("eggplant cap", kGreen), Cylinder(0.12f, 0.1f, 10, 0.03f).Transform({-0.56f, 0.26f, 0}, {0, 0, 90}));
+  s.Add(s.Material("stalk", kLeaf), Cylinder(0.03f, 0.16f, 6, 0.01f).Transform({-0.66f, 0.28f, 0}, {0, 0, 80}));
+  return s.Done();
+}
+
+// A present: a box with a ribbon each way and a bow on top.
+ModelPlan GiftBox() {
+  Single s("gift_box");
+  s.Add(s.Material("wrapping", kPurple), RoundedBox({0.7f, 0.6f, 0.7f}, 0.05f, 2).Transform({0, 0.3f, 0}));
+  int ribbon = s.Material("ribbon", kYellow);
+  s.Add(ribbon, RoundedBox({0.14f, 0.62f, 0.72f}, 0.02f, 1).Transform({0, 0.3f, 0}));
+  s.Add(ribbon, RoundedBox({0.72f, 0.62f, 0.14f}, 0.02f, 1).Transform({0, 0.3f, 0}));
+  for (float side : {-1.0f, 1.0f})
+    s.Add(ribbon, Ellipsoid({0.14f, 0.07f, 0.06f}, 8).Transform({side * 0.11f, 0.66f, 0}, {0, 0, side * 25}));
+  return s.Done();
+}
+
+// A grey pebble: not food, the knife must not cut it.
+ModelPlan Stone() {
+  Single s("stone");
+  Geometry g = Sphere(0.4f, 12).Transform({0, 0.26f, 0}, {0, 20, 0}, {1.15f, 0.65f, 0.9f});
+  for (Vector3& p : g.positions) p *= 1.0f + 0.06f * std::sin(p.x * 11 + p.z * 7);
+  s.Add(s.Material("stone", kGrey), g);
+  s.Add(s.Material("stone spots", kLightGrey), Ellipsoid({0.08f, 0.03f, 0.06f}, 6).Transform({0.12f, 0.51f, -0.1f}));
+  return s.Done();
+}
+
+// Knives stand on their edge: the cutting edge along x at y = 0 (its middle at the origin), the
+// flat sides facing -z and +z, the handle out to +x.
+ModelPlan Knife(const std::string& name, Vector2 blade, Color handle, float tipRound) {
+  Single s(name);
+  int steel = s.Material("blade", Hex(0xE6EDF2)), grip = s.Material("handle", handle), rivet = s.Material("rivets", kWhite);
+  s.Add(steel, RoundedBox({blade.x, blade.y, 0.05f}, tipRound, 2).Transform({0, blade.y / 2, 0}));
+  s.Add(steel, RoundedBox({0.12f, 0.14f, 0.09f}, 0.03f, 1).Transform({blade.x / 2 + 0.03f, blade.y - 0.12f, 0}));
+  s.Add(grip, RoundedBox({0.75f, 0.2f, 0.15f}, 0.07f, 2).Transform({blade.x / 2 + 0.45f, blade.y - 0.12f, 0}));
+  for (float x : {0.25f, 0.6f})
+    for (float z : {-0.08f, 0.08f})
+      s.Add(rivet, Cylinder(0.03f, 0.02f, 8).Transform({blade.x / 2 + x, blade.y - 0.12f, z}, {90, 0, 0}));
+  return s.Done();
+}
+
 }  // namespace
 
 const std::vector<Recipe>& AllModels() {
   static const std::vector<Recipe> all = {
       {"kitchen_counter", Counter}, {"bowl", Bowl},       {"apple", Apple},        {"orange", Orange},
       {"banana", Banana},           {"strawberry", Strawberry}, {"character", Character}, {"pop_it", PopIt},
-      {"hole_tile", HoleTile},      {"conveyor_belt", ConveyorBelt}, {"hay_block", HayBlock}, {"car", Car},
+      {"hole_tile", HoleTile},      {"conveyor_belt", [] { return ConveyorBelt("conveyor_belt", 4.0f, 1.0f, 1.0f); }}, {"hay_block", HayBlock}, {"car", Car},
       {"corn_kernel", CornKernel},  {"popcorn_1", [] { return Popcorn(0); }}, {"popcorn_2", [] { return Popcorn(1); }},
       {"popcorn_3", [] { return Popcorn(2); }}, {"popcorn_cart", PopcornCart}, {"popcorn_pan", PopcornPan},
       {"fridge", Fridge},           {"fridge_door", FridgeDoor}, {"milk_carton", MilkCarton}, {"juice_bottle", JuiceBottle},
       {"water_jug", WaterJug},      {"spoon", Spoon},   {"ice_cream_cone", IceCreamCone},
+      {"long_conveyor_belt", [] { return ConveyorBelt("long_conveyor_belt", 16.0f, 1.6f, -1.0f); }},
+      {"tomato", Tomato},           {"carrot", Carrot}, {"cucumber", Cucumber}, {"watermelon", Watermelon},
+      {"lemon", Lemon},             {"eggplant", Eggplant},
+      {"gift_box", GiftBox},        {"stone", Stone},
+      {"chef_knife", [] { return Knife("chef_knife", {1.6f, 0.5f}, kRed, 0.02f); }},
+      {"cleaver", [] { return Knife("cleaver", {1.2f, 0.8f}, kBlue, 0.02f); }},
+      {"round_knife", [] { return Knife("round_knife", {1.4f, 0.45f}, kPink, 0.2f); }},
   };
   return all;
 }

@@ -1,0 +1,70 @@
+#pragma once
+// Fruit Chop: food rides a long belt under a knife; a finger held anywhere keeps the knife
+// chopping, each chop cuts what lies under it in two, and the pieces tumble apart on the belt.
+#include <memory>
+#include <string>
+
+#include "engine/core/core.h"
+#include "minigame/helpers3d/Scene3DController.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Material;
+}  // namespace engine
+
+namespace game::CuttingGame {
+class Blade;
+class ItemSpawner;
+class MovingParent;
+}  // namespace game::CuttingGame
+
+namespace game::FruitChop {
+
+// The scene's frame; starts the belt's spawner. Back sends "time_spent" before "back_button".
+class FruitChopGameManager : public MavoCore3d::Scene3DController {
+ public:
+  FruitChopGameManager() : Scene3DController(true) {}
+  engine::Ref<CuttingGame::ItemSpawner> spawner;
+
+ protected:
+  void Start() override;
+};
+
+// Tips the two pieces of each cut away from the cut, so their faces turn up, and plays the
+// scene's short sounds (none with the sounds switched off).
+class ChopFeedback : public engine::Behaviour {
+ public:
+  static constexpr float TipPush = 1.6f;
+  engine::Ref<CuttingGame::Blade> blade;
+  engine::Ref<CuttingGame::MovingParent> belt;
+  // Where the tumbling pieces go: a body moved with the belt's object would be put back in
+  // place every frame and sink into the belt.
+  engine::Ref<engine::Transform> pieces;
+  engine::Ref<engine::AudioSource> source;
+  engine::Ref<engine::AudioClip> chop, bump;
+
+  void ItemCut();
+  void HardItemHit();
+  void Play(engine::AudioClip* clip);
+};
+
+// A piece with a body, carried at the belt's speed from the moment it lands on something.
+class BeltRide : public engine::Behaviour {
+ public:
+  static constexpr float LostBelow = -5;
+  engine::Ref<CuttingGame::MovingParent> belt;
+  void OnCollisionStay(const engine::Collision&) override { _touching = true; }
+  void OnCollisionEnter(const engine::Collision&) override { _touching = true; }
+
+ protected:
+  void FixedUpdate() override;
+
+ private:
+  bool _touching = false;
+};
+
+// The scene's item templates, by name ("Tomato", "Stone", ...), as the scene builds them.
+engine::GameObject* BuildItem(const std::string& name);
+
+}  // namespace game::FruitChop
