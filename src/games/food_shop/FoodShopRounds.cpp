@@ -1,8 +1,8 @@
 #include "games/food_shop/FoodShopRounds.h"
 
 #include "templates/helpers/FeedbackSounds.h"
+#include "templates/helpers/PlayScene.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 
@@ -23,12 +23,6 @@ void Celebrate(ParticleSystem* burst, Vector3 at) {
   if (!burst) return;
   burst->transform()->set_position(at);
   burst->Play();
-}
-void End(MiniGame* miniGame, float delay, const char* what) {
-  if (miniGame)
-    miniGame->EndGame(delay);
-  else
-    log::Info(std::string("FoodShop: ") + what + " paid, without a mini-game to end");
 }
 }  // namespace
 
@@ -79,7 +73,7 @@ void CardRound::OnPaid() {
   _paid = true;
   Ding(this);
   if (card) Celebrate(burst.get(), card->transform()->position() + Vector3{0, 1.5f, -0.1f});
-  End(_miniGame.get(), EndDelaySeconds, "card");
+  MavoBase::GameTemplates::UtilityScripts::EndRound(_miniGame.get(), EndDelaySeconds, "FoodShop card");
 }
 
 std::optional<Vector3> CardRound::KeyToPress() const {
@@ -124,7 +118,7 @@ void CashRound::OnPaid() {
   _paid = true;
   Ding(this);
   if (till) Celebrate(burst.get(), till->transform()->position() + Vector3{0, 1.0f, -0.1f});
-  End(_miniGame.get(), EndDelaySeconds, "cash");
+  MavoBase::GameTemplates::UtilityScripts::EndRound(_miniGame.get(), EndDelaySeconds, "FoodShop cash");
 }
 
 std::optional<Common::Scripts::IdleHint::Gesture> CashRound::NextDrag() const {

@@ -9,7 +9,6 @@
 #include "games/food_shop/FoodShopRounds.h"
 #include "minigame/MiniGameAudioHandler.h"
 #include "minigame/touch/Counter.h"
-#include "minigame/touch/IdleHint.h"
 #include "minigame/touch/SpriteRendererGroup.h"
 #include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
@@ -56,22 +55,14 @@ std::shared_ptr<Sprite> Renamed(const std::shared_ptr<Sprite>& art, const std::s
   return s ? s : art;
 }
 
-SpriteRenderer* Picture(const std::string& name, Transform* parent, const char* art, Vector2 box, Vector3 at, int order) {
-  auto* sr = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
-  sr->set_sprite(Art::GetFitted(art, box));
-  sr->transform()->set_localPosition(at);
-  sr->sortingOrder = order;
-  return sr;
-}
-
 // A bag of shopping on the counter, what the child is paying for.
 void BuildBag(Transform* parent, Vector3 at) {
   auto* bag = GameObject::Create("Bag", parent);
   bag->transform()->set_localPosition(at);
-  Picture("Bread", bag->transform(), "ingredient.bread", {1.6f, 1.6f}, {-0.7f, 1.3f, 0}, 4);
-  Picture("Milk", bag->transform(), "ingredient.milk", {1.2f, 2.0f}, {0.6f, 1.4f, 0}, 4);
-  Picture("Apples", bag->transform(), "ingredient.apples", {1.1f, 1.1f}, {0.0f, 0.9f, 0}, 5);
-  Picture("Sack", bag->transform(), "food_shop.bag", {3.2f, 3.4f}, {0, 0, 0}, 6);
+  U::ArtPicture("Bread", bag->transform(), "ingredient.bread", {1.6f, 1.6f}, {-0.7f, 1.3f, 0}, 4);
+  U::ArtPicture("Milk", bag->transform(), "ingredient.milk", {1.2f, 2.0f}, {0.6f, 1.4f, 0}, 4);
+  U::ArtPicture("Apples", bag->transform(), "ingredient.apples", {1.1f, 1.1f}, {0.0f, 0.9f, 0}, 5);
+  U::ArtPicture("Sack", bag->transform(), "food_shop.bag", {3.2f, 3.4f}, {0, 0, 0}, 6);
 }
 
 // Terminal geometry, world units, from its drawing (540 px tall).
@@ -105,7 +96,7 @@ GameObject* BuildCardRound(Transform* parent) {
     slot->transform()->set_localScale({0.9f, 0.9f, 1});
     auto* sr = slot->AddComponent<SpriteRenderer>();
     sr->sortingOrder = 12;
-    Picture("Mark", slot->transform(), "icon.check", {0.55f, 0.55f}, {0.4f, -0.4f, -0.01f}, 13);
+    U::ArtPicture("Mark", slot->transform(), "icon.check", {0.55f, 0.55f}, {0.4f, -0.4f, -0.01f}, 13);
     card->patternSequenceList.emplace_back(sr);
   }
 
@@ -120,7 +111,7 @@ GameObject* BuildCardRound(Transform* parent) {
     sr->set_sprite(Renamed(face, std::string("Key_") + s.name));
     sr->sortingOrder = 12;
     key->AddComponent<BoxCollider2D>()->set_size({1.25f, 1.25f});
-    auto* icon = Picture("Icon", key->transform(), s.art, {0.85f, 0.85f}, {0, 0.05f, -0.01f}, 13);
+    auto* icon = U::ArtPicture("Icon", key->transform(), s.art, {0.85f, 0.85f}, {0, 0.05f, -0.01f}, 13);
     icon->gameObject()->AddComponent<BoxCollider2D>()->set_size({0.85f, 0.85f});
     auto* button = key->AddComponent<P::PaymentButtonClickHandler>();
     Ref<GameObject> keyRef(key);
@@ -133,20 +124,14 @@ GameObject* BuildCardRound(Transform* parent) {
   card->gameOverEvent.AddPersistentListener<CardRound>(round, std::function<void(CardRound&)>([](CardRound& r) { r.OnPaid(); }));
   round->card = card;
 
-  auto* bankCard = Picture("BankCard", g->transform(), "food_shop.card", {2.4f, 1.6f}, {-1.2f, -3.4f, 0}, 20);
+  auto* bankCard = U::ArtPicture("BankCard", g->transform(), "food_shop.card", {2.4f, 1.6f}, {-1.2f, -3.4f, 0}, 20);
   bankCard->transform()->set_localEulerAngles({0, 0, -8});
   round->bankCard = bankCard->transform();
   round->cardSlot = {TerminalX(172), TerminalY(20), 0};
   round->cardBehindOrder = body->sortingOrder - 1;
 
   round->burst = U::StarBurst("Burst", g->transform(), 28, 4.0f, 0.5f, Color(1, 0.85f, 0.3f, 1), Color(0.5f, 0.9f, 1, 1));
-  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
-  hint->gesture = [self = Ref<CardRound>(round)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
-    if (!self) return std::nullopt;
-    std::optional<Vector3> p = self->KeyToPress();
-    if (!p) return std::nullopt;
-    return Common::Scripts::IdleHint::Gesture{*p, *p};
-  };
+  U::HintFrom(round, &CardRound::KeyToPress);
   g->SetActive(false);
   return g;
 }
@@ -232,11 +217,7 @@ GameObject* BuildCashRound(Transform* parent) {
   }
 
   round->burst = U::StarBurst("Burst", g->transform(), 28, 4.0f, 0.5f, Color(1, 0.85f, 0.3f, 1), Color(0.6f, 1, 0.4f, 1));
-  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
-  hint->gesture = [self = Ref<CashRound>(round)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
-    if (!self) return std::nullopt;
-    return self->NextDrag();
-  };
+  U::HintFrom(round, &CashRound::NextDrag);
   g->SetActive(false);
   return g;
 }

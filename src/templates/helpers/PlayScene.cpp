@@ -50,6 +50,15 @@ engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* pare
   return sr;
 }
 
+engine::SpriteRenderer* ArtPicture(const std::string& name, engine::Transform* parent, const char* key, engine::Vector2 box,
+                                   engine::Vector3 at, int order) {
+  auto* sr = engine::GameObject::Create(name, parent)->AddComponent<engine::SpriteRenderer>();
+  sr->set_sprite(engine::Art::GetFitted(key, box));
+  sr->transform()->set_localPosition(at);
+  sr->sortingOrder = order;
+  return sr;
+}
+
 void ShrinkAway(engine::Transform* t, float seconds) {
   if (!t) return;
   engine::Ref<engine::GameObject> g = t->gameObject();

@@ -3,9 +3,11 @@
 // sequence root with its backdrop and the kit's hand, and the sequence that plays the rounds
 // built under it in turn.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "minigame/MiniGame.h"
+#include "minigame/touch/IdleHint.h"
 #include "engine/core/core.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -23,6 +25,33 @@ std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size);
 // `sprite` on a new child `name` of `parent`, on `layer` at `order`, tinted.
 engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
                                 const char* layer, int order, engine::Color tint = engine::Color::white());
+
+// The art `key` fitted in `box` on a new child `name` of `parent`, at local `at` and `order`.
+engine::SpriteRenderer* ArtPicture(const std::string& name, engine::Transform* parent, const char* key, engine::Vector2 box,
+                                   engine::Vector3 at, int order);
+
+// The idle hand on `round`'s object, showing what `next` (a member of the round) says the
+// round waits for: a gesture, or a point to tap; nothing once the round is gone.
+template <class R>
+Common::Scripts::IdleHint* HintFrom(R* round, std::optional<Common::Scripts::IdleHint::Gesture> (R::*next)() const) {
+  auto* hint = round->gameObject()->template AddComponent<Common::Scripts::IdleHint>();
+  hint->gesture = [self = engine::Ref<R>(round), next]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    if (!self) return std::nullopt;
+    return (self.get()->*next)();
+  };
+  return hint;
+}
+template <class R>
+Common::Scripts::IdleHint* HintFrom(R* round, std::optional<engine::Vector3> (R::*tapAt)() const) {
+  auto* hint = round->gameObject()->template AddComponent<Common::Scripts::IdleHint>();
+  hint->gesture = [self = engine::Ref<R>(round), tapAt]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    if (!self) return std::nullopt;
+    std::optional<engine::Vector3> p = (self.get()->*tapAt)();
+    if (!p) return std::nullopt;
+    return Common::Scripts::IdleHint::Gesture{*p, *p};
+  };
+  return hint;
+}
 
 // Shrinks `t` away, then destroys its object: what is left of a round as the round ends.
 void ShrinkAway(engine::Transform* t, float seconds = 0.4f);
