@@ -21,8 +21,8 @@ class ChefDressUpRound : public engine::Behaviour {
   static constexpr float EndDelaySeconds = 2.0f;
 
   void Awake() override;
-  // A garment is on: a star, a bounce, and the eyes turn to it.
-  void OnPlaced(engine::Transform* garment);
+  // A garment is on: a star, a bounce, and the eyes turn to where it went.
+  void OnPlaced(engine::Transform* place);
   void OnDressed();
   // The drag the idle hand shows: the icon on its stand onto its place on the chef.
   std::optional<std::pair<engine::Vector3, engine::Vector3>> NextDrag() const;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "games/chef_dress_up/ChefDressUpGame.h"
-#include "minigame/touch/IdleHint.h"
 #include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/render/art.h"
@@ -126,24 +125,20 @@ GameObject* BuildRound(Transform* parent) {
   round->cheer = U::StarBurst("Cheer", g->transform(), 40, 5.0f, 0.5f, Color(1, 0.85f, 0.3f, 1), Color(0.6f, 0.9f, 1, 1));
 
   miniGame->onGameInit.AddPersistentListener<DressUpGameManager>(m, &DressUpGameManager::OnGameInit);
-  const std::pair<Event<>*, Transform*> placed[] = {{&m->OnHatPlaced, hat->transform()},
-                                                    {&m->OnTopPlaced, top->transform()},
-                                                    {&m->OnBottomPlaced, bottom->transform()},
-                                                    {&m->OnShoesPlaced, shoes->transform()}};
-  for (const auto& [event, garment] : placed)
+  const std::pair<Event<>*, Transform*> placed[] = {{&m->OnHatPlaced, m->_hatPosition.get()},
+                                                    {&m->OnTopPlaced, m->_topPosition.get()},
+                                                    {&m->OnBottomPlaced, m->_bottomPosition.get()},
+                                                    {&m->OnShoesPlaced, m->_shoesPosition.get()}};
+  for (const auto& [event, place] : placed)
     event->AddPersistentListener<ChefDressUpRound>(
-        round, std::function<void(ChefDressUpRound&)>([garment = Ref<Transform>(garment)](ChefDressUpRound& r) {
-          r.OnPlaced(garment.get());
+        round, std::function<void(ChefDressUpRound&)>([place = Ref<Transform>(place)](ChefDressUpRound& r) {
+          r.OnPlaced(place.get());
         }));
   m->OnGameComplete.AddPersistentListener<ChefDressUpRound>(round, &ChefDressUpRound::OnDressed);
 
-  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
-  hint->gesture = [self = Ref<ChefDressUpRound>(round)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
-    if (!self) return std::nullopt;
-    auto drag = self->NextDrag();
-    if (!drag) return std::nullopt;
-    return Common::Scripts::IdleHint::Gesture{drag->first, drag->second};
-  };
+  U::HintDrags(g, [self = Ref<ChefDressUpRound>(round)]() -> std::optional<std::pair<Vector3, Vector3>> {
+    return self ? self->NextDrag() : std::nullopt;
+  });
   g->SetActive(false);
   return g;
 }

@@ -31,6 +31,25 @@ void PlayRoundsInTurn(engine::GameObject* root, int rounds) {
   handler->_miniGameTemplates = std::vector<engine::Prefab>(static_cast<size_t>(rounds));
 }
 
+void HintTaps(engine::GameObject* round, std::function<std::optional<engine::Vector3>()> where) {
+  round->AddComponent<Common::Scripts::IdleHint>()->gesture =
+      [where = std::move(where)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    std::optional<engine::Vector3> at = where ? where() : std::nullopt;
+    if (!at) return std::nullopt;
+    return Common::Scripts::IdleHint::Gesture{*at, *at};
+  };
+}
+
+void HintDrags(engine::GameObject* round,
+               std::function<std::optional<std::pair<engine::Vector3, engine::Vector3>>()> drag) {
+  round->AddComponent<Common::Scripts::IdleHint>()->gesture =
+      [drag = std::move(drag)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
+    auto d = drag ? drag() : std::nullopt;
+    if (!d) return std::nullopt;
+    return Common::Scripts::IdleHint::Gesture{d->first, d->second};
+  };
+}
+
 std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size) {
   constexpr float ppu = 20;
   const int w = std::max(1, static_cast<int>(size.x * ppu)), h = std::max(1, static_cast<int>(size.y * ppu));

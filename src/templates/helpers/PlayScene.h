@@ -2,9 +2,11 @@
 // The frame of a play-template game's scene: a camera that takes touches on colliders, the
 // sequence root with its backdrop and the kit's hand, and the sequence that plays the rounds
 // built under it in turn.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "minigame/MiniGame.h"
 #include "minigame/touch/IdleHint.h"
@@ -20,6 +22,11 @@ engine::GameObject* BuildPlayRoot(const char* name, const char* backgroundKey,
                                   engine::Vector2 backgroundSize = {18, 10.2f});
 // Plays the first `rounds` children of `root` that carry a MiniGame, one after another.
 void PlayRoundsInTurn(engine::GameObject* root, int rounds);
+// The kit's idle hand on `round`: a tap where `where` says, or a drag from and to where `drag`
+// says; nothing while they say none.
+void HintTaps(engine::GameObject* round, std::function<std::optional<engine::Vector3>()> where);
+void HintDrags(engine::GameObject* round,
+               std::function<std::optional<std::pair<engine::Vector3, engine::Vector3>>()> drag);
 // A plain white rectangle `size` world units big, to be tinted: cards, frames, slots, bars.
 std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size);
 // `sprite` on a new child `name` of `parent`, on `layer` at `order`, tinted.

@@ -1,6 +1,8 @@
 #pragma once
 // Children laid out evenly in a row or a column around the object, again whenever their number
-// changes.
+// changes or other children take their places (buttons rebuilt at once in the same number).
+#include <vector>
+
 #include "engine/core/core.h"
 
 namespace game::MavoBase::GameTemplates::UtilityScripts {
@@ -18,6 +20,11 @@ class WorldSpaceHorizontalLayoutGroup : public engine::Behaviour {
   float _itemSize = 1;
   int _childCount = 0;
   void Update() override;
+  // Lays the children out now.
+  void AlignItems();
+
+ private:
+  std::vector<engine::Ref<engine::Transform>> _aligned;
 };
 
 // Children one above the other along y.
@@ -26,6 +33,11 @@ class WorldSpaceVerticalLayoutGroup : public engine::Behaviour {
   float _itemSize = 1;
   int _childCount = 0;
   void Update() override;
+  // Lays the children out now.
+  void AlignItems();
+
+ private:
+  std::vector<engine::Ref<engine::Transform>> _aligned;
 };
 
 }  // namespace game::MavoBase::GameTemplates::UtilityScripts

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Restrict,
                                            Limits{"CrossedLimitsAbove", false, 3, -3, {4, 0, 0}, {-3, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WorldSpaceLayout, RowsAndColumnsCentreTheChildrenAndRealignWhenTheirNumberChanges) {
+TEST(WorldSpaceLayout, RowsAndColumnsCentreTheChildrenAndRealignWhenTheyChange) {
   test::Harness h;
   auto* row = GameObject::Create("Row");
   row->AddComponent<U::WorldSpaceHorizontalLayoutGroup>()->_itemSize = 2;
@@ -167,6 +167,12 @@ TEST(WorldSpaceLayout, RowsAndColumnsCentreTheChildrenAndRealignWhenTheirNumberC
   h.Step();
   EXPECT_EQ(row->transform()->GetChild(0)->localPosition(), (Vector3{-3, 0, 0}));
   EXPECT_EQ(row->transform()->GetChild(3)->localPosition(), (Vector3{3, 0, 0}));
+  // Buttons rebuilt at once in the same number: the new ones are laid out too.
+  for (int i = 3; i >= 0; --i) DestroyImmediate(row->transform()->GetChild(i)->gameObject());
+  for (int i = 0; i < 4; ++i) GameObject::Create("N" + std::to_string(i), row->transform());
+  h.Step();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(row->transform()->GetChild(i)->localPosition(), (Vector3{-3.0f + 2.0f * static_cast<float>(i), 0, 0})) << i;
 }
 
 }  // namespace
