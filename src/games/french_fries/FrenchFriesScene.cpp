@@ -41,14 +41,8 @@ constexpr float kGlassHeight = 3.6f;
 
 template <class S>
 S* NewStep(const char* name, Transform* sequence, FrenchFriesGameManager** holder) {
-  auto* step = StandardStep<S>(name, sequence, "");
-  auto& d = step->_audioClipDictionary;
-  for (const char* key : {"Pop", "Chop", "Ding", "Sprinkle", "Pour"})
-    d.Add(key, AudioClip::Load(std::string("Audio/Cooking/") + static_cast<char>(key[0] + 'a' - 'A') + (key + 1)));
-  d.Add("Sizzle", AudioClip::Load("Audio/Cooking/sizzle_loop"));
-  auto* h = step->gameObject()->template AddComponent<FrenchFriesGameManager>();
-  step->_holder = h;
-  *holder = h;
+  auto* step = HolderStep<S>(name, sequence, {"Pop", "Chop", "Ding", "Sprinkle", "Pour"}, holder);
+  step->_audioClipDictionary.Add("Sizzle", AudioClip::Load("Audio/Cooking/sizzle_loop"));
   return step;
 }
 

@@ -32,16 +32,11 @@ constexpr float kDrinkHeight = 4.2f;
 
 template <class S>
 S* NewStep(const char* name, Transform* sequence, JuiceGameManager** holder) {
-  auto* step = StandardStep<S>(name, sequence, "");
-  auto& d = step->_audioClipDictionary;
-  for (const char* key : {"Pop", "Pour", "Whoosh", "Ding", "Chop"})
-    d.Add(key, AudioClip::Load(std::string("Audio/Cooking/") + static_cast<char>(key[0] + 'a' - 'A') + (key + 1)));
-  d.Add("Mixer", AudioClip::Load("Audio/Cooking/mixer_loop"));
-  auto* h = step->gameObject()->template AddComponent<JuiceGameManager>();
+  auto* step = HolderStep<S>(name, sequence, {"Pop", "Pour", "Whoosh", "Ding", "Chop"}, holder);
+  step->_audioClipDictionary.Add("Mixer", AudioClip::Load("Audio/Cooking/mixer_loop"));
+  JuiceGameManager* h = *holder;
   h->_canvasTransform = step->transform();
   for (const Color& c : kJuiceColours) h->_juiceColors.push_back(c);
-  step->_holder = h;
-  *holder = h;
   return step;
 }
 

@@ -24,14 +24,7 @@ const Vector2 kPlateAt{0, -2.5f};
 
 template <class S>
 S* NewStep(const char* name, Transform* sequence, NachosGameManager** holder) {
-  auto* step = StandardStep<S>(name, sequence, "");
-  auto& d = step->_audioClipDictionary;
-  for (const char* key : {"Pop", "Chop", "Ding", "Sprinkle"})
-    d.Add(key, AudioClip::Load(std::string("Audio/Cooking/") + static_cast<char>(key[0] + 'a' - 'A') + (key + 1)));
-  auto* h = step->gameObject()->template AddComponent<NachosGameManager>();
-  step->_holder = h;
-  *holder = h;
-  return step;
+  return HolderStep<S>(name, sequence, {"Pop", "Chop", "Ding", "Sprinkle"}, holder);
 }
 
 // The three plates, hidden until the pick shows one.

@@ -1,5 +1,6 @@
 #include "minigame/recipe/RecipeSequence.h"
 
+#include <cctype>
 #include <vector>
 
 #include "minigame/GameSequenceHandler.h"
@@ -29,6 +30,15 @@ void AddStepSounds(RecipeStep* step) {
   d.Add("ButtonClick", AudioClip::Load("Audio/button_click"));
   d.Add("CorrectFeedback", AudioClip::Load("Audio/right_feedback"));
   d.Add("WrongFeedback", AudioClip::Load("Audio/wrong_feedback"));
+}
+
+void AddKitchenSounds(RecipeStep* step, std::initializer_list<const char*> keys) {
+  if (!step) return;
+  for (const char* key : keys) {
+    std::string file(key);
+    if (!file.empty()) file[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(file[0])));
+    step->_audioClipDictionary.Add(key, AudioClip::Load("Audio/Cooking/" + file));
+  }
 }
 
 GameObject* BuildSequence(const std::string& name, const std::function<void(Transform*)>& steps,

@@ -2,6 +2,7 @@
 // A recipe game's sequence scene: the root that plays its steps in turn over a backdrop, and
 // the step objects hung under it.
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "minigame/MiniGame.h"
@@ -36,6 +37,9 @@ Step* StepRoot(const std::string& name, engine::Transform* sequence, const std::
 // "WrongFeedback" (the app's common click, right and wrong sounds).
 void AddStepSounds(RecipeStep* step);
 
+// The kitchen sounds named by `keys` under the same keys: "Pop" plays Audio/Cooking/pop.
+void AddKitchenSounds(RecipeStep* step, std::initializer_list<const char*> keys);
+
 // A step as most recipe games make it: StepRoot, the kit's sounds, and a StepAudioPlayer for the
 // sound keys of its animation events (add the game's own keys to `_audioClipDictionary`).
 template <class Step>
@@ -43,6 +47,19 @@ Step* StandardStep(const std::string& name, engine::Transform* sequence, const s
   auto* step = StepRoot<Step>(name, sequence, animator);
   AddStepSounds(step);
   step->gameObject()->template AddComponent<StepAudioPlayer>();
+  return step;
+}
+
+// A StandardStep with the kitchen sounds `sounds` that carries the recipe's choice holder `Holder`
+// on its own object, set as the step's `_holder` and handed out through `holder`.
+template <class Step, class Holder>
+Step* HolderStep(const std::string& name, engine::Transform* sequence, std::initializer_list<const char*> sounds,
+                 Holder** holder) {
+  auto* step = StandardStep<Step>(name, sequence, "");
+  AddKitchenSounds(step, sounds);
+  auto* h = step->gameObject()->template AddComponent<Holder>();
+  step->_holder = h;
+  if (holder) *holder = h;
   return step;
 }
 
