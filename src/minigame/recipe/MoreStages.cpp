@@ -52,6 +52,23 @@ Stage PopIn(std::vector<Ref<Transform>> refs, float delay, float gap) {
   };
 }
 
+namespace {
+// A choice button's full size, kept from the first time it is offered: when the row is offered
+// again (the next piece of a batch) the earlier pick has shrunk it away.
+class ChoiceButtonSize : public Behaviour {
+ public:
+  Vector3 size{1.0f};
+};
+
+Vector3 FullSize(Transform* button) {
+  if (auto* kept = button->GetComponent<ChoiceButtonSize>()) return kept->size;
+  auto* kept = button->gameObject()->AddComponent<ChoiceButtonSize>();
+  const Vector3 now = button->localScale();
+  if (now.x != 0 && now.y != 0) kept->size = now;
+  return kept->size;
+}
+}  // namespace
+
 Stage Choose(RecipeStep& step, std::vector<Ref<Transform>> refs, std::function<void(int)> onPick) {
   RecipeStep* owner = &step;
   return [owner, refs, onPick](std::function<void()> next) {
@@ -64,7 +81,9 @@ Stage Choose(RecipeStep& step, std::vector<Ref<Transform>> refs, std::function<v
         continue;
       }
       b->gameObject()->SetActive(true);
-      const Vector3 size = b->localScale();
+      const Vector3 size = FullSize(b);
+      // The shrink of an earlier pick may still be on its way.
+      tween::Kill(b);
       b->set_localScale({0, 0, 1});
       tween::Scale(b, size, 0.35f).SetEase(Ease::OutBack);
       tap->isTappable = true;

@@ -39,10 +39,20 @@ class ChoiceStep : public RecipeStep {
   }
 };
 
+// The same row offered again for a second piece.
+class TwoChoicesStep : public ChoiceStep {
+ public:
+  void Awake() override {
+    WakeStages({Choose(*this, _buttons, [this](int i) { picks.push_back(i); }),
+                Choose(*this, _buttons, [this](int i) { picks.push_back(i); }), Wait(*this, 5.0f)});
+  }
+};
+
+template <class Step = ChoiceStep>
 struct Kitchen {
   test::Harness h;
   test::Pointer finger{h};
-  ChoiceStep* step = nullptr;
+  Step* step = nullptr;
   GameObject* sequence = nullptr;
   Kitchen() {
     scenes::RegisterAll();
@@ -51,7 +61,7 @@ struct Kitchen {
         ~LayerMask::GetMask({"Interaction Layer"});
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     sequence = GameObject::Create("Sequence");
-    step = StandardStep<ChoiceStep>("Choice", sequence->transform(), "");
+    step = StandardStep<Step>("Choice", sequence->transform(), "");
     for (int i = 0; i < 3; ++i)
       step->_buttons.emplace_back(
           ChoiceButton("Choice" + std::to_string(i + 1), step->transform(), "icon.star", {-3.0f + 3.0f * static_cast<float>(i), 1}, 2.0f));
@@ -64,7 +74,7 @@ struct Kitchen {
 };
 
 TEST(MoreStages, TheFirstTapPicksEvenDuringThePopUpAndTheRowGoes) {
-  Kitchen k;
+  Kitchen<> k;
   for (const auto& b : k.step->_buttons) EXPECT_TRUE(b->gameObject()->activeSelf()) << "the row pops up";
   EXPECT_LT(k.step->_buttons[1]->localScale().x, 0.9f);
   k.finger.TapAt(k.At(1));
@@ -77,8 +87,20 @@ TEST(MoreStages, TheFirstTapPicksEvenDuringThePopUpAndTheRowGoes) {
   EXPECT_EQ(k.step->picks, std::vector<int>{1}) << "a gone row takes no taps";
 }
 
+TEST(MoreStages, ARowOfferedAgainComesBackAtItsSizeAndPicksOnce) {
+  Kitchen<TwoChoicesStep> k;
+  k.finger.TapAt(k.At(1));
+  k.h.Advance(1.0);
+  for (const auto& b : k.step->_buttons) EXPECT_NEAR(b->localScale().x, 1, 1e-3f) << b->name() << " is back";
+  k.finger.TapAt(k.At(2));
+  k.finger.TapAt(k.At(0));
+  EXPECT_EQ(k.step->picks, (std::vector<int>{1, 2})) << "one pick per offer";
+  k.h.Advance(1.0);
+  for (const auto& b : k.step->_buttons) EXPECT_NEAR(b->localScale().x, 0, 1e-3f) << b->name();
+}
+
 TEST(MoreStages, AWaitForAnEventThenAPauseEndTheStepInTurn) {
-  Kitchen k;
+  Kitchen<> k;
   bool ended = false;
   k.step->MiniGame->onGameComplete.AddListener(k.step, [&ended] { ended = true; });
   k.step->_ready.Invoke();  // before its stage: not waited for yet
@@ -95,7 +117,7 @@ TEST(MoreStages, AWaitForAnEventThenAPauseEndTheStepInTurn) {
 }
 
 TEST(MoreStages, TheHandPointsAtAChoiceWhileTheRowWaits) {
-  Kitchen k;
+  Kitchen<> k;
   auto g = WaitedGesture(k.sequence->transform());
   ASSERT_TRUE(g);
   EXPECT_LT(Vec3::Distance(g->from, k.At(0)), 0.05f);

@@ -1,0 +1,152 @@
+#include <string>
+#include <vector>
+
+#include "games/counter_slots/chocolate_chip/ChocolateChipSteps.h"
+#include "minigame/recipe/MoreStages.h"
+#include "minigame/recipe/RecipeSequence.h"
+#include "minigame/recipe/SceneParts.h"
+#include "minigame/touch/Counter.h"
+#include "templates/helpers/PlayScene.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game::ChocolateChip {
+
+using namespace engine;
+using namespace RecipeKit;
+using MavoBase::GameUtils::Scripts::Counter;
+namespace U = MavoBase::GameTemplates::UtilityScripts;
+
+namespace {
+
+// The moulds in pick order: a pick is the number of its variant everywhere.
+const char* const kMoulds[] = {"chocolate_chip.cookie_round", "chocolate_chip.cookie_heart", "chocolate_chip.cookie_star"};
+const char* const kMouldNames[] = {"Round", "Heart", "Star"};
+const char* const kToppings[] = {"chocolate_chip.chips", "chocolate_chip.sprinkles", "chocolate_chip.icing"};
+const char* const kToppingNames[] = {"Chips", "Sprinkles", "Icing"};
+constexpr int kCookies = ChocolateChipCookiesManager::CookieCount;
+constexpr float kCookieSize = 1.5f;
+
+const Vector2 kTrayAt{-2.4f, -1.5f};
+// The cookies' places, from the middle of the tray or the plate.
+Vector2 Place(int k) { return {-1.9f + 1.9f * static_cast<float>(k % 3), k < 3 ? 0.75f : -0.85f}; }
+
+template <class S>
+S* NewStep(const char* name, Transform* sequence, ChocolateChipCookiesManager** holder) {
+  auto* step = HolderStep<S>(name, sequence, {"Pop", "Ding", "Sprinkle"}, holder);
+  step->_audioClipDictionary.Add("Sizzle", AudioClip::Load("Audio/Cooking/sizzle_loop"));
+  // Every step counts its own cookies.
+  auto* counter = step->gameObject()->template AddComponent<Counter>();
+  counter->targetValue = kCookies;
+  (*holder)->_counter = counter;
+  return step;
+}
+
+// A picture of each mould under `parent`, one shown at a time.
+Transform* Variants(Transform* parent, float size, int order, bool enabled, Color tint = Color::white()) {
+  auto* v = GameObject::Create("Variants", parent);
+  for (int m = 0; m < 3; ++m) {
+    auto* g = Picture(kMouldNames[m], v->transform(), kMoulds[m], size, {0, 0}, order, tint);
+    g->GetComponent<SpriteRenderer>()->set_enabled(enabled);
+  }
+  return v->transform();
+}
+
+void BuildMoulds(Transform* sequence) {
+  ChocolateChipCookiesManager* h = nullptr;
+  auto* step = NewStep<MouldStep>("Moulds", sequence, &h);
+  Transform* r = step->transform();
+  auto* tray = Picture("Tray", r, "chocolate_chip.sheet", 3.9f, kTrayAt, Table);
+  Target(tray, {6.4f, 3.8f}, "Tray");
+  // Where the picked mould goes next, drawn as a soft outline.
+  auto* shadows = GameObject::Create("Shadows", r);
+  for (int m = 0; m < 3; ++m) Picture(kMouldNames[m], shadows->transform(), kMoulds[m], kCookieSize, {0, 0}, Item, Color(0.35f, 0.2f, 0.1f, 0.35f));
+  h->_moldShadows.emplace_back(shadows);
+  step->_shadows = shadows->transform();
+  for (int k = 0; k < kCookies; ++k) {
+    const Vector2 at = kTrayAt + Place(k);
+    auto* dough = GameObject::Create("Dough" + std::to_string(k + 1), r);
+    dough->transform()->set_localPosition({5.6f, -0.2f, 0});
+    Variants(dough->transform(), kCookieSize * 1.2f, Item + 2, true);
+    MakeDragItem(dough, {kCookieSize * 1.3f, kCookieSize * 1.3f}, {{at, 0}, {0, 0, 0}, {1 / 1.2f, 1 / 1.2f, 1}});
+    dough->SetActive(false);
+    step->_dough.emplace_back(dough->transform());
+    step->_places.emplace_back(at, 0);
+  }
+  for (int m = 0; m < 3; ++m)
+    step->_mouldButtons.emplace_back(ChoiceButton(std::string(kMouldNames[m]) + "Mould", r, kMoulds[m], {5.6f, 2.4f - 2.4f * static_cast<float>(m)}, 2.1f));
+}
+
+void BuildBake(Transform* sequence) {
+  ChocolateChipCookiesManager* h = nullptr;
+  auto* step = NewStep<BakeStep>("Bake", sequence, &h);
+  Transform* r = step->transform();
+  const Vector2 ovenAt{4.6f, -0.9f};
+  auto* oven = Picture("Oven", r, "utensil.oven", 5.6f, ovenAt, Table);
+  Target(oven, {5.0f, 5.0f}, "Oven");
+  auto* glow = U::Drawing("Glow", r, U::PlainSprite({3.2f, 2.2f}), "Default", Front, Color(1, 0.55f, 0.15f, 0.35f));
+  glow->transform()->set_localPosition({ovenAt.x, ovenAt.y - 0.3f, 0});
+  glow->gameObject()->SetActive(false);
+  step->_glow = glow->gameObject();
+
+  auto* tray = GameObject::Create("CookieTray", r);
+  tray->transform()->set_localPosition({kTrayAt, 0});
+  Picture("Tray", tray->transform(), "chocolate_chip.sheet", 3.9f, {0, 0}, Item);
+  for (int k = 0; k < kCookies; ++k) {
+    // Two leading children, then a picture of each mould.
+    auto* cookie = GameObject::Create("Cookie" + std::to_string(k + 1), tray->transform());
+    cookie->transform()->set_localPosition({Place(k), 0});
+    GameObject::Create("Spot", cookie->transform());
+    GameObject::Create("Crumbs", cookie->transform());
+    for (int m = 0; m < 3; ++m) {
+      auto* g = Picture(kMouldNames[m], cookie->transform(), kMoulds[m], kCookieSize, {0, 0}, Item + 1);
+      auto* sr = g->GetComponent<SpriteRenderer>();
+      sr->set_enabled(false);
+      step->_cookies.emplace_back(sr);
+    }
+    h->_cookiesOnTray.emplace_back(cookie);
+  }
+  MakeDragItem(tray, {6.4f, 3.8f}, {{ovenAt.x, ovenAt.y - 0.3f, 0}, {0, 0, 0}, {0.5f, 0.5f, 1}});
+  step->_tray = tray->transform();
+}
+
+void BuildTopping(Transform* sequence) {
+  ChocolateChipCookiesManager* h = nullptr;
+  auto* step = NewStep<ToppingStep>("Topping", sequence, &h);
+  Transform* r = step->transform();
+  Picture("Chef", r, "character.chef", 5.0f, {-6.2f, -1.2f}, Table);
+  const Vector2 plateAt{0.2f, -1.5f};
+  auto* plate = Picture("Plate", r, "utensil.plate", 4.4f, plateAt, Table);
+  for (int k = 0; k < kCookies; ++k) {
+    auto* cookie = GameObject::Create("Cookie" + std::to_string(k + 1), plate->transform());
+    cookie->transform()->set_localPosition({Place(k), 0});
+    for (int m = 0; m < 3; ++m) Picture(kMouldNames[m], cookie->transform(), kMoulds[m], kCookieSize, {0, 0}, Item, kBaked)->SetActive(false);
+    h->_readyCookies.emplace_back(cookie);
+  }
+  // One group per topping over all six cookies, shown once picked.
+  auto* toppings = GameObject::Create("Toppings", plate->transform());
+  for (int t = 0; t < 3; ++t) {
+    auto* group = GameObject::Create(kToppingNames[t], toppings->transform());
+    for (int k = 0; k < kCookies; ++k) Picture(kToppingNames[t] + std::to_string(k + 1), group->transform(), kToppings[t], kCookieSize * 0.8f, Place(k), Item + 1);
+    group->SetActive(false);
+  }
+  h->_parentCookieTexture = toppings;
+  for (int t = 0; t < 3; ++t) {
+    Transform* b = ChoiceButton(kToppingNames[t], r, "chocolate_chip.cookie_round", {-2.8f + 3.0f * static_cast<float>(t), 2.5f}, 2.2f);
+    if (auto* pic = b->Find("Picture")) pic->GetComponent<SpriteRenderer>()->set_color(kBaked);
+    Picture("Topping", b, kToppings[t], 1.3f, {0, 0}, Front + 2);
+    step->_toppingButtons.emplace_back(b);
+  }
+  step->_stars = StarRing(r, plateAt + Vector2(0, 0.4f), {3.8f, 2.4f});
+}
+
+}  // namespace
+
+void BuildChocolateChipCookiesScene(Scene&) {
+  BuildSequence("ChocolateChipSequence", [](Transform* t) {
+    BuildMoulds(t);
+    BuildBake(t);
+    BuildTopping(t);
+  });
+}
+
+}  // namespace game::ChocolateChip

@@ -1,0 +1,106 @@
+#include "games/counter_slots/chocolate_chip/ChocolateChipSteps.h"
+
+#include "games/counter_slots/PieceVariants.h"
+#include "minigame/recipe/MoreStages.h"
+#include "minigame/touch/Draggable.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
+
+namespace game::ChocolateChip {
+
+using namespace engine;
+using namespace RecipeKit;
+
+void MouldStep::Awake() {
+  ChocolateChipCookiesManager* h = _holder.get();
+  std::vector<Stage> stages{Do([h] {
+    if (h) h->EnableMoldShadows(-1);
+  })};
+  for (size_t k = 0; k < _dough.size() && k < _places.size(); ++k) {
+    Ref<Transform> dough = _dough[k];
+    const Vector3 place = _places[k];
+    stages.push_back(Choose(*this, _mouldButtons, [this, h, dough, place](int mould) {
+      if (!h || !dough) return;
+      // The pick goes to the slot of the cookie being made; its outline waits on the tray.
+      h->SetCookieIndex(mould);
+      h->EnableMoldShadows(mould);
+      if (_shadows) _shadows->set_localPosition(place);
+      CounterSlots::SelectChild(dough->Find("Variants"), mould);
+      dough->gameObject()->SetActive(true);
+      tween::Scale(dough.get(), 0.0f, 0.35f).From().SetEase(Ease::OutBack);
+      PlaySound("Pop");
+    }));
+    stages.push_back(Drag(dough.get(), "Tray"));
+    stages.push_back(Do([this, h, dough] {
+      if (!h || !h->_counter) return;
+      h->_counter->IncreaseValueBy(1);
+      h->EnableMoldShadows(-1);
+      if (dough) {
+        h->EnableCookieObjects(dough->Find("Variants"));
+        if (auto* d = dough->GetComponent<MavoBase::GameUtils::Scripts::Draggable>()) d->isDraggable = false;
+        tween::PunchScale(dough.get(), Vector3(0.12f), 0.35f);
+      }
+      PlaySound("Sprinkle");
+    }));
+  }
+  stages.push_back(Wait(*this, 1.0f));
+  WakeStages(std::move(stages));
+}
+
+void BakeStep::Awake() {
+  ChocolateChipCookiesManager* h = _holder.get();
+  WakeStages({
+      Do([h] {
+        if (h) h->EnableCookiesOnTray();
+      }),
+      Wait(*this, 0.4f),
+      Drag(_tray.get(), "Oven"),
+      Do([this] {
+        PlaySound("Sizzle");
+        if (_glow) _glow->SetActive(true);
+        // The dough turns golden brown in the heat.
+        for (const auto& r : _cookies) {
+          if (!r) continue;
+          Ref<SpriteRenderer> cookie(r);
+          tween::To<Color>(
+              r.get(), [cookie] { return cookie ? cookie->color() : kBaked; },
+              [cookie](Color c) {
+                if (cookie) cookie->set_color(c);
+              },
+              kBaked, 2.0f);
+        }
+      }),
+      Wait(*this, 2.2f),
+      Do([this] {
+        if (_glow) _glow->SetActive(false);
+        PlaySound("Ding");
+        if (_tray) tween::PunchScale(_tray.get(), Vector3(0.08f), 0.4f);
+      }),
+      Wait(*this, 1.2f),
+  });
+}
+
+void ToppingStep::Awake() {
+  ChocolateChipCookiesManager* h = _holder.get();
+  WakeStages({
+      Do([h] {
+        if (h) h->EnableReadyCookies();
+      }),
+      Choose(*this, _toppingButtons,
+             [this, h](int topping) {
+               if (!h) return;
+               h->SetCookieTextureIndex(topping);
+               h->EnableCookieTexture();
+               if (GameObject* parent = h->_parentCookieTexture.get())
+                 if (topping >= 0 && topping < parent->transform()->childCount())
+                   tween::Scale(parent->transform()->GetChild(topping), 0.0f, 0.4f).From().SetEase(Ease::OutBack);
+               PlaySound("Sprinkle");
+             }),
+      Wait(*this, 0.8f),
+      Do([this] { PlaySound("Ding"); }),
+      PopIn(_stars, 0.2f),
+      Wait(*this, 3.0f),
+  });
+}
+
+}  // namespace game::ChocolateChip

@@ -1,0 +1,47 @@
+#pragma once
+// Chocolate-chip cookies: a mould picked for each of six cookies and the dough pressed onto the
+// tray in that shape, the tray baked, then a topping picked for the whole batch and served.
+#include <vector>
+
+#include "games/counter_slots/ChocolateChipCookiesManager.h"
+#include "minigame/recipe/RecipeStep.h"
+
+namespace game::ChocolateChip {
+
+using engine::Ref;
+using engine::Transform;
+
+class CookieStep : public RecipeKit::RecipeStep {
+ public:
+  Ref<ChocolateChipCookiesManager> _holder;
+};
+
+class MouldStep : public CookieStep {
+ public:
+  std::vector<Ref<Transform>> _mouldButtons;
+  // One dough piece per tray place, each with its "Variants" (one per mould).
+  std::vector<Ref<Transform>> _dough;
+  std::vector<engine::Vector3> _places;
+  Ref<Transform> _shadows;
+  void Awake() override;
+};
+
+class BakeStep : public CookieStep {
+ public:
+  Ref<Transform> _tray;
+  std::vector<Ref<engine::SpriteRenderer>> _cookies;
+  Ref<engine::GameObject> _glow;
+  void Awake() override;
+};
+
+class ToppingStep : public CookieStep {
+ public:
+  std::vector<Ref<Transform>> _toppingButtons;
+  std::vector<Ref<Transform>> _stars;
+  void Awake() override;
+};
+
+// The colour of a baked cookie: the dough drawing tinted.
+inline const engine::Color kBaked(0.93f, 0.7f, 0.45f, 1);
+
+}  // namespace game::ChocolateChip
