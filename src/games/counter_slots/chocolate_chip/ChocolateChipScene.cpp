@@ -7,7 +7,11 @@
 #include "minigame/recipe/SceneParts.h"
 #include "minigame/touch/Counter.h"
 #include "templates/helpers/PlayScene.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/rigidbody2d.h"
+#include "engine/render/art.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tween.h"
 
 namespace game::ChocolateChip {
 
@@ -27,6 +31,8 @@ constexpr int kCookies = ChocolateChipCookiesManager::CookieCount;
 constexpr float kCookieSize = 1.5f;
 
 const Vector2 kTrayAt{-2.4f, -1.5f};
+const Vector2 kPlateAt{0.2f, -1.5f};
+const Vector2 kBowlAt{4.4f, -2.6f};
 // The cookies' places, from the middle of the tray or the plate.
 Vector2 Place(int k) { return {-1.9f + 1.9f * static_cast<float>(k % 3), k < 3 ? 0.75f : -0.85f}; }
 
@@ -109,13 +115,54 @@ void BuildBake(Transform* sequence) {
   step->_tray = tray->transform();
 }
 
+void BuildCream(Transform* sequence) {
+  ChocolateChipCookiesManager* h = nullptr;
+  auto* step = NewStep<CreamStep>("Cream", sequence, &h);
+  Transform* r = step->transform();
+  // The cookies wait on their plate; the can over them is the wrong place.
+  auto* plate = Picture("Plate", r, "utensil.plate", 4.4f, kPlateAt, Table);
+  for (int k = 0; k < kCookies; ++k) Picture("Cookie" + std::to_string(k + 1), plate->transform(), "chocolate_chip.cookie_round", kCookieSize, Place(k), Item, kBaked);
+  auto* plateArea = GameObject::Create("PlateArea", plate->transform());
+  auto* plateBox = plateArea->AddComponent<BoxCollider2D>();
+  plateBox->set_size({5.6f, 3.2f});
+  plateBox->set_isTrigger(true);
+  plateArea->AddComponent<PLayWrongSFX>()->audioClip = AudioClip::Load("Audio/wrong_feedback");
+  auto* bowl = Picture("Bowl", r, "utensil.bowl", 1.9f, kBowlAt, Item + 4);
+  auto* area = GameObject::Create("CreamArea", bowl->transform());
+  area->transform()->set_localPosition({0, 1.4f, 0});
+  auto* box = area->AddComponent<BoxCollider2D>();
+  box->set_size({2.2f, 1.6f});
+  box->set_isTrigger(true);
+  auto* container = area->AddComponent<CreamContainerController>();
+  // The swirl lands in the bowl, a unit below the area.
+  container->template_ = Prefab("Cream", [] {
+    auto* g = GameObject::Create("Cream");
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->set_sprite(Art::Get("chocolate_chip.cream_swirl", 1.1f));
+    sr->sortingOrder = Item + 5;
+    tween::Scale(g->transform(), 0.0f, 0.4f).From().SetEase(Ease::OutBack);
+    return g;
+  });
+  container->parentTransform = bowl->transform();
+  step->_bowl = container;
+  auto* can = Picture("CreamCan", r, "chocolate_chip.cream_can", 2.6f, {6.4f, -0.6f}, Front);
+  can->AddComponent<BoxCollider2D>()->set_size({1.2f, 2.4f});
+  can->AddComponent<Rigidbody2D>()->set_isKinematic(true);
+  auto* dispenser = can->AddComponent<CreamDraggable>();
+  auto* hand = Picture("Hand", r, "icon.hand", 2.0f, {6.6f, -1.0f}, Front + 20);
+  dispenser->HandTutorial = hand;
+  step->_hand = hand->transform();
+}
+
 void BuildTopping(Transform* sequence) {
   ChocolateChipCookiesManager* h = nullptr;
   auto* step = NewStep<ToppingStep>("Topping", sequence, &h);
   Transform* r = step->transform();
   Picture("Chef", r, "character.chef", 5.0f, {-6.2f, -1.2f}, Table);
-  const Vector2 plateAt{0.2f, -1.5f};
+  const Vector2 plateAt = kPlateAt;
   auto* plate = Picture("Plate", r, "utensil.plate", 4.4f, plateAt, Table);
+  auto* bowl = Picture("Bowl", r, "utensil.bowl", 1.9f, kBowlAt, Item + 4);
+  Picture("Cream", bowl->transform(), "chocolate_chip.cream_swirl", 1.1f, {0, 0.4f}, Item + 5);
   for (int k = 0; k < kCookies; ++k) {
     auto* cookie = GameObject::Create("Cookie" + std::to_string(k + 1), plate->transform());
     cookie->transform()->set_localPosition({Place(k), 0});
@@ -145,6 +192,7 @@ void BuildChocolateChipCookiesScene(Scene&) {
   BuildSequence("ChocolateChipSequence", [](Transform* t) {
     BuildMoulds(t);
     BuildBake(t);
+    BuildCream(t);
     BuildTopping(t);
   });
 }

@@ -80,6 +80,27 @@ void BakeStep::Awake() {
   });
 }
 
+void CreamStep::Awake() {
+  WakeStages({
+      Do([this] {
+        // The hint moves from the can to the bowl until the first press puts it away.
+        if (_hand && _bowl)
+          tween::Move(_hand.get(), _bowl->transform()->position() + Vector3(0.2f, 0.4f, 0), 1.2f)
+              .SetEase(Ease::InOutQuad)
+              .SetLoops(-1, LoopType::Restart);
+      }),
+      [this](std::function<void()> next) {
+        if (!_bowl) return next();
+        WaitFor(*this, _bowl->onDraggableEnter)(std::move(next));
+      },
+      Do([this] {
+        PlaySound("CorrectFeedback");
+        PlaySound("Pop");
+      }),
+      Wait(*this, 1.4f),
+  });
+}
+
 void ToppingStep::Awake() {
   ChocolateChipCookiesManager* h = _holder.get();
   WakeStages({

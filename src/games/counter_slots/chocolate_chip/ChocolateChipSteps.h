@@ -1,9 +1,11 @@
 #pragma once
 // Chocolate-chip cookies: a mould picked for each of six cookies and the dough pressed onto the
-// tray in that shape, the tray baked, then a topping picked for the whole batch and served.
+// tray in that shape, the tray baked, whipped cream squirted into a bowl for dipping, then a
+// topping picked for the whole batch and served.
 #include <vector>
 
 #include "games/counter_slots/ChocolateChipCookiesManager.h"
+#include "minigame/cooking/CreamDispenser.h"
 #include "minigame/recipe/RecipeStep.h"
 
 namespace game::ChocolateChip {
@@ -31,6 +33,15 @@ class BakeStep : public CookieStep {
   Ref<Transform> _tray;
   std::vector<Ref<engine::SpriteRenderer>> _cookies;
   Ref<engine::GameObject> _glow;
+  void Awake() override;
+};
+
+// Whipped cream for dipping: the can follows the finger, tilted, and the first time it reaches
+// the bowl the cream is in.
+class CreamStep : public CookieStep {
+ public:
+  Ref<CreamContainerController> _bowl;
+  Ref<Transform> _hand;
   void Awake() override;
 };
 
