@@ -6,10 +6,13 @@
 #include "minigame/recipe/RecipeSequence.h"
 #include "minigame/recipe/SceneParts.h"
 #include "minigame/touch/Counter.h"
+#include "minigame/touch/Tappable.h"
 #include "templates/helpers/PlayScene.h"
+#include "engine/input/event_system.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/art.h"
+#include "engine/render/effect_materials.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 
@@ -18,6 +21,7 @@ namespace game::ChocolateChip {
 using namespace engine;
 using namespace RecipeKit;
 using MavoBase::GameUtils::Scripts::Counter;
+using MavoBase::GameUtils::Scripts::Tappable;
 namespace U = MavoBase::GameTemplates::UtilityScripts;
 
 namespace {
@@ -115,6 +119,87 @@ void BuildBake(Transform* sequence) {
   step->_tray = tray->transform();
 }
 
+// A round button of `key` that runs `onTap` (a sound and a nod with it).
+Transform* ToolButton(const std::string& name, Transform* parent, const std::string& key, Vector2 at, float size, PaintStep* step,
+                      std::function<void(PaintStep&)> onTap, Color tint = Color::white()) {
+  auto* b = Picture(name, parent, "ui.badge", size, at, Front);
+  Picture("Picture", b->transform(), key, size * 0.62f, {0, 0}, Front + 1, tint);
+  b->AddComponent<BoxCollider2D>()->set_size({size, size});
+  auto* tap = b->AddComponent<Tappable>();
+  Ref<Transform> self(b->transform());
+  tap->onTap.AddPersistentListener<PaintStep>(step, [self, onTap](PaintStep& s) {
+    if (self) tween::PunchScale(self.get(), Vector3(0.15f), 0.3f);
+    s.PlaySound("ButtonClick");
+    onTap(s);
+  });
+  b->transform()->set_localScale({0, 0, 1});
+  return b->transform();
+}
+
+const Color kIcing[] = {Color(1.0f, 0.55f, 0.72f, 1), Color(0.45f, 0.75f, 1.0f, 1), Color(1.0f, 0.88f, 0.3f, 1),
+                        Color(1.0f, 1.0f, 1.0f, 1)};
+const char* const kPatterns[] = {"paint.dots", "paint.hearts"};
+
+void BuildPaint(Transform* sequence) {
+  ChocolateChipCookiesManager* h = nullptr;
+  auto* step = NewStep<PaintStep>("Paint", sequence, &h);
+  Transform* r = step->transform();
+  for (const Color& c : kIcing) h->_colors.push_back(c);
+  auto* big = GameObject::Create("BigCookie", r);
+  big->transform()->set_localPosition({-1.2f, -0.6f, 0});
+  for (int m = 0; m < 3; ++m) {
+    auto* variant = GameObject::Create(kMouldNames[m], big->transform());
+    auto* cookie = Picture("Cookie", variant->transform(), kMoulds[m], 5.0f, {0, 0}, Item, kBaked);
+    // The painting lies over the cookie, on a clear copy, and stays inside its shape.
+    auto shape = cookie->GetComponent<SpriteRenderer>()->sprite();
+    const Rect rect = shape->rect();
+    auto clear = Texture2D::Create(static_cast<int>(rect.width), static_cast<int>(rect.height));
+    clear->Fill(Color(0, 0, 0, 0));
+    clear->Apply();
+    auto* layer = GameObject::Create("Painting", variant->transform());
+    auto* sr = layer->AddComponent<SpriteRenderer>();
+    sr->set_sprite(Sprite::Create(clear, {0, 0, rect.width, rect.height}, {0.5f, 0.5f}, shape->pixelsPerUnit()));
+    sr->sortingOrder = Item + 1;
+    auto* paint = layer->AddComponent<paint::PaintManager>();
+    paint->ObjectForPainting = layer;
+    if (auto mask = std::dynamic_pointer_cast<Texture2D>(shape->texture())) paint->Material = effects::AlphaMaskPaint(clear, mask);
+    // Only a finger that comes down on the cookie paints: a tap on a tool button does not.
+    layer->AddComponent<BoxCollider2D>()->set_size({rect.width / shape->pixelsPerUnit(), rect.height / shape->pixelsPerUnit()});
+    auto* trigger = layer->AddComponent<EventTrigger>();
+    Ref<paint::PaintManager> painting(paint);
+    trigger->Add(EventTriggerType::PointerDown).AddListener(paint, [painting](PointerEventData*) {
+      if (painting) painting->PaintObject().ProcessingInput = true;
+    });
+    trigger->Add(EventTriggerType::PointerUp).AddListener(paint, [painting](PointerEventData*) {
+      if (painting) painting->PaintObject().ProcessingInput = false;
+    });
+    auto* brush = layer->AddComponent<MavoBase::GameTemplates::Coloring::BrushSetter>();
+    brush->BrushData.BrushSize = 0.5f;
+    brush->BrushData.BrushColor = kIcing[0];
+    step->_paints.emplace_back(paint);
+    step->_brushes.emplace_back(brush);
+    variant->SetActive(false);
+  }
+  step->_bigCookie = big->transform();
+  // The brush's colour, shown under the colour buttons.
+  auto* tip = Picture("BrushColour", r, "chocolate_chip.dot", 0.6f, {4.6f, -3.6f}, Front);
+  step->_brushTip = tip->GetComponent<SpriteRenderer>();
+  for (int c = 0; c < 4; ++c)
+    step->_colorButtons.emplace_back(ToolButton("Colour" + std::to_string(c + 1), r, "chocolate_chip.dot",
+                                                {3.4f + 1.9f * static_cast<float>(c % 2), 2.3f - 1.9f * static_cast<float>(c / 2)}, 1.7f, step,
+                                                [c](PaintStep& s) { s.PickColor(c); }, kIcing[c]));
+  for (int p = 0; p < 2; ++p) {
+    step->_patternButtons.emplace_back(ToolButton(std::string("Pattern") + std::to_string(p + 1), r, kPatterns[p],
+                                                  {3.4f + 1.9f * static_cast<float>(p), -1.5f}, 1.7f, step,
+                                                  [p](PaintStep& s) { s.PickPattern(p); }));
+    step->_patterns.push_back(Art::Get(kPatterns[p], 1.0f));
+  }
+  step->_clearButton = ToolButton("ClearButton", r, "icon.undo", {7.2f, 2.3f}, 1.6f, step, [](PaintStep& s) {
+    if (s._holder) s._holder->ClearPaintedTexture();
+  });
+  step->_doneButton = ToolButton("DoneButton", r, "button.next", {7.2f, -2.4f}, 1.8f, step, [](PaintStep& s) { s._done.Invoke(); });
+}
+
 void BuildCream(Transform* sequence) {
   ChocolateChipCookiesManager* h = nullptr;
   auto* step = NewStep<CreamStep>("Cream", sequence, &h);
@@ -192,6 +277,7 @@ void BuildChocolateChipCookiesScene(Scene&) {
   BuildSequence("ChocolateChipSequence", [](Transform* t) {
     BuildMoulds(t);
     BuildBake(t);
+    BuildPaint(t);
     BuildCream(t);
     BuildTopping(t);
   });

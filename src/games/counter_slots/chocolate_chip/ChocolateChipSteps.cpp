@@ -80,6 +80,57 @@ void BakeStep::Awake() {
   });
 }
 
+void PaintStep::Awake() {
+  ChocolateChipCookiesManager* h = _holder.get();
+  WakeStages({
+      Do([this, h] {
+        if (!h || !_bigCookie) return;
+        h->SelectCookie(_bigCookie.get());
+        const int shape = ChocolateChipCookiesManager::ArrayIndex[4];
+        if (shape >= 0 && static_cast<size_t>(shape) < _paints.size()) {
+          h->_currentPaintManager = _paints[static_cast<size_t>(shape)];
+          h->_currentBrushSetter = _brushes[static_cast<size_t>(shape)];
+          if (auto* paint = _paints[static_cast<size_t>(shape)].get()) paint->Init();
+        }
+        PickColor(0);
+        std::vector<Ref<Transform>> buttons = _colorButtons;
+        buttons.insert(buttons.end(), _patternButtons.begin(), _patternButtons.end());
+        for (auto* b : {_clearButton.get(), _doneButton.get()})
+          if (b) buttons.emplace_back(b);
+        PopIn(buttons, 0.3f, 0.08f)([] {});
+      }),
+      WaitFor(*this, _done),
+      Do([this] {
+        PlaySound("Ding");
+        if (_bigCookie) tween::PunchScale(_bigCookie.get(), Vector3(0.1f), 0.4f);
+      }),
+      Wait(*this, 1.4f),
+  });
+}
+
+void PaintStep::PickColor(int index) {
+  ChocolateChipCookiesManager* h = _holder.get();
+  if (!h || index < 0 || static_cast<size_t>(index) >= h->_colors.size()) return;
+  h->SetColorIndex(index);
+  h->SwitchColor(_brushTip.get());
+  if (auto* brush = h->_currentBrushSetter.get()) {
+    brush->BrushData.UsePattern = false;
+    brush->BrushData.BrushColor = h->_colors[static_cast<size_t>(index)];
+    brush->InitializeBrush();
+  }
+}
+
+void PaintStep::PickPattern(int index) {
+  ChocolateChipCookiesManager* h = _holder.get();
+  if (!h || index < 0 || static_cast<size_t>(index) >= _patterns.size()) return;
+  if (auto* brush = h->_currentBrushSetter.get()) {
+    brush->BrushData.UsePattern = true;
+    brush->BrushData.BrushColor = Color::white();
+    brush->BrushData.PatternScale = {1, 1};
+  }
+  h->SetBrushTexture(_patterns[static_cast<size_t>(index)].get());
+}
+
 void CreamStep::Awake() {
   WakeStages({
       Do([this] {

@@ -36,6 +36,25 @@ class BakeStep : public CookieStep {
   void Awake() override;
 };
 
+// The favourite cookie (the fifth one's shape) big, painted with a finger: a colour or a pattern
+// for the brush, a wipe to start again, done when the child likes.
+class PaintStep : public CookieStep {
+ public:
+  Ref<Transform> _bigCookie;
+  // Per mould, the painting of its shape (variant order).
+  std::vector<Ref<engine::paint::PaintManager>> _paints;
+  std::vector<Ref<MavoBase::GameTemplates::Coloring::BrushSetter>> _brushes;
+  std::vector<Ref<Transform>> _colorButtons, _patternButtons;
+  std::vector<std::shared_ptr<engine::Sprite>> _patterns;
+  Ref<Transform> _clearButton, _doneButton;
+  Ref<engine::SpriteRenderer> _brushTip;
+  engine::Event<> _done;
+  void Awake() override;
+  // A colour button: the brush paints in it, plain.
+  void PickColor(int index);
+  void PickPattern(int index);
+};
+
 // Whipped cream for dipping: the can follows the finger, tilted, and the first time it reaches
 // the bowl the cream is in.
 class CreamStep : public CookieStep {
