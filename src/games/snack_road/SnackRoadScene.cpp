@@ -7,12 +7,11 @@
 #include "minigame/MiniGame.h"
 #include "minigame/touch/IdleHint.h"
 #include "templates/helpers/PlayScene.h"
+#include "templates/path_tracing/DottedLine.h"
 #include "templates/helpers/Rewards.h"
 #include "engine/render/art.h"
-#include "engine/render/effect_materials.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/texture.h"
 
 namespace game {
 
@@ -35,24 +34,6 @@ struct Round {
   Vector3 hintFrom;
   std::vector<std::string> snacks;
 };
-
-// The road's texture: a round crumb and a gap, repeated along the line by its tiling.
-std::shared_ptr<Material> RoadMaterial() {
-  constexpr int w = 32, h = 16;
-  std::vector<Color32> px(static_cast<size_t>(w) * h, Color32(255, 255, 255, 0));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float dx = (static_cast<float>(x) - 9.5f) / 9.0f, dy = (static_cast<float>(y) - 7.5f) / 7.5f;
-      if (dx * dx + dy * dy <= 1.0f) px[static_cast<size_t>(y) * w + x] = Color32(255, 255, 255, 255);
-    }
-  auto tex = Texture2D::Create(w, h);
-  tex->SetPixels32(px);
-  tex->Apply();
-  auto material = effects::LineFill(1, 0);
-  material->set_mainTexture(tex);
-  material->set_color(Color::white());
-  return material;
-}
 
 Prefab RoadTemplate() {
   return Prefab("Road", [] {
@@ -138,7 +119,7 @@ void BuildSnackRoadScene(Scene&) {
       {"GreenMonster", "endless.monster_green", "endless.monster_green_chew", {-5.6f, 0.6f, 0}, {5.0f, -2.6f, 0},
        {"ingredient.apples", "ingredient.banana", "ingredient.pear", "ingredient.orange"}},
   };
-  const auto roadMaterial = RoadMaterial();
+  const auto roadMaterial = PT::DottedLineMaterial(16, 32);
   for (const Round& r : rounds) BuildRound(root->transform(), r, roadMaterial);
   U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
 }
