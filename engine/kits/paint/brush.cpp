@@ -99,6 +99,10 @@ RectInt Stamp(Canvas& canvas, const StampStyle& style, Vector2 centre) {
       const int a = Mul255(k, sa);
       if (a == 0) continue;
       uint8_t* t = row + x * 4;
+      if (style.mode == PaintMode::Erase) {
+        t[3] = static_cast<uint8_t>(t[3] - Mul255(t[3], a));
+        continue;
+      }
       t[0] = static_cast<uint8_t>(t[0] + ((sr - t[0]) * a + (sr >= t[0] ? 127 : -127)) / 255);
       t[1] = static_cast<uint8_t>(t[1] + ((sg - t[1]) * a + (sg >= t[1] ? 127 : -127)) / 255);
       t[2] = static_cast<uint8_t>(t[2] + ((sb - t[2]) * a + (sb >= t[2] ? 127 : -127)) / 255);

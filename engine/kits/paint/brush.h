@@ -11,7 +11,9 @@ namespace engine::paint {
 
 // Default: colour over what is there by the stamp's coverage. Additive: the same colour blend,
 // with coverage added to the alpha channel, so patterns keep their own colours on any ground.
-enum class PaintMode { Default, Additive };
+// Erase: the colour is left alone and the alpha falls by the coverage (a scratch layer rubbed
+// away).
+enum class PaintMode { Default, Additive, Erase };
 
 // What one stamp lays down.
 struct StampStyle {

@@ -109,7 +109,7 @@ StampStyle PaintManager::CurrentStyle() const {
     s.pattern = Tool.Settings.PatternTexture.get();
     s.patternScale = Tool.Settings.PatternScale;
   }
-  s.mode = PaintMode;
+  s.mode = Erases ? paint::PaintMode::Erase : PaintMode;
   return s;
 }
 

@@ -104,6 +104,9 @@ class PaintManager : public Behaviour {
   std::shared_ptr<engine::Material> Material;
   std::string ShaderTextureName = "_MainTex";
   engine::paint::PaintMode PaintMode = engine::paint::PaintMode::Default;
+  // Strokes rub the picture away instead of painting on it (a scratch layer), whatever the paint
+  // mode the brush settings choose.
+  bool Erases = false;
   engine::paint::Brush Brush;
   PaintTool Tool;
 

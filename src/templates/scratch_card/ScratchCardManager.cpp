@@ -1,22 +1,16 @@
 #include "templates/scratch_card/ScratchCardManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/physics2d/physics2d.h"
 #include "engine/tween/tween.h"
 
 namespace game::MavoBase::GameTemplates::ScratchCard::Scripts {
 
 void ScratchCardManager::Start() {
   _mainCamera = engine::Camera::main();
-  _colliders.clear();
-  if (engine::Transform* parent = _colliderParent.get())
-    for (int i = 0; i < parent->childCount(); ++i)
-      if (auto* c = parent->GetChild(i)->GetComponent<engine::Collider2D>()) _colliders.emplace_back(c);
-  _initialColliderCount = static_cast<float>(_colliders.size());
+  _colliders.TakeChildren(_colliderParent.get());
   if (auto* picture = _finalImageSpriteRenderer.get()) {
     const engine::Vector3 p = picture->transform()->position();
     _cardCenter = {p.x, p.y};
@@ -25,8 +19,8 @@ void ScratchCardManager::Start() {
 }
 
 float ScratchCardManager::Progress() const {
-  if (_initialColliderCount <= 0) return 1;
-  return 1 - static_cast<float>(_colliders.size()) / _initialColliderCount;
+  if (_colliders.initialCount() <= 0) return 1;
+  return 1 - static_cast<float>(_colliders.size()) / static_cast<float>(_colliders.initialCount());
 }
 
 void ScratchCardManager::Update() {
@@ -42,10 +36,8 @@ void ScratchCardManager::Update() {
     const engine::Vector2 point{w.x, w.y};
     if (std::abs(point.x - _cardCenter.x) < _cardSize.x && std::abs(point.y - _cardCenter.y) < _cardSize.y) PointerDown();
     // A quick stroke covers the way between two frames, not only where they saw the finger.
-    const engine::Vector2 from = _touching ? _lastPoint : point;
-    const float step = std::max(scratchRadius, 0.05f);
-    const int samples = std::clamp(static_cast<int>(std::ceil(glm::length(point - from) / step)), 1, 200);
-    for (int s = 1; s <= samples && !_uncovered; ++s) ScratchAt(from + (point - from) * (static_cast<float>(s) / samples));
+    if (!_uncovered && _colliders.ClearAlong(_touching ? _lastPoint : point, point, scratchRadius) > 0 && _colliders.empty())
+      EndGame();
     _touching = true;
     _lastPoint = point;
     return;
@@ -55,21 +47,6 @@ void ScratchCardManager::Update() {
     _isPointerDown = false;
     OnPointerUpEvent.Invoke();
   }
-}
-
-void ScratchCardManager::ScratchAt(engine::Vector2 world) {
-  // Every listed piece under the finger, whatever else lies there.
-  const std::vector<engine::Collider2D*> hits =
-      scratchRadius > 0 ? engine::Physics2D::OverlapCircleAll(world, scratchRadius) : engine::Physics2D::OverlapPointAll(world);
-  bool removed = false;
-  for (engine::Collider2D* hit : hits) {
-    auto it = std::find_if(_colliders.begin(), _colliders.end(), [hit](const auto& c) { return c.get() == hit; });
-    if (it == _colliders.end()) continue;
-    _colliders.erase(it);
-    engine::Destroy(hit->gameObject());
-    removed = true;
-  }
-  if (removed && _colliders.empty()) EndGame();
 }
 
 void ScratchCardManager::InitializeHand() {

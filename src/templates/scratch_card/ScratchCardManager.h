@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "templates/scratch_card/ColliderChecklist.h"
 #include "engine/anim/animator.h"
 #include "engine/core/core.h"
 #include "engine/physics2d/collider2d.h"
@@ -32,8 +33,7 @@ class ScratchCardManager : public engine::Behaviour {
   engine::Event<> OnPointerDownEvent;
   engine::Event<> OnPointerUpEvent;
   engine::Event<> OnGameComplete;
-  std::vector<engine::Ref<engine::Collider2D>> _colliders;
-  float _initialColliderCount = 0;
+  ColliderChecklist _colliders;
   engine::Ref<engine::Camera> _mainCamera;
   bool _isPointerDown = false;
   engine::Vector2 _cardCenter{0, 0};
@@ -48,10 +48,9 @@ class ScratchCardManager : public engine::Behaviour {
   // The share of the cover removed, 0 to 1.
   float Progress() const;
   bool Uncovered() const { return _uncovered; }
-  int PiecesLeft() const { return static_cast<int>(_colliders.size()); }
+  int PiecesLeft() const { return _colliders.size(); }
 
  private:
-  void ScratchAt(engine::Vector2 world);
   bool _uncovered = false;
   bool _touching = false;
   engine::Vector2 _lastPoint{0, 0};

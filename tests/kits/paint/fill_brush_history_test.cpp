@@ -76,6 +76,29 @@ TEST(PaintStamp, RoundStampCoversItsDiscAndRespectsTheMask) {
   EXPECT_EQ(at(2, 10), kWhite);
 }
 
+TEST(PaintStamp, EraseTakesAlphaAwayByCoverageAndKeepsTheColour) {
+  std::vector<uint8_t> px(20 * 20 * 4, 255), mask;
+  for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = 0;  // magenta, opaque
+  Canvas c{px, 20, 20, mask};
+  StampStyle s;
+  s.color = Color32{255, 255, 255, 255};
+  s.diameter = 10;
+  s.mode = engine::paint::PaintMode::Erase;
+  engine::paint::Stamp(c, s, {10.0f, 10.0f});
+  auto at = [&](int x, int y) { return Color32{px[(y * 20 + x) * 4], px[(y * 20 + x) * 4 + 1], px[(y * 20 + x) * 4 + 2], px[(y * 20 + x) * 4 + 3]}; };
+  EXPECT_EQ(at(10, 10), (Color32{255, 0, 255, 0})) << "fully covered: transparent, colour kept";
+  EXPECT_EQ(at(2, 10).a, 255) << "outside the disc";
+  const uint8_t edge = at(14, 10).a;
+  EXPECT_GT(edge, 0);
+  EXPECT_LT(edge, 255) << "the soft rim takes part of the alpha";
+  // A half-transparent stamp takes half of what is left, twice a quarter.
+  s.color.a = 128;
+  engine::paint::Stamp(c, s, {2.0f, 2.0f});
+  EXPECT_NEAR(at(2, 2).a, 127, 1);
+  engine::paint::Stamp(c, s, {2.0f, 2.0f});
+  EXPECT_NEAR(at(2, 2).a, 64, 1);
+}
+
 TEST(PaintStamp, TexturedShapeAndPatternTint) {
   std::vector<uint8_t> px(8 * 8 * 4, 255);
   Canvas c{px, 8, 8, {}};
