@@ -13,8 +13,6 @@
 #include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
 #include "templates/scratch_reveal/ScratchingGameManager.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/controller.h"
 #include "engine/kits/paint/paint_manager.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
@@ -128,20 +126,7 @@ GameObject* RubHint(Transform* parent) {
 HT::HandTutorialHandler* TapHint(Transform* parent) {
   auto* root = GameObject::Create("TapHint", parent);
   auto* rig = GameObject::Create("Rig", root->transform());
-  auto* hand = GameObject::Create("Hand", rig->transform());
-  auto* picture = Drawn("Picture", hand->transform(), Art::GetFitted("icon.hand", {1.6f, 1.6f}, {0.3f, 0.9f}), {0, 0, 0},
-                        "Foreground", 300);
-  picture->transform()->set_localPosition({0, 0, 0});
-  auto clip = std::make_shared<AnimationClip>("Press");
-  clip->SetCurve<Transform>("Picture", "localScale.x", AnimationCurve::EaseInOut(0, 1, 0.4f, 0.85f));
-  clip->SetCurve<Transform>("Picture", "localScale.y", AnimationCurve::EaseInOut(0, 1, 0.4f, 0.85f));
-  clip->wrapMode = WrapMode::PingPong;
-  auto controller = std::make_shared<AnimatorController>();
-  controller->AddLayer("Base Layer");
-  controller->AddParameter("TAP", AnimatorControllerParameterType::Trigger);
-  controller->AddParameter("DOWN", AnimatorControllerParameterType::Trigger);
-  controller->AddState("Press", clip);
-  hand->AddComponent<Animator>()->set_runtimeAnimatorController(controller);
+  Common::Scripts::BuildPointingHand(rig->transform(), {"TAP", "DOWN"});
   auto* handler = root->AddComponent<HT::HandTutorialHandler>();
   auto* panel = GameObject::Create("TouchPanel", root->transform());
   panel->SetActive(false);

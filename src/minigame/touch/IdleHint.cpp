@@ -66,9 +66,8 @@ void IdleHint::Hide() {
   HandTutorial::Hide();
 }
 
-HandTutorial* BuildHandTutorial(Transform* parent) {
-  auto* root = GameObject::Create("HandTutorial", parent);
-  auto* hand = GameObject::Create("Hand", root->transform());
+GameObject* BuildPointingHand(Transform* parent, std::initializer_list<const char*> triggers) {
+  auto* hand = GameObject::Create("Hand", parent);
   // The drawing's fingertip is near its top left: the picture hangs below and right of it.
   auto* picture = GameObject::Create("Picture", hand->transform());
   auto* sprite = picture->AddComponent<SpriteRenderer>();
@@ -82,11 +81,18 @@ HandTutorial* BuildHandTutorial(Transform* parent) {
   clip->wrapMode = WrapMode::PingPong;
   auto controller = std::make_shared<AnimatorController>();
   controller->AddLayer("Base Layer");
+  for (const char* t : triggers) controller->AddParameter(t, AnimatorControllerParameterType::Trigger);
   controller->AddState("Idle", clip);
   controller->AddState("Click", clip);
   auto* animator = hand->AddComponent<Animator>();
   animator->set_runtimeAnimatorController(controller);
   hand->SetActive(false);
+  return hand;
+}
+
+HandTutorial* BuildHandTutorial(Transform* parent) {
+  auto* root = GameObject::Create("HandTutorial", parent);
+  BuildPointingHand(root->transform());
   return root->AddComponent<HandTutorial>();
 }
 

@@ -3,6 +3,7 @@
 // screen for a few seconds, the hand tutorial shows that gesture (a tap or a drag) until the next
 // touch, and the wait starts again.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "engine/core/core.h"
@@ -39,5 +40,8 @@ class IdleHint : public engine::Behaviour {
 // The hand the tutorial moves: a pointing hand over everything, its fingertip at the hand
 // object's position, pressing while it is shown; hidden until a hint needs it.
 HandTutorial* BuildHandTutorial(engine::Transform* parent = nullptr);
+// The pointing hand the hints show: "Hand" under `parent`, its drawing "Picture" pressing over and
+// over while shown, inactive until then; its animator also knows the given trigger parameters.
+engine::GameObject* BuildPointingHand(engine::Transform* parent, std::initializer_list<const char*> triggers = {});
 
 }  // namespace game::Common::Scripts
