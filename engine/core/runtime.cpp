@@ -152,10 +152,12 @@ void Runtime::AddSystem(std::type_index t, std::unique_ptr<System> s, int order)
 
 template <class F>
 void Runtime::ForSystems(F&& f) {
-  // By index: a system may add another while running.
+  // By index: a system may add another while running. One added ahead of it (a lower order)
+  // moves it one place on: the walk goes on after it instead of running it twice in the stage.
   for (size_t i = 0; i < s_->systems.size(); ++i) {
     System* sys = s_->systems[i].sys.get();
     Guard("engine system", nullptr, [&] { f(sys); });
+    while (i < s_->systems.size() && s_->systems[i].sys.get() != sys) ++i;
   }
 }
 

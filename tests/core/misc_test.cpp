@@ -114,3 +114,32 @@ TEST(HarnessRealTime, RealTimeWaitsNeverRunAheadOfTheWallClock) {
   EXPECT_LE(engine::Time::realtimeSinceStartup(), wall + 1e-6);
   EXPECT_GT(engine::Time::frameCount(), 0);
 }
+
+namespace {
+struct EarlySystem : System {
+  int calls = 0;
+  void EventSystem() override { ++calls; }
+};
+// Adds a system ahead of itself the first time it runs, as a module's first component does.
+struct LateSystem : System {
+  int calls = 0;
+  void EventSystem() override {
+    ++calls;
+    Runtime::Current()->GetOrAddSystem<EarlySystem>(SystemOrder::Input);
+  }
+};
+}  // namespace
+
+// Run twice in one stage, a system delivered one press twice to the object under the finger.
+TEST(Systems, OneAddedAheadWhileAStageRunsLeavesTheRunningOneAtOneCall) {
+  test::Harness h;
+  auto& late = h.runtime().GetOrAddSystem<LateSystem>(SystemOrder::EventSystem + 1);
+  h.Step();
+  EXPECT_EQ(late.calls, 1);
+  auto* early = h.runtime().GetSystem<EarlySystem>();
+  ASSERT_NE(early, nullptr);
+  EXPECT_EQ(early->calls, 0);  // it joins from the next frame on
+  h.Step();
+  EXPECT_EQ(late.calls, 2);
+  EXPECT_EQ(early->calls, 1);
+}

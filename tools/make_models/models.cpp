@@ -796,6 +796,57 @@ ModelPlan Knife(const std::string& name, Vector2 blade, Color handle, float tipR
   return s.Done();
 }
 
+// --- the hay-block field ---
+
+// One unit cell of a hay block, centred: a bale a little under a unit so neighbours show their
+// seams, two bands of twine (tinted per shape in the game) and stalks poking out of the sides.
+ModelPlan HayCube() {
+  Single s("hay_cube");
+  s.Add(s.Material("hay", kStraw), RoundedBox({0.94f, 0.94f, 0.94f}, 0.16f, 5));
+  int straw = s.Material("straw", kYellow);
+  for (int i = 0; i < 5; ++i) {
+    const float y = -0.3f + 0.15f * static_cast<float>(i);
+    s.Add(straw, RoundedBox({0.7f, 0.025f, 0.02f}, 0.01f, 1).Transform({0.02f * static_cast<float>(i % 2), y, -0.475f}));
+  }
+  int twine = Tintable(s, "twine", kCream);
+  for (float x : {-0.22f, 0.22f}) s.Add(twine, RoundedBox({0.07f, 0.98f, 0.98f}, 0.12f, 3).Transform({x, 0, 0}));
+  int stalk = s.Material("stalks", kYellow);
+  for (int i = 0; i < 6; ++i) {
+    const float y = -0.3f + 0.12f * static_cast<float>(i), side = i % 2 ? 1.0f : -1.0f;
+    s.Add(stalk, Cylinder(0.014f, 0.14f, 6).Transform({side * 0.5f, y, -0.2f + 0.08f * static_cast<float>(i % 3)}, {0, 0, 90.0f + 20.0f * side}));
+  }
+  return s.Done();
+}
+
+// The field the blocks stand on: a grass top at y = 0 over a band of earth, wide enough for
+// any screen, tufts along its front edge.
+ModelPlan HayField() {
+  Single s("hay_field");
+  s.Add(s.Material("grass", kGreen), RoundedBox({20.0f, 0.3f, 3.0f}, 0.1f).Transform({0, -0.15f, 1.0f}));
+  s.Add(s.Material("earth", kWood), RoundedBox({20.0f, 1.6f, 2.9f}, 0.1f).Transform({0, -1.1f, 1.05f}));
+  int tuft = s.Material("tufts", kLeaf);
+  for (int i = 0; i < 40; ++i) {
+    const float x = -9.75f + 0.5f * static_cast<float>(i);
+    s.Add(tuft, Ellipsoid({0.16f, 0.1f, 0.08f}, 8).Transform({x, 0.0f, -0.45f}));
+  }
+  return s.Done();
+}
+
+// A red barn with a white-trimmed door, its front facing -z, standing on y = 0.
+ModelPlan Barn() {
+  Single s("barn");
+  int red = s.Material("barn", kRed), trim = s.Material("trim", kWhite), roof = s.Material("roof", kBrown);
+  s.Add(red, RoundedBox({3.0f, 2.2f, 2.0f}, 0.06f).Transform({0, 1.1f, 0}));
+  // The gable: a square turned on its corner, its lower half inside the walls.
+  s.Add(red, RoundedBox({2.1f, 2.1f, 1.9f}, 0.05f).Transform({0, 2.2f, 0}, {0, 0, 45}));
+  for (float side : {-1.0f, 1.0f})
+    s.Add(roof, RoundedBox({2.3f, 0.16f, 2.2f}, 0.05f).Transform({side * 0.78f, 2.95f, 0}, {0, 0, -side * 45}));
+  s.Add(trim, RoundedBox({1.3f, 1.5f, 0.05f}, 0.02f).Transform({0, 0.75f, -1.02f}));
+  s.Add(red, RoundedBox({1.1f, 1.3f, 0.05f}, 0.02f).Transform({0, 0.75f, -1.05f}));
+  for (float a : {48.0f, -48.0f}) s.Add(trim, RoundedBox({0.1f, 1.7f, 0.05f}, 0.02f).Transform({0, 0.75f, -1.08f}, {0, 0, a}));
+  s.Add(trim, RoundedBox({0.6f, 0.6f, 0.05f}, 0.02f).Transform({0, 2.55f, -0.98f}));
+  return s.Done();
+}
 }  // namespace
 
 const std::vector<Recipe>& AllModels() {
@@ -814,6 +865,7 @@ const std::vector<Recipe>& AllModels() {
       {"chef_knife", [] { return Knife("chef_knife", {1.6f, 0.5f}, kRed, 0.02f); }},
       {"cleaver", [] { return Knife("cleaver", {1.2f, 0.8f}, kBlue, 0.02f); }},
       {"round_knife", [] { return Knife("round_knife", {1.4f, 0.45f}, kPink, 0.2f); }},
+      {"hay_cube", HayCube},        {"hay_field", HayField}, {"barn", Barn},
   };
   return all;
 }
