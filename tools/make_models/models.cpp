@@ -802,19 +802,19 @@ ModelPlan Knife(const std::string& name, Vector2 blade, Color handle, float tipR
 // seams, two bands of twine (tinted per shape in the game) and stalks poking out of the sides.
 ModelPlan HayCube() {
   Single s("hay_cube");
-  s.Add(s.Material("hay", kStraw), RoundedBox({0.94f, 0.94f, 0.94f}, 0.16f, 5));
+  s.Add(s.Material("hay", kStraw), RoundedBox({0.94f, 0.94f, 0.94f}, 0.16f, 2));
+  // Straw lines on the front and stalks poking out of the sides, in one material.
   int straw = s.Material("straw", kYellow);
-  for (int i = 0; i < 5; ++i) {
-    const float y = -0.3f + 0.15f * static_cast<float>(i);
-    s.Add(straw, RoundedBox({0.7f, 0.025f, 0.02f}, 0.01f, 1).Transform({0.02f * static_cast<float>(i % 2), y, -0.475f}));
+  for (int i = 0; i < 3; ++i) {
+    const float y = -0.25f + 0.25f * static_cast<float>(i);
+    s.Add(straw, RoundedBox({0.7f, 0.03f, 0.02f}, 0.01f, 1).Transform({0.03f * static_cast<float>(i % 2), y, -0.475f}));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float y = -0.3f + 0.18f * static_cast<float>(i), side = i % 2 ? 1.0f : -1.0f;
+    s.Add(straw, Cylinder(0.016f, 0.14f, 4).Transform({side * 0.5f, y, -0.2f + 0.1f * static_cast<float>(i % 3)}, {0, 0, 90.0f + 20.0f * side}));
   }
   int twine = Tintable(s, "twine", kCream);
-  for (float x : {-0.22f, 0.22f}) s.Add(twine, RoundedBox({0.07f, 0.98f, 0.98f}, 0.12f, 3).Transform({x, 0, 0}));
-  int stalk = s.Material("stalks", kYellow);
-  for (int i = 0; i < 6; ++i) {
-    const float y = -0.3f + 0.12f * static_cast<float>(i), side = i % 2 ? 1.0f : -1.0f;
-    s.Add(stalk, Cylinder(0.014f, 0.14f, 6).Transform({side * 0.5f, y, -0.2f + 0.08f * static_cast<float>(i % 3)}, {0, 0, 90.0f + 20.0f * side}));
-  }
+  for (float x : {-0.22f, 0.22f}) s.Add(twine, RoundedBox({0.07f, 0.98f, 0.98f}, 0.1f, 1).Transform({x, 0, 0}));
   return s.Done();
 }
 

@@ -2,6 +2,7 @@
 // grass, and a wooden panel on the right with four hay shapes. The child drags a shape onto
 // the field, where it falls until it rests; a placed block is picked up with whatever rests on
 // it and let fall again elsewhere; the red button clears the field. No goal: the child builds.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ namespace {
 constexpr float kViewHalfHeight = 4.5f;
 // The field's top face, just under the bottom row of cells.
 constexpr float kGroundY = -3.5f;
+// The field model is 20 units wide; it ends a little past the last column.
+constexpr float kGroundHalfWidth = 10, kGroundRightEdge = 4.6f;
 
 struct Shape {
   const char* name;
@@ -120,7 +123,16 @@ GameObject* BuildBlock(const Shape& shape) {
   if (!cube) cube = B::LoadModel("hay_cube");
   auto* root = GameObject::Create(std::string("HayBlock_") + shape.name);
   auto* boxes = GameObject::Create("Boxes", root->transform());
+  // The drawing's pivot is the middle of the shape's foot: it squashes onto the ground and
+  // wiggles about where it stands.
+  float left = 0, right = 0;
+  for (Vector2Int c : shape.cells) {
+    left = std::min(left, static_cast<float>(c.x));
+    right = std::max(right, static_cast<float>(c.x));
+  }
+  const Vector3 foot((left + right) / 2, -0.5f, 0);
   auto* look = GameObject::Create("Look", root->transform());
+  look->transform()->set_localPosition(foot);
   auto* block = root->AddComponent<BlockSmoothMovementController>();
   std::vector<std::shared_ptr<Material>> tinted;
   for (size_t i = 0; i < shape.cells.size(); ++i) {
@@ -131,7 +143,7 @@ GameObject* BuildBlock(const Shape& shape) {
     collider->set_size({0.96f, 0.96f, 0.96f});
     block->boxes.emplace_back(boxGo->AddComponent<Box>());
     GameObject* drawn = B::Place(*cube, "Cube" + std::to_string(i), at, {}, 1, look->transform());
-    drawn->transform()->set_localPosition(at);
+    drawn->transform()->set_localPosition(at - foot);
     for (Renderer* r : drawn->GetComponentsInChildren<Renderer>()) {
       if (tinted.empty()) tinted = TintedCube(*r, shape.twine);
       r->set_sharedMaterials(tinted);
@@ -141,6 +153,7 @@ GameObject* BuildBlock(const Shape& shape) {
   block->boxesParent = boxes->transform();
   block->look = look->transform();
   block->fallSpeed = 2.5f;
+  block->tweenScale = {0.3f, -0.25f, 0};
   block->dustParticles = Dust(root->transform());
   root->AddComponent<Animator>()->set_runtimeAnimatorController(BlockAnimations());
   root->AddComponent<BlockSmoothInputHandler>();
@@ -185,7 +198,8 @@ void BuildHayBlocksScene(Scene&) {
   sky->transform()->set_position({0, 0, 30});
 
   auto* root = GameObject::Create("HayField");
-  B::Place(*B::LoadModel("hay_field"), "Ground", {0, kGroundY, 0}, {}, 1, root->transform());
+  // The field ends under the panel's edge, so the panel's foot is not hidden behind it.
+  B::Place(*B::LoadModel("hay_field"), "Ground", {kGroundRightEdge - kGroundHalfWidth, kGroundY, 0}, {}, 1, root->transform());
   B::Place(*B::LoadModel("barn"), "Barn", {-5.2f, kGroundY, 6}, {}, 1.1f, root->transform());
   auto* blocks = GameObject::Create("Blocks", root->transform());
 
