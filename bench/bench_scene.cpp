@@ -4,7 +4,9 @@
 // is ten times each. Besides the time per frame, "allocs" counts heap allocations per frame
 // (operator new is replaced in this program only). Also: a canvas where nothing changes (time
 // per graphic), the same canvas with one text changing, and still sprites at two counts (time
-// per sprite).
+// per sprite). The shooter case plays the vertical shooter template under a held finger: its
+// usual count is 4 falling enemies and a volley of 3 bullets 3 times a second (some 20 bullets in
+// flight); scale 10 is ten times the enemies and ten times the bullets of each volley.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +18,12 @@
 #include "engine/testing/harness.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "minigame/touch/Draggable.h"
+#include "minigame/touch/SmallHelpers.h"
+#include "templates/vertical_shooter/Vertical2dShooter_Bullet.h"
+#include "templates/vertical_shooter/Vertical2dShooter_Enemy.h"
+#include "templates/vertical_shooter/Vertical2dShooter_Manager.h"
+#include "templates/vertical_shooter/Vertical2dShooter_Player.h"
 
 
 using namespace engine;
@@ -139,6 +147,63 @@ void BM_BusyScene(benchmark::State& state) {
   Frames(state, h, 0);
 }
 BENCHMARK(BM_BusyScene)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The shooter at scale range(0), firing without pause: enemies falling and recycled, bullets
+// pushed, flying, hitting and going back to their pool.
+void BM_ShooterScene(benchmark::State& state) {
+  namespace VS = game::MavoBase::GameTemplates::Vertical2dShooter::Scripts;
+  test::Harness h;
+  const int k = static_cast<int>(state.range(0));
+  MakeCamera();
+  game::ScreenBoundsManager::ResetForTests();
+  auto sprite = MakeSprite(16);
+  auto* root = GameObject::Create("Shooter");
+  root->SetActive(false);
+  auto* player = GameObject::Create("Player", root->transform());
+  player->transform()->set_position({0, -7, 0});
+  auto* box = player->AddComponent<BoxCollider2D>();
+  box->set_size({2, 2});
+  box->set_isTrigger(true);
+  player->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+  auto* manager = root->AddComponent<VS::Vertical2dShooter_Manager>();
+  manager->_player = player->AddComponent<VS::Vertical2dShooter_Player>();
+  manager->_maxEnemyCount = 4 * k;
+  manager->_spawnPosition = {0, 9, 0};
+  manager->_enemies.push_back(Prefab("Enemy", [sprite] {
+    auto* e = GameObject::Create("Enemy");
+    e->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+    e->AddComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
+    e->AddComponent<BoxCollider2D>()->set_size({1.2f, 1.2f});
+    auto* enemy = e->AddComponent<VS::Vertical2dShooter_Enemy>();
+    enemy->_fallSpeed = 3;
+    enemy->_destroyDelay = 0.3f;
+    return e;
+  }));
+  VS::BulletData& volley = manager->Bullet;
+  volley.BulletObject = Prefab("Bullet", [sprite] {
+    auto* b = GameObject::Create("Bullet");
+    b->transform()->set_localScale({0.3f, 0.6f, 1});
+    b->AddComponent<SpriteRenderer>()->set_sprite(sprite);
+    b->AddComponent<Rigidbody2D>()->set_gravityScale(0);
+    b->AddComponent<CircleCollider2D>()->set_radius(0.2f);
+    b->AddComponent<VS::Vertical2dShooter_Bullet>();
+    return b;
+  });
+  volley.BulletLocations.clear();
+  for (int i = 0; i < 3 * k; ++i) volley.BulletLocations.push_back({0.3f * float(i) - 0.15f * float(3 * k - 1), 1, 0});
+  volley.RotationDeviation = 20;
+  volley.Speed = 12.0f / Time::fixedDeltaTime();
+  volley.FireRate = 3.0f;
+  volley.MaxCount = 30 * k;
+  root->SetActive(true);
+  h.Step(2);
+  player->GetComponent<game::MavoBase::GameUtils::Scripts::Draggable>()->onPointerDownEvent.Invoke();
+  // The pools warm up and every enemy is under way.
+  h.Advance(4.0);
+  Frames(state, h, 0);
+  game::ScreenBoundsManager::ResetForTests();
+}
+BENCHMARK(BM_ShooterScene)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // Sprites only, every 20th moved by a tween.
 void BM_MovingSprites(benchmark::State& state) {

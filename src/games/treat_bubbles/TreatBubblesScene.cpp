@@ -12,6 +12,7 @@
 #include "templates/helpers/AnchorToSide.h"
 #include "templates/helpers/PlayScene.h"
 #include "templates/helpers/Rewards.h"
+#include "templates/helpers/TapEffects.h"
 #include "templates/helpers/WorldSpaceLayoutGroups.h"
 #include "templates/pop_moving_objects/PopMovingObject.h"
 #include "templates/pop_moving_objects/PopMovingObjectsHandler.h"
@@ -49,14 +50,10 @@ std::shared_ptr<PhysicsMaterial2D> Bouncy() {
   return material;
 }
 
-// A tap on `g` (the kitchen behind the bubbles, the wall under the stars) is a miss.
-void CatchMisses(GameObject* g) {
-  g->AddComponent<EventTrigger>()->Add(EventTriggerType::PointerDown).AddPersistentListener(
-      std::function<void(PointerEventData*)>([](PointerEventData* e) {
-        if (!e) return;
-        for (auto* r : FindObjectsOfType<TreatBubblesRound>())
-          if (r->gameObject()->activeInHierarchy()) r->OnMiss(e->pointerCurrentRaycast.worldPosition);
-      }));
+// A tap that missed the bubbles, on the round in play.
+void OnMiss(Vector3 at) {
+  for (auto* r : FindObjectsOfType<TreatBubblesRound>())
+    if (r->gameObject()->activeInHierarchy()) r->OnMiss(at);
 }
 
 // A wall of the play area, off the edge of the view so the bubbles turn back just inside it.
@@ -66,7 +63,11 @@ void Wall(Transform* parent, const char* name, Vector2 at, Vector2 size) {
   auto* box = g->AddComponent<BoxCollider2D>();
   box->set_size(size);
   box->set_sharedMaterial(Bouncy());
-  CatchMisses(g);
+  // The wall under the stars is in view: a tap there is a miss too.
+  g->AddComponent<EventTrigger>()->Add(EventTriggerType::PointerDown).AddPersistentListener(
+      std::function<void(PointerEventData*)>([](PointerEventData* e) {
+        if (e) OnMiss(e->pointerCurrentRaycast.worldPosition);
+      }));
 }
 
 // A bubble: a body that floats without gravity or spin, the treat inside, the bubble in front.
@@ -132,19 +133,9 @@ GameObject* BuildRound(Transform* parent, const Round& r) {
       round, std::function<void(TreatBubblesRound&)>([](TreatBubblesRound& rr) { rr.OnAllPopped(); }));
 
   round->burst = U::StarBurst("Burst", g->transform(), 24, 3.5f, 0.45f, Color(1, 0.85f, 0.3f, 1), Color(0.6f, 0.9f, 1, 1));
-  auto* ripple = GameObject::Create("Ripple", g->transform())->AddComponent<SpriteRenderer>();
-  ripple->set_sprite(Art::GetFitted("ui.ring", {1.8f, 1.8f}));
-  ripple->sortingOrder = 30;
-  ripple->gameObject()->SetActive(false);
-  round->ripple = ripple;
+  round->ripple = U::BuildRipple(g->transform(), 1.8f, 30);
 
-  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
-  hint->gesture = [self = Ref<TreatBubblesRound>(round)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
-    if (!self) return std::nullopt;
-    std::optional<Vector3> p = self->BubbleToPop();
-    if (!p) return std::nullopt;
-    return Common::Scripts::IdleHint::Gesture{*p, *p};
-  };
+  U::HintFrom(round, &TreatBubblesRound::BubbleToPop);
   return g;
 }
 
@@ -162,13 +153,7 @@ void BuildTreatBubblesScene(Scene&) {
         {"Grapes", "ingredient.grapes"},
         {"Orange", "ingredient.orange"}}},
   };
-  if (Transform* bg = root->transform()->Find("Background")) {
-    auto* box = bg->gameObject()->AddComponent<BoxCollider2D>();
-    box->set_size({18, 10.2f});
-    // A trigger: the bubbles float through it.
-    box->set_isTrigger(true);
-    CatchMisses(bg->gameObject());
-  }
+  U::CatchMissedTapsFor<TreatBubblesRound>(root);
   U::PlayRoundsInTurn(root, static_cast<int>(rounds.size()));
   for (const Round& r : rounds) BuildRound(root->transform(), r);
 }

@@ -6,7 +6,9 @@
 #include "minigame/GameSequenceHandler.h"
 #include "minigame/touch/IdleHint.h"
 #include "engine/core/log.h"
+#include "engine/input/event_system.h"
 #include "engine/input/physics2d_raycaster.h"
+#include "engine/physics2d/collider2d.h"
 #include "engine/render/art.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -84,6 +86,23 @@ void ShrinkAway(engine::Transform* t, float seconds) {
   engine::tween::Scale(t, 0.0f, seconds).SetEase(engine::Ease::InBack).OnComplete([g] {
     if (g) engine::Destroy(g.get());
   });
+}
+
+void CatchMissedTaps(engine::GameObject* root, std::function<void(engine::Vector3)> onMiss) {
+  engine::Transform* bg = root ? root->transform()->Find("Background") : nullptr;
+  auto* sprite = bg ? bg->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!sprite) {
+    engine::log::Warning("CatchMissedTaps: no backdrop to take the taps");
+    return;
+  }
+  auto* box = bg->gameObject()->AddComponent<engine::BoxCollider2D>();
+  const engine::Bounds b = sprite->bounds();
+  box->set_size({b.extents.x * 2, b.extents.y * 2});
+  box->set_isTrigger(true);
+  bg->gameObject()->AddComponent<engine::EventTrigger>()->Add(engine::EventTriggerType::PointerDown).AddPersistentListener(
+      std::function<void(engine::PointerEventData*)>([onMiss = std::move(onMiss)](engine::PointerEventData* e) {
+        if (e && onMiss) onMiss(e->pointerCurrentRaycast.worldPosition);
+      }));
 }
 
 void EndRound(Core::Scripts::MiniGame* miniGame, float delay, const std::string& round) {

@@ -60,6 +60,18 @@ Common::Scripts::IdleHint* HintFrom(R* round, std::optional<engine::Vector3> (R:
   return hint;
 }
 
+// The backdrop of `root` (as BuildPlayRoot made it) takes the taps that miss everything in front
+// of it and hands `onMiss` the world point; a trigger, so nothing that moves bumps into it.
+void CatchMissedTaps(engine::GameObject* root, std::function<void(engine::Vector3)> onMiss);
+// The same, handing each miss to `OnMiss(point)` of the round of type `Round` in play.
+template <class Round>
+void CatchMissedTapsFor(engine::GameObject* root) {
+  CatchMissedTaps(root, [](engine::Vector3 at) {
+    for (Round* r : engine::FindObjectsOfType<Round>())
+      if (r->gameObject()->activeInHierarchy()) r->OnMiss(at);
+  });
+}
+
 // Shrinks `t` away, then destroys its object: what is left of a round as the round ends.
 void ShrinkAway(engine::Transform* t, float seconds = 0.4f);
 // Ends the round's mini-game after `delay`; a round played without one (a test) says so.
