@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "templates/helpers/PlayScene.h"
 #include "templates/helpers/RoadPieces.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
@@ -52,12 +53,8 @@ void FoodTruckRound::OnArrived() {
   if (_arrived) return;
   _arrived = true;
   // Whatever stars are left light up at the stand: every drive ends well.
-  if (starRow)
-    while (!starRow->full()) starRow->Fill();
-  if (auto* miniGame = _miniGame.get())
-    miniGame->EndGame(EndDelaySeconds);
-  else
-    log::Info("FoodTruck: at the stand, without a mini-game to end");
+  if (starRow) starRow->FillAll();
+  U::EndRound(_miniGame.get(), EndDelaySeconds, "FoodTruck");
 }
 
 std::optional<Vector3> FoodTruckRound::LaneToTake() const {

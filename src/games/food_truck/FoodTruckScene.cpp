@@ -40,14 +40,6 @@ struct Round {
 
 int InteractionLayer() { return LayerMask::NameToLayer("Interaction Layer"); }
 
-SpriteRenderer* Picture(const char* name, Transform* parent, const char* art, Vector2 size, Vector3 at, int order) {
-  auto* sr = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
-  sr->set_sprite(Art::GetFitted(art, size));
-  sr->transform()->set_localPosition(at);
-  sr->sortingOrder = order;
-  return sr;
-}
-
 // A road object: its picture (what goes when it is met) and its box on the interaction layer,
 // out of reach of the taps that change lanes.
 Prefab RoadObject(const char* name, const char* art, Vector2 size) {
@@ -59,7 +51,7 @@ Prefab RoadObject(const char* name, const char* art, Vector2 size) {
     box->set_isTrigger(true);
     auto* object = g->AddComponent<DTL::InteractableObject>();
     object->_selfInteractionCol = box;
-    object->_graphics = Picture("Graphics", g->transform(), art, size, {0, 0, 0}, 12)->gameObject();
+    object->_graphics = U::ArtPicture("Graphics", g->transform(), art, size, {0, 0, 0}, 12)->gameObject();
     if (AudioHandler* audio = AudioHandler::Instance()) {
       object->_pickUpSound = audio->GetCommonAudioClip(CommonSound::RightFeedback);
       object->_hitSound = audio->GetCommonAudioClip(CommonSound::WrongFeedback);
@@ -75,9 +67,9 @@ Transform* BuildTruck(Transform* parent, DTL::DTLManager* manager, FoodTruckRoun
   truck->transform()->set_position({kStartX, 0, 0});
   auto* motor = GameObject::Create("Motor", truck->transform());
   motor->transform()->set_localPosition({0, kLowLane, 0});
-  auto* body = Picture("Body", motor->transform(), "food_truck.truck", {3.6f, 2.34f}, {0, 1.17f, 0}, 20);
+  auto* body = U::ArtPicture("Body", motor->transform(), "food_truck.truck", {3.6f, 2.34f}, {0, 1.17f, 0}, 20);
   for (float x : {-0.81f, 1.17f}) {
-    auto* wheel = Picture("Wheel", motor->transform(), "food_truck.wheel", {0.74f, 0.74f}, {x, 0.37f, -0.01f}, 21);
+    auto* wheel = U::ArtPicture("Wheel", motor->transform(), "food_truck.wheel", {0.74f, 0.74f}, {x, 0.37f, -0.01f}, 21);
     manager->_tires.emplace_back(wheel->transform());
   }
   auto* contact = GameObject::Create("Contact", motor->transform());
@@ -123,7 +115,7 @@ GameObject* BuildRound(Transform* parent, const Round& r, Transform* hand) {
   manager->_endPosition = {r.endX, 0, 0};
   Transform* contact = BuildTruck(g->transform(), manager, round);
   auto* stand = GameObject::Create("Stand", g->transform());
-  Picture("Picture", stand->transform(), "food_truck.stand", {2.6f, 3.4f}, {4.4f, 1.2f, 0}, 5);
+  U::ArtPicture("Picture", stand->transform(), "food_truck.stand", {2.6f, 3.4f}, {4.4f, 1.2f, 0}, 5);
   manager->_endTransform = stand->transform();
 
   const int pickups = static_cast<int>((r.endX - 14.0f) / 8.0f);
@@ -140,28 +132,18 @@ GameObject* BuildRound(Transform* parent, const Round& r, Transform* hand) {
   manager->OnGameOver.AddPersistentListener<FoodTruckRound>(round, std::function<void(FoodTruckRound&)>([](FoodTruckRound& x) { x.OnArrived(); }));
 
   // What stays on screen: the touch area, the stars.
-  auto* view = GameObject::Create("View", g->transform());
-  auto* follow = view->AddComponent<U::FollowX>();
-  follow->target = manager->_vehicleTransform;
-  follow->offset = FoodTruckRound::CameraAhead;
-  auto* touch = GameObject::Create("TouchArea", view->transform());
+  Transform* view = U::RidingView(g->transform(), manager->_vehicleTransform.get(), FoodTruckRound::CameraAhead);
+  auto* touch = GameObject::Create("TouchArea", view);
   touch->AddComponent<BoxCollider2D>()->set_size({24, 12});
   touch->AddComponent<EventTrigger>()
       ->Add(EventTriggerType::PointerDown)
       .AddPersistentListener<DTL::DTLManager>(
           manager, std::function<void(DTL::DTLManager&, PointerEventData*)>([](DTL::DTLManager& m, PointerEventData*) { m.OnTap(); }));
   round->view = hand;
-  round->starRow = U::StarRow::Build(view->transform(), kStars);
+  round->starRow = U::StarRow::Build(view, kStars);
   round->burst = U::StarBurst("Burst", g->transform(), 24, 3.5f, 0.45f, Color(1, 0.85f, 0.3f, 1), Color(1, 0.5f, 0.4f, 1));
 
-  auto* hint = g->AddComponent<Common::Scripts::IdleHint>();
-  hint->frame = hand;
-  hint->gesture = [self = Ref<FoodTruckRound>(round)]() -> std::optional<Common::Scripts::IdleHint::Gesture> {
-    if (!self) return std::nullopt;
-    std::optional<Vector3> at = self->LaneToTake();
-    if (!at) return std::nullopt;
-    return Common::Scripts::IdleHint::Gesture{*at, *at};
-  };
+  U::HintFrom(round, &FoodTruckRound::LaneToTake)->frame = hand;
   g->SetActive(false);
   return g;
 }

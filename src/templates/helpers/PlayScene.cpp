@@ -72,9 +72,9 @@ engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* pare
 }
 
 engine::SpriteRenderer* ArtPicture(const std::string& name, engine::Transform* parent, const char* key, engine::Vector2 box,
-                                   engine::Vector3 at, int order) {
+                                   engine::Vector3 at, int order, engine::Vector2 pivot) {
   auto* sr = engine::GameObject::Create(name, parent)->AddComponent<engine::SpriteRenderer>();
-  sr->set_sprite(engine::Art::GetFitted(key, box));
+  sr->set_sprite(engine::Art::GetFitted(key, box, pivot));
   sr->transform()->set_localPosition(at);
   sr->sortingOrder = order;
   return sr;

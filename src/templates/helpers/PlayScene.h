@@ -33,9 +33,10 @@ std::shared_ptr<engine::Sprite> PlainSprite(engine::Vector2 size);
 engine::SpriteRenderer* Drawing(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
                                 const char* layer, int order, engine::Color tint = engine::Color::white());
 
-// The art `key` fitted in `box` on a new child `name` of `parent`, at local `at` and `order`.
+// The art `key` fitted in `box` on a new child `name` of `parent`, at local `at` and `order`
+// (`pivot` the sprite's, its middle by default).
 engine::SpriteRenderer* ArtPicture(const std::string& name, engine::Transform* parent, const char* key, engine::Vector2 box,
-                                   engine::Vector3 at, int order);
+                                   engine::Vector3 at, int order, engine::Vector2 pivot = {0.5f, 0.5f});
 
 // The idle hand on `round`'s object, showing what `next` (a member of the round) says the
 // round waits for: a gesture, or a point to tap; nothing once the round is gone.

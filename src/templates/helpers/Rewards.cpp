@@ -76,6 +76,10 @@ StarRow* StarRow::Build(Transform* parent, int count) {
   return stars;
 }
 
+void StarRow::FillAll() {
+  while (!full()) Fill();
+}
+
 bool StarRow::Fill() {
   if (full()) return false;
   if (SpriteRenderer* star = stars[static_cast<size_t>(_filled)].get()) {

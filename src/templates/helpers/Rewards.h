@@ -30,6 +30,8 @@ class StarRow : public engine::Behaviour {
   static StarRow* Build(engine::Transform* parent, int count);
   // The next star fills with a punch; true when that was the last one.
   bool Fill();
+  // Every star still dim fills.
+  void FillAll();
   int filled() const { return _filled; }
   bool full() const { return _filled >= static_cast<int>(stars.size()); }
 

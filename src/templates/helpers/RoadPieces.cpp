@@ -76,6 +76,14 @@ Transform* HandOnCamera(GameObject* playRoot) {
   return hand;
 }
 
+Transform* RidingView(Transform* parent, Transform* vehicle, float ahead) {
+  auto* view = GameObject::Create("View", parent);
+  auto* follow = view->AddComponent<FollowX>();
+  follow->target = vehicle;
+  follow->offset = ahead;
+  return view->transform();
+}
+
 FollowX* RideCamera(Transform* target, float offset) {
   Camera* cam = Camera::main();
   if (!cam || !target) return nullptr;

@@ -49,6 +49,10 @@ engine::Prefab TilePicture(const char* name, const char* art, float width, float
 // screen); null when the root has none.
 engine::Transform* HandOnCamera(engine::GameObject* playRoot);
 
+// A new child "View" of `parent` that keeps `ahead` to the right of `vehicle` in x, as the camera
+// riding with it does: what it holds stays in place on screen.
+engine::Transform* RidingView(engine::Transform* parent, engine::Transform* vehicle, float ahead);
+
 // The main camera rides along with `target`, `offset` to its right; null without a main camera.
 FollowX* RideCamera(engine::Transform* target, float offset);
 // Ends the ride and puts the camera back at x 0, where a round's view begins.
