@@ -1,5 +1,5 @@
 #pragma once
-// Fruit Chop: food rides a long belt under a knife; a finger held anywhere keeps the knife
+// Chopping Belt: food rides a long belt under a knife; a finger held anywhere keeps the knife
 // chopping, each chop cuts what lies under it in two, and the pieces tumble apart on the belt.
 #include <memory>
 #include <string>
@@ -7,32 +7,26 @@
 #include "engine/core/core.h"
 #include "minigame/helpers3d/Scene3DController.h"
 
-namespace engine {
-class AudioClip;
-class AudioSource;
-class Material;
-}  // namespace engine
-
 namespace game::CuttingGame {
 class Blade;
 class ItemSpawner;
 class MovingParent;
 }  // namespace game::CuttingGame
 
-namespace game::FruitChop {
+namespace game::ChoppingBelt {
 
 // The scene's frame; starts the belt's spawner. Back sends "time_spent" before "back_button".
-class FruitChopGameManager : public MavoCore3d::Scene3DController {
+class ChoppingBeltGameManager : public MavoCore3d::Scene3DController {
  public:
-  FruitChopGameManager() : Scene3DController(true) {}
+  ChoppingBeltGameManager() : Scene3DController(true) {}
   engine::Ref<CuttingGame::ItemSpawner> spawner;
 
  protected:
   void Start() override;
 };
 
-// Tips the two pieces of each cut away from the cut, so their faces turn up, and plays the
-// scene's short sounds (none with the sounds switched off).
+// Tips the two pieces of each cut away from the cut, so their faces turn up, and shakes the
+// knife when it hits a stone.
 class ChopFeedback : public engine::Behaviour {
  public:
   static constexpr float TipPush = 1.6f;
@@ -41,12 +35,9 @@ class ChopFeedback : public engine::Behaviour {
   // Where the tumbling pieces go: a body moved with the belt's object would be put back in
   // place every frame and sink into the belt.
   engine::Ref<engine::Transform> pieces;
-  engine::Ref<engine::AudioSource> source;
-  engine::Ref<engine::AudioClip> chop, bump;
 
   void ItemCut();
   void HardItemHit();
-  void Play(engine::AudioClip* clip);
 };
 
 // A piece with a body, carried at the belt's speed from the moment it lands on something.
@@ -67,4 +58,4 @@ class BeltRide : public engine::Behaviour {
 // The scene's item templates, by name ("Tomato", "Stone", ...), as the scene builds them.
 engine::GameObject* BuildItem(const std::string& name);
 
-}  // namespace game::FruitChop
+}  // namespace game::ChoppingBelt

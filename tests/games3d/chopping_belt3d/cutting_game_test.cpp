@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "games3d/fruit_chop3d/CuttingGame.h"
+#include "games3d/chopping_belt3d/CuttingGame.h"
 #include "ads/TouchBlockBoolHandler.h"
 #include "engine/input/test_pointer.h"
 #include "engine/physics3d/collider.h"

@@ -1,4 +1,4 @@
-#include "games3d/fruit_chop3d/CuttingGame.h"
+#include "games3d/chopping_belt3d/CuttingGame.h"
 
 #include <algorithm>
 
@@ -142,6 +142,51 @@ void GiveBody(GameObject* go) {
 }
 }  // namespace
 
+// The materials the pieces of `target` are drawn with, the cap's among them (its index in
+// `capIndex`); false, logged, when the target has no mesh to cut.
+bool Blade::CutMaterials(GameObject* target, std::vector<std::shared_ptr<Material>>& materials, int& capIndex) const {
+  auto* filter = target->GetComponent<MeshFilter>();
+  auto* renderer = target->GetComponent<MeshRenderer>();
+  if (!filter || !filter->sharedMesh() || !renderer) {
+    log::Error("Blade: " + target->name() + " has no mesh to cut");
+    return false;
+  }
+  materials = renderer->sharedMaterials();
+  // Without a cap material the cut faces take the item's first one.
+  std::shared_ptr<Material> cap = CapMaterial ? CapMaterial : (materials.empty() ? nullptr : materials.front());
+  capIndex = CapIndex(materials, cap);
+  return true;
+}
+
+GameObject* Blade::MakePieces(GameObject* target, const MeshPair& pieces,
+                              const std::vector<std::shared_ptr<Material>>& materials, bool rightAlwaysMoves) {
+  target->set_name("LeftSide");
+  target->GetComponent<MeshFilter>()->set_sharedMesh(pieces.first);
+  target->GetComponent<MeshRenderer>()->set_sharedMaterials(materials);
+  GameObject* right = MakeRightSide(target, pieces.second, materials);
+  // At once: a collider destroyed at the end of the frame would leave the new body without a
+  // shape of its own.
+  for (auto* c : target->GetComponents<Collider>()) DestroyImmediate(c);
+  auto* leftCollider = target->AddComponent<MeshCollider>();
+  leftCollider->set_convex(true);
+  leftCollider->set_sharedMesh(pieces.first);
+
+  auto* rightCollider = right->AddComponent<MeshCollider>();
+  auto* rightFilter = right->GetComponent<MeshFilter>();
+  if (rightFilter && rightFilter->sharedMesh()) {
+    rightCollider->set_sharedMesh(rightFilter->sharedMesh());
+    const bool moves = rightAlwaysMoves || rightFilter->sharedMesh()->triangles().size() <= MaxConvexIndices;
+    rightCollider->set_convex(moves);
+    if (moves) GiveBody(right);
+  } else {
+    log::Warning("Mesh filter or shared mesh is missing!");
+  }
+  GiveBody(target);
+  _lastLeft = target;
+  _lastRight = right;
+  return right;
+}
+
 void Blade::Cut(GameObject* target, CancellationToken cancellationToken) {
   if (!target || !_bladeController || !_bladeController->IsHold()) return;
   auto* item = target->GetComponent<SliceableItem>();
@@ -152,56 +197,22 @@ void Blade::Cut(GameObject* target, CancellationToken cancellationToken) {
   }
   if (_previousTaskCancel) _previousTaskCancel->Cancel();
   _previousTaskCancel = CancellationTokenSource::CreateLinked(cancellationToken, CancellationToken());
-  const CancellationToken token = _previousTaskCancel->Token();
-
-  auto* filter = target->GetComponent<MeshFilter>();
-  auto* renderer = target->GetComponent<MeshRenderer>();
-  if (!filter || !filter->sharedMesh() || !renderer) {
-    log::Error("Blade: " + target->name() + " has no mesh to cut");
-    return;
-  }
-  std::vector<std::shared_ptr<Material>> materials = renderer->sharedMaterials();
-  // Without a cap material the cut faces take the item's first one.
-  std::shared_ptr<Material> cap = CapMaterial ? CapMaterial : (materials.empty() ? nullptr : materials.front());
-  const int capIndex = CapIndex(materials, cap);
-
-  std::optional<MeshPair> pieces = MeshExtensions::Cut(*filter->sharedMesh(), PlaneIn(target->transform()), capIndex, token);
+  std::vector<std::shared_ptr<Material>> materials;
+  int capIndex = 0;
+  if (!CutMaterials(target, materials, capIndex)) return;
+  std::optional<MeshPair> pieces = MeshExtensions::Cut(*target->GetComponent<MeshFilter>()->sharedMesh(),
+                                                       PlaneIn(target->transform()), capIndex, _previousTaskCancel->Token());
   if (!pieces) {
     log::Error("Blade: the cut of " + target->name() + " failed");
     return;
   }
-  target->set_name("LeftSide");
-  filter->set_sharedMesh(pieces->first);
-  renderer->set_sharedMaterials(materials);
-
-  GameObject* right = MakeRightSide(target, pieces->second, materials);
+  GameObject* right = MakePieces(target, *pieces, materials, false);
   // The right piece keeps the item's inside and tag, so its own cuts are capped alike.
   if (item) {
     auto* copy = right->AddComponent<SliceableItem>();
     copy->_insideMaterial = item->_insideMaterial;
     copy->_tag = item->_tag;
   }
-
-  // At once: a collider destroyed at the end of the frame would leave the new body without a
-  // shape of its own.
-  for (auto* c : target->GetComponents<Collider>()) DestroyImmediate(c);
-  auto* leftCollider = target->AddComponent<MeshCollider>();
-  leftCollider->set_convex(true);
-  leftCollider->set_sharedMesh(pieces->first);
-
-  auto* rightCollider = right->AddComponent<MeshCollider>();
-  auto* rightFilter = right->GetComponent<MeshFilter>();
-  if (rightFilter && rightFilter->sharedMesh()) {
-    rightCollider->set_sharedMesh(rightFilter->sharedMesh());
-    const bool small = rightFilter->sharedMesh()->triangles().size() <= MaxConvexIndices;
-    rightCollider->set_convex(small);
-    if (small) GiveBody(right);
-  } else {
-    log::Warning("Mesh filter or shared mesh is missing!");
-  }
-  GiveBody(target);
-  _lastLeft = target;
-  _lastRight = right;
   OnItemCut.Invoke();
 }
 
@@ -209,36 +220,16 @@ Routine Blade::CutRoutine(GameObject* target, CancellationToken cancellationToke
   if (!target) co_return;
   if (_previousTaskCancel) _previousTaskCancel->Cancel();
   _previousTaskCancel = CancellationTokenSource::CreateLinked(cancellationToken, CancellationToken());
-  auto* filter = target->GetComponent<MeshFilter>();
-  auto* renderer = target->GetComponent<MeshRenderer>();
-  if (!filter || !filter->sharedMesh() || !renderer) {
-    log::Error("Blade: " + target->name() + " has no mesh to cut");
-    co_return;
-  }
-  auto materials = renderer->sharedMaterials();
-  std::shared_ptr<Material> cap = CapMaterial ? CapMaterial : (materials.empty() ? nullptr : materials.front());
-  const int capIndex = CapIndex(materials, cap);
+  std::vector<std::shared_ptr<Material>> materials;
+  int capIndex = 0;
+  if (!CutMaterials(target, materials, capIndex)) co_return;
   Ref<GameObject> kept(target);
   co_await MeshExtensions::CutRoutine(
-      *filter->sharedMesh(), PlaneIn(target->transform()),
+      *target->GetComponent<MeshFilter>()->sharedMesh(), PlaneIn(target->transform()),
       [this, kept, materials](MeshPair pieces) {
+        // The target may have lost its mesh while the cut ran.
         GameObject* t = kept.get();
-        if (!t) return;
-        t->set_name("LeftSide");
-        if (auto* f = t->GetComponent<MeshFilter>()) f->set_sharedMesh(pieces.first);
-        if (auto* r = t->GetComponent<MeshRenderer>()) r->set_sharedMaterials(materials);
-        GameObject* right = MakeRightSide(t, pieces.second, materials);
-        for (auto* c : t->GetComponents<Collider>()) DestroyImmediate(c);
-        auto* lc = t->AddComponent<MeshCollider>();
-        lc->set_convex(true);
-        lc->set_sharedMesh(pieces.first);
-        auto* rc = right->AddComponent<MeshCollider>();
-        rc->set_convex(true);
-        rc->set_sharedMesh(pieces.second);
-        GiveBody(right);
-        GiveBody(t);
-        _lastLeft = t;
-        _lastRight = right;
+        if (t && t->GetComponent<MeshFilter>() && t->GetComponent<MeshRenderer>()) MakePieces(t, pieces, materials, true);
       },
       capIndex, _previousTaskCancel->Token());
 }

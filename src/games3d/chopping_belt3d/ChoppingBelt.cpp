@@ -1,17 +1,15 @@
-#include "games3d/fruit_chop3d/FruitChop.h"
+#include "games3d/chopping_belt3d/ChoppingBelt.h"
 
 #include "common/extensions/BehaviourExtensions.h"
-#include "games3d/fruit_chop3d/CuttingGame.h"
-#include "services/core/PlayerPrefsHandler.h"
-#include "engine/audio/audio_source.h"
+#include "games3d/chopping_belt3d/CuttingGame.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/tween/tween.h"
 
-namespace game::FruitChop {
+namespace game::ChoppingBelt {
 
 using namespace engine;
 
-void FruitChopGameManager::Start() {
+void ChoppingBeltGameManager::Start() {
   Scene3DController::Start();
   if (spawner) spawner->StartSpawning();
 }
@@ -43,7 +41,6 @@ void BeltRide::FixedUpdate() {
 }
 
 void ChopFeedback::ItemCut() {
-  Play(chop.get());
   CuttingGame::Blade* b = blade.get();
   if (!b) return;
   for (GameObject* piece : {b->lastLeft(), b->lastRight()}) {
@@ -69,15 +66,10 @@ void ChopFeedback::ItemCut() {
 }
 
 void ChopFeedback::HardItemHit() {
-  Play(bump.get());
   if (CuttingGame::Blade* b = blade.get())
     if (b->_bladeController && b->_bladeController->_downTweensAnimation && b->_bladeController->_downTweensAnimation->knife)
       tween::PunchRotation(b->_bladeController->_downTweensAnimation->knife.get(), {0, 0, 8}, 0.3f);
 }
 
-void ChopFeedback::Play(AudioClip* clip) {
-  if (!clip || !source || !PlayerPrefsHandler::GetStatus(PrefsAttribute::SoundsStatus)) return;
-  source->PlayOneShot(Ref<AudioClip>(clip));
-}
 
-}  // namespace game::FruitChop
+}  // namespace game::ChoppingBelt

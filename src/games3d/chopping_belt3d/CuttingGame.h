@@ -17,6 +17,7 @@
 namespace engine {
 class Collider;
 class Material;
+class Mesh;
 }  // namespace engine
 
 namespace game::AdsAreaBlocker {
@@ -96,6 +97,13 @@ class Blade : public engine::Behaviour {
   void Hit(engine::GameObject* target);
   // The cut plane in `target`'s space: the knife's right as normal, through the knife.
   engine::Plane PlaneIn(engine::Transform* target) const;
+  bool CutMaterials(engine::GameObject* target, std::vector<std::shared_ptr<engine::Material>>& materials,
+                    int& capIndex) const;
+  // The target made the left piece and a new right one beside it, both with colliders and
+  // bodies (the right one only when small, unless `rightAlwaysMoves`); the right one.
+  engine::GameObject* MakePieces(engine::GameObject* target,
+                                 const std::pair<std::shared_ptr<engine::Mesh>, std::shared_ptr<engine::Mesh>>& pieces,
+                                 const std::vector<std::shared_ptr<engine::Material>>& materials, bool rightAlwaysMoves);
   bool _invoke = false;
   std::map<std::string, size_t> _specialItemsDictionary;
   std::map<std::string, size_t> _nonSlicibleItemsDictionary;
