@@ -1,5 +1,5 @@
 #pragma once
-// "Fruit Chop": fruit is thrown up from below the table and the child swipes across it; every cut
+// "Fruit Slice": fruit is thrown up from below the table and the child swipes across it; every cut
 // fills a star and splashes juice, a swipe that cuts nothing is a miss. When the stars are full
 // the round ends and what still flies shrinks away.
 #include <optional>

@@ -1,4 +1,4 @@
-// "Fruit Chop": a swipe into thrown fruit cuts it and fills a star, a swipe through the air is a
+// "Fruit Slice": a swipe into thrown fruit cuts it and fills a star, a swipe through the air is a
 // miss, and the full row of stars ends the round with nothing left to cut.
 #include <gtest/gtest.h>
 
