@@ -148,9 +148,9 @@ void BuildRound(Transform* parent, const Round& r, const std::shared_ptr<Materia
 void BuildBunnyPicnicScene(Scene&) {
   auto* root = U::BuildPlayRoot("BunnyPicnicSequence", "veggie_patch.garden");
   const std::vector<Round> rounds = {
-      {"Meadow", "open_ended.customer_bunny", {-6.5f, -2.8f, 0},
+      {"Meadow", "character.customer_bunny", {-6.5f, -2.8f, 0},
        {"ingredient.carrot", "ingredient.apples", "ingredient.pear", "ingredient.corn"}, 4, 3},
-      {"Orchard", "open_ended.customer_bear", {6.5f, -2.8f, 0},
+      {"Orchard", "character.customer_bear", {6.5f, -2.8f, 0},
        {"ingredient.cherries", "ingredient.banana", "ingredient.orange", "ingredient.grapes", "food.cupcake"}, 5, 4},
   };
   const auto pathMaterial = PT::DottedLineMaterial(15, 24);

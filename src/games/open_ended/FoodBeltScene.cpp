@@ -134,12 +134,12 @@ FoodGameCharacter* BuildSide(Transform* game, bool left, const std::vector<const
   table->transform()->set_localPosition({left ? 1.2f : -1.2f, -0.9f, 0});
   container->storageParent = table->transform();
 
-  Back(Picture("Shadow", side->transform(), "open_ended.shadow", 0.6f, {0, -1.0f}, 0), 0);
+  Back(Picture("Shadow", side->transform(), "ui.shadow", 0.6f, {0, -1.0f}, 0), 0);
   float mouthY = kCustomerHeight * 0.05f;
   for (const char* name : who) {
     auto* customer = GameObject::Create(std::string("Customer_") + name, side->transform());
     customer->transform()->set_localPosition({0, 0.9f, 0});
-    auto* body = Picture("Body", customer->transform(), std::string("open_ended.customer_") + name, kCustomerHeight, {0, 0}, 1);
+    auto* body = Picture("Body", customer->transform(), std::string("character.customer_") + name, kCustomerHeight, {0, 0}, 1);
     Back(body, 1);
     body->flipX = !left;
     Back(Picture("Mouth", customer->transform(), "open_ended.mouth", 0.42f, {0, mouthY}, 2), 2);
@@ -167,7 +167,7 @@ FoodGameCharacter* BuildSide(Transform* game, bool left, const std::vector<const
 
   auto* bubble = GameObject::Create("ThoughtBubble", side->transform());
   bubble->transform()->set_localPosition({left ? 2.9f : -2.9f, 2.6f, 0});
-  auto* cloud = Back(Picture("Cloud", bubble->transform(), "open_ended.thought_bubble", 2.6f, {0, 0}, 7), 7);
+  auto* cloud = Back(Picture("Cloud", bubble->transform(), "ui.thought_bubble", 2.6f, {0, 0}, 7), 7);
   cloud->flipX = !left;
   auto* food = Back(Sprite("ThoughtFood", bubble->transform(), nullptr, {0, 0.05f}, 8), 8);
   food->transform()->set_localScale({0.75f, 0.75f, 1});

@@ -89,7 +89,7 @@ void BuildCounter(GameObject* game, Transform* view, J::JuiceGameManager* manage
   station->_characterParent = carrier->transform();
   for (const char* who : {"cat", "bear", "bunny", "frog"}) {
     auto* body = GameObject::Create(std::string("Customer_") + who, carrier->transform());
-    Picture("Body", body->transform(), std::string("open_ended.customer_") + who, 5.6f, {0, 0.4f}, 10);
+    Picture("Body", body->transform(), std::string("character.customer_") + who, 5.6f, {0, 0.4f}, 10);
     auto* mouth = Picture("Mouth", body->transform(), "open_ended.mouth", 0.5f, {0, 0.95f}, 11);
     (void)mouth;
     GiveCustomerAnimator(body);
@@ -111,7 +111,7 @@ void BuildCounter(GameObject* game, Transform* view, J::JuiceGameManager* manage
   // The wish in a thought bubble beside the customer's head.
   auto* bubble = GameObject::Create("ThoughtBubble", view);
   bubble->transform()->set_localPosition({0.9f, 2.0f, 0});
-  Picture("Cloud", bubble->transform(), "open_ended.thought_bubble", 3.6f, {0, 0}, 30);
+  Picture("Cloud", bubble->transform(), "ui.thought_bubble", 3.6f, {0, 0}, 30);
   DrinkPicture<J::RequiredOrder>("Wish", bubble->transform(), {0, -0.1f}, 0.8f, 31, parts, &parts.glasses[0]);
   station->_thoughtBubble = bubble->transform();
 

@@ -105,7 +105,7 @@ void BuildRound(Transform* parent) {
     for (int col = 0; col < 3; ++col) {
       const Vector3 at{2.6f + 2.3f * static_cast<float>(col), y, 0};
       // Beside the place, not in it: the shelf counts what is in its place.
-      U::ArtPicture("Shadow" + std::to_string(row * 3 + col + 1), shelves->transform(), "open_ended.shadow", {1.6f, 0.4f},
+      U::ArtPicture("Shadow" + std::to_string(row * 3 + col + 1), shelves->transform(), "ui.shadow", {1.6f, 0.4f},
               at + Vector3{0, -0.72f, 0}, 3);
       auto* spot = GameObject::Create("Spot" + std::to_string(row * 3 + col + 1), shelves->transform());
       spot->transform()->set_localPosition(at);
@@ -119,8 +119,8 @@ void BuildRound(Transform* parent) {
   auto* manager = customers->AddComponent<O::CharacterManager>();
   manager->_avoidConsecutiveIdenticalCharacters = true;
   const std::vector<std::pair<const char*, const char*>> animals = {
-      {"Bear", "open_ended.customer_bear"}, {"Bunny", "open_ended.customer_bunny"},
-      {"Cat", "open_ended.customer_cat"},   {"Frog", "open_ended.customer_frog"}};
+      {"Bear", "character.customer_bear"}, {"Bunny", "character.customer_bunny"},
+      {"Cat", "character.customer_cat"},   {"Frog", "character.customer_frog"}};
   for (const auto& [name, art] : animals) manager->_characterList.emplace_back(Customer(customers->transform(), name, art, round));
   round->characters = manager;
 
@@ -146,7 +146,7 @@ void BuildRound(Transform* parent) {
   // the cloud goes under them.
   auto* bubble = GameObject::Create("Bubble", g->transform());
   bubble->transform()->set_localPosition({-1.3f, 2.3f, 0});
-  U::ArtPicture("Cloud", bubble->transform(), "open_ended.thought_bubble", {5.0f, 3.0f}, {0, 0, 0}, O::OrderManager::IconOrder - 1);
+  U::ArtPicture("Cloud", bubble->transform(), "ui.thought_bubble", {5.0f, 3.0f}, {0, 0, 0}, O::OrderManager::IconOrder - 1);
   auto* icons = GameObject::Create("Order", bubble->transform());
   icons->transform()->set_localPosition({0, 0.15f, -0.01f});
   icons->transform()->set_localScale({0.7f, 0.7f, 1});
